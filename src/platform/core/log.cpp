@@ -1,0 +1,43 @@
+// The platform log: a captured list of lines plus an optional echo to stderr.
+#include "platform/core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace rt {
+namespace {
+struct LogState {
+  std::vector<std::string> lines;
+  bool echo = true;
+  std::function<void(LogLevel, std::string_view)> sink;
+};
+LogState& State() {
+  static LogState state;
+  return state;
+}
+}  // namespace
+
+void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
+void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+
+void Log::Write(LogLevel level, std::string_view line) {
+  LogState& s = State();
+  s.lines.emplace_back(line);
+  if (s.echo) {
+    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+  }
+  if (s.sink) s.sink(level, line);
+}
+
+const std::vector<std::string>& Log::Lines() { return State().lines; }
+void Log::Clear() { State().lines.clear(); }
+int Log::Count(std::string_view line) {
+  const auto& lines = State().lines;
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) { State().sink = std::move(sink); }
+
+}  // namespace rt

@@ -1,0 +1,32 @@
+// The platform log: plain text lines, printed and captured so tests can read them.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+ public:
+  // Writes one line. Game messages ("InitCompleted", "head shoot") use Info.
+  static void Info(std::string_view line);
+  static void Warning(std::string_view line);
+  static void Error(std::string_view line);
+  static void Write(LogLevel level, std::string_view line);
+
+  // Every line written since the last Clear(), in order (the capture sink).
+  static const std::vector<std::string>& Lines();
+  static void Clear();
+  // How many captured lines equal `line` exactly.
+  static int Count(std::string_view line);
+
+  // Echo to stderr (on by default; tests and the scenario runner turn it off).
+  static void SetEcho(bool echo);
+  // An extra sink called for every line (the windowed game's console, for example).
+  static void SetSink(std::function<void(LogLevel, std::string_view)> sink);
+};
+
+}  // namespace rt
