@@ -1,0 +1,47 @@
+// Components: enabling, routines started on them and handlers invoked by name later.
+#include "platform/core/component.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/reflection.h"
+
+namespace rt {
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!live_ || !awoken_ || destroyed_) return;
+  if (enabled) object_->engine().EnableComponent(*this);
+  else object_->engine().DisableComponent(*this);
+}
+
+RoutineRef Component::StartRoutine(Routine routine) { return object_->engine().StartRoutine(*this, std::move(routine)); }
+
+RoutineRef Component::StartRoutine(std::string_view method) {
+  const HandlerInfo* h = class_->FindHandler(method);
+  if (!h || !h->routine || h->arg != ArgKind::None) {
+    Log::Error("StartRoutine: " + class_->name + " has no routine \"" + std::string(method) + "\"");
+    return {};
+  }
+  return StartRoutine(h->makeRoutine(*this, std::monostate{}));
+}
+
+void Component::StopAllRoutines() { object_->engine().StopRoutines(*this); }
+
+namespace {
+Routine InvokeLater(Component* self, const HandlerInfo* h, float seconds) {
+  co_await WaitForSeconds(seconds);
+  CallHandler(*self, *h, std::monostate{});
+}
+}  // namespace
+
+void Component::Invoke(std::string_view method, float seconds) {
+  const HandlerInfo* h = class_->FindHandler(method);
+  if (!h) {
+    Log::Error("Invoke: " + class_->name + " has no handler \"" + std::string(method) + "\"");
+    return;
+  }
+  StartRoutine(InvokeLater(this, h, seconds));
+}
+
+}  // namespace rt

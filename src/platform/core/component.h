@@ -1,0 +1,90 @@
+// Components: the game's behaviours, attached to objects and called by the frame loop.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace rt {
+
+struct ClassInfo;
+
+// Which frame-loop callbacks a class overrides; the loop calls only those.
+enum CallbackBits : std::uint8_t {
+  kCallUpdate = 1,
+  kCallFixedUpdate = 2,
+  kCallLateUpdate = 4,
+  kCallOnGUI = 8,
+};
+
+class Component {
+ public:
+  Component() = default;
+  // Copies (Instantiate) carry the enabled flag only; the engine's bookkeeping starts fresh.
+  Component(const Component& o) : enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  // Callbacks, in the order of the frame contract (docs/runtime.md).
+  virtual void Awake() {}       // creation: once, when the object is first active
+  virtual void OnEnable() {}    // each time the component becomes active and enabled
+  virtual void Start() {}       // once, before its first frame callback
+  virtual void FixedUpdate() {} // every physics step (0.02 s of scaled time)
+  virtual void Update() {}      // every frame
+  virtual void LateUpdate() {}  // every frame, after routines
+  virtual void OnGUI() {}       // the screen drawing pass (may run more than once a frame)
+  virtual void OnDisable() {}   // each time it stops being active and enabled
+  virtual void OnDestroy() {}   // when destroyed, if it was ever created (Awake ran)
+
+  Object& gameObject() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  const std::string& name() const { return object_->name(); }
+  const std::string& tag() const { return object_->tag(); }
+  const ClassInfo& classInfo() const { return *class_; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Active in the hierarchy, enabled, and not destroyed.
+  bool isActiveAndEnabled() const { return live_ && enabled_; }
+  // Destroyed (its callbacks have run; it is freed at the end of the frame).
+  bool destroyed() const { return destroyed_; }
+
+  template <class T>
+  T* GetComponent() const { return object_->GetComponent<T>(); }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    return object_->GetComponentInChildren<T>(includeInactive);
+  }
+
+  // Starts a timed routine owned by this component; it runs at once up to its first wait.
+  RoutineRef StartRoutine(Routine routine);
+  // Starts the routine handler `method` by name (a handler returning Routine).
+  RoutineRef StartRoutine(std::string_view method);
+  // Stops every routine this component started.
+  void StopAllRoutines();
+  // Calls the handler `method` after `seconds` of scaled time (a routine of this component).
+  void Invoke(std::string_view method, float seconds);
+
+ private:
+  friend class Engine;
+  friend class Object;
+  Object* object_ = nullptr;
+  const ClassInfo* class_ = nullptr;
+  bool enabled_ = true;
+  bool live_ = false;        // object active in hierarchy, not destroyed
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyed_ = false;
+  int routineCount_ = 0;
+  std::uint32_t slots_[4] = {~0u, ~0u, ~0u, ~0u};  // index in each callback list
+};
+
+// The behaviours of the game are components.
+using Behaviour = Component;
+
+}  // namespace rt
+
+#include "platform/core/object_inl.h"

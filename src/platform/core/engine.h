@@ -1,0 +1,243 @@
+// The runtime's heart: owns the objects and scenes, runs the frame loop of the frame
+// contract (docs/runtime.md), keeps the clocks and schedules timed routines.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/asset.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+
+namespace rt {
+
+// A runtime service (physics, input, audio, widgets, ads) hooked into the frame loop.
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual void OnFrameStart() {}              // step 2: input, widget presses, ad events
+  virtual void OnPhysicsStep(float /*dt*/) {} // each physics step, after the step callbacks
+  virtual void OnRender() {}                  // after late callbacks, before the drawing pass
+  virtual void OnFrameEnd() {}                // after destroys and a scene load
+  virtual void OnSceneLoaded(Scene& /*scene*/) {}
+  virtual void OnObjectsDestroyed() {}        // objects were just freed
+};
+
+class Engine {
+ public:
+  static constexpr float kFixedStep = 0.02f;  // physics step, seconds of scaled time
+  static constexpr float kMaxFrameTime = 0.1f;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine game code talks to (the last one made, unless another is made current).
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+  void MakeCurrent();
+
+  // ---- The frame loop ----
+  // Runs one frame of `dt` real seconds (steps 2 to 8 of the frame contract).
+  void Frame(float dt);
+  // Screen drawing passes per frame (a layout and a repaint pass, as a desktop GUI does).
+  void SetGuiPasses(int passes) { guiPasses_ = passes; }
+
+  // ---- Time ----
+  float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double time() const { return time_; }                  // scaled seconds since start
+  double unscaledTime() const { return unscaledTime_; }  // real seconds since start
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  std::uint64_t frameCount() const { return frameCount_; }
+
+  // ---- Scenes ----
+  using SceneFactory = std::function<std::unique_ptr<SceneSource>()>;
+  void RegisterScene(const std::string& name, SceneFactory factory);
+  bool HasScene(std::string_view name) const;
+  std::vector<std::string> SceneNames() const;
+  // Asks for a load at the end of the current frame (or the next frame when called outside one).
+  void LoadScene(const std::string& name);
+  // Loads at once (start-up, tests, the scenario runner). False, with the reason in the log
+  // and lastLoadError(), when the scene is unknown or its source refuses; the old scene stays.
+  bool LoadSceneNow(const std::string& name);
+  bool LoadSceneNow(const std::string& name, SceneSource& source);
+  const std::string& lastLoadError() const { return lastLoadError_; }
+  bool loadPending() const { return !pendingLoad_.empty(); }
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  // Unloads every scene, the surviving objects too (quitting, or a fresh process state).
+  void UnloadAll();
+
+  // ---- Objects ----
+  // A new empty object, child of `parent` or a root of the active scene.
+  Object* CreateObject(std::string name, Object* parent = nullptr);
+  // A deep copy of `original` (components, fields, children; references inside the copied
+  // hierarchy point into the copy) at a world position and rotation.
+  Object* Instantiate(const Object& original, Vector3 position, Quaternion rotation, Object* parent = nullptr);
+  Object* Instantiate(const Object& original);
+  // Destroys at the end of this frame (or once `delay` scaled seconds have passed).
+  void Destroy(Object* object, float delay = 0);
+  void Destroy(Component* component);
+  // Keeps a root object (and its children) alive across scene loads.
+  void DontDestroyOnLoad(Object* object);
+
+  // Finds search the loaded scenes depth first in file order, active objects only unless
+  // said otherwise.
+  Object* Find(std::string_view name) const;
+  Object* FindWithTag(std::string_view tag) const;
+  std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) const;
+  // "Canvas/PausePanel/ResumeButton" from a root; inactive objects too.
+  Object* FindPath(std::string_view path) const;
+  // Every object of the loaded scenes, depth first (persistent scene last).
+  std::vector<Object*> AllObjects(bool includeInactive = true) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  Object* FindById(unsigned long long id) const;
+
+  // ---- Assets ----
+  Asset* AddAsset(std::unique_ptr<Asset> asset);  // replaces one of the same type and name
+  Asset* FindAsset(std::string_view type, std::string_view name) const;
+  template <class T>
+  T* FindAsset(std::string_view name) const { return dynamic_cast<T*>(FindAsset(T::kAssetType, name)); }
+  std::vector<Asset*> Assets() const;
+
+  // ---- Services ----
+  template <class T, class... Args>
+  T* AddService(Args&&... args);
+  template <class T>
+  T* GetService() const;
+
+  // ---- Routines (used by Component and the awaiters) ----
+  RoutineRef StartRoutine(Component& owner, Routine routine);
+  void StopRoutines(Component& owner);
+  bool RoutineRunning(std::uint64_t id) const;
+  std::size_t routineCount() const;
+  void AwaitRoutine(Routine::Handle waiter, std::uint64_t awaited);
+
+ private:
+  friend class Object;
+  friend class Component;
+  struct RoutineEntry {
+    std::uint64_t id;
+    Routine::Handle handle;
+  };
+  struct DelayedDestroy {
+    unsigned long long id;
+    double at;
+  };
+
+  Object* NewObject(std::string name, Scene* scene, Object* parent);
+  Component* Attach(Object& object, std::unique_ptr<Component> c, const ClassInfo& cls);
+  void Activate(Object& object);
+  void Deactivate(Object& object);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void AwakeComponent(Component& c);
+  void RunStarts();
+  template <int Kind>
+  void RunList();
+  void RunRoutines();
+  void ResumeRoutine(Routine::Handle h);
+  void FinishRoutine(Routine::Handle h);
+  RoutineEntry* FindRoutine(std::uint64_t id);
+  const RoutineEntry* FindRoutine(std::uint64_t id) const;
+  void ProcessDestroys();
+  void MarkForDestroy(Object& object);
+  void DestroyBatch(std::vector<Object*>& roots);
+  void ClearDanglingReferences();
+  void CompactLists();
+  void AwakeScene(Scene& scene);
+  void UnloadScene(Scene& scene, bool includePersistent);
+  bool DoLoad(const std::string& name, SceneSource& source);
+  Object* CloneTree(const Object& src, Object* parent, Scene* scene,
+                    std::unordered_map<const Object*, Object*>& map);
+
+  // Objects
+  std::unordered_map<unsigned long long, std::unique_ptr<Object>> objects_;
+  unsigned long long nextObjectId_ = 1;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  int nextSceneHandle_ = 1;
+  bool building_ = false;  // a scene is being built: callbacks wait for the awake pass
+
+  // Callback lists in creation order: Update, FixedUpdate, LateUpdate, OnGUI.
+  std::vector<Component*> lists_[4];
+  bool listHoles_ = false;
+  std::vector<Component*> startQueue_;
+
+  // Destroys
+  std::vector<Object*> pendingDestroy_;
+  std::vector<DelayedDestroy> delayedDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+
+  // Scenes
+  std::map<std::string, SceneFactory, std::less<>> scenes_;
+  std::string pendingLoad_;
+  std::string lastLoadError_;
+
+  // Time
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  double time_ = 0, unscaledTime_ = 0;
+  double physicsAccumulator_ = 0;
+  std::uint64_t frameCount_ = 0;
+  bool inFixedStep_ = false;
+  bool inFrame_ = false;
+  int guiPasses_ = 2;
+
+  // Routines, in start order (ids increase); dead entries have a null handle until compaction.
+  std::vector<RoutineEntry> routines_;
+  std::uint64_t nextRoutineId_ = 1;
+  std::size_t liveRoutines_ = 0;
+
+  // Assets and services
+  std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>, std::less<>> assets_;
+  std::vector<std::unique_ptr<Service>> services_;
+  std::unordered_map<std::type_index, Service*> serviceByType_;
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+  for (Object* o : AllObjects(includeInactive))
+    if (includeInactive || o->activeInHierarchy())
+      if (T* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Object* o : AllObjects(includeInactive))
+    if (includeInactive || o->activeInHierarchy())
+      for (T* t : o->GetComponents<T>()) out.push_back(t);
+  return out;
+}
+
+template <class T, class... Args>
+T* Engine::AddService(Args&&... args) {
+  auto s = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = s.get();
+  serviceByType_[std::type_index(typeid(T))] = raw;
+  services_.push_back(std::move(s));
+  return raw;
+}
+
+template <class T>
+T* Engine::GetService() const {
+  auto it = serviceByType_.find(std::type_index(typeid(T)));
+  return it == serviceByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+}  // namespace rt

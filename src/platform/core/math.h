@@ -1,0 +1,114 @@
+// Vectors, quaternions and colours for game code: y up, z forward, angles in degrees.
+#pragma once
+#include <cmath>
+
+namespace rt {
+
+struct Vector2 {
+  float x = 0, y = 0;
+  constexpr Vector2() = default;
+  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+  constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+  constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+  constexpr bool operator==(const Vector2&) const = default;
+  float magnitude() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vector3 {
+  float x = 0, y = 0, z = 0;
+  constexpr Vector3() = default;
+  constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+
+  constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  constexpr Vector3 operator-() const { return {-x, -y, -z}; }
+  constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+  constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+  constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  constexpr bool operator==(const Vector3&) const = default;
+
+  float sqrMagnitude() const { return x * x + y * y + z * z; }
+  float magnitude() const { return std::sqrt(sqrMagnitude()); }
+  // The unit vector along this one; zero for (nearly) zero vectors.
+  Vector3 normalized() const {
+    float m = magnitude();
+    return m > 1e-5f ? *this / m : Vector3{};
+  }
+
+  static constexpr Vector3 zero() { return {0, 0, 0}; }
+  static constexpr Vector3 one() { return {1, 1, 1}; }
+  static constexpr Vector3 up() { return {0, 1, 0}; }
+  static constexpr Vector3 down() { return {0, -1, 0}; }
+  static constexpr Vector3 forward() { return {0, 0, 1}; }
+  static constexpr Vector3 back() { return {0, 0, -1}; }
+  static constexpr Vector3 right() { return {1, 0, 0}; }
+  static constexpr Vector3 left() { return {-1, 0, 0}; }
+
+  static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  }
+  static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+  static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+  // Linear interpolation, t clamped to 0..1.
+  static Vector3 Lerp(Vector3 a, Vector3 b, float t);
+  // Moves `current` towards `target` by at most `maxDelta`.
+  static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
+};
+constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+
+// A rotation. Euler angles are applied z, then x, then y (roll, pitch, yaw), in degrees.
+struct Quaternion {
+  float x = 0, y = 0, z = 0, w = 1;
+  constexpr Quaternion() = default;
+  constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  constexpr bool operator==(const Quaternion&) const = default;
+
+  static constexpr Quaternion identity() { return {}; }
+  static Quaternion Euler(float xDeg, float yDeg, float zDeg);
+  static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
+  static Quaternion AngleAxis(float deg, Vector3 axis);
+  // The rotation whose forward is `forward` and whose up is as close to `up` as it can be;
+  // identity for a zero forward.
+  static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+  // Spherical interpolation along the shorter arc, t clamped to 0..1.
+  static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+  static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
+  // The angle in degrees between two rotations.
+  static float Angle(Quaternion a, Quaternion b);
+  static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+
+  // Euler angles in degrees, each in 0..360.
+  Vector3 eulerAngles() const;
+  Quaternion normalized() const;
+
+  Quaternion operator*(Quaternion o) const;
+  Vector3 operator*(Vector3 v) const;
+};
+
+struct Color {
+  float r = 0, g = 0, b = 0, a = 1;
+  constexpr Color() = default;
+  constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+  constexpr bool operator==(const Color&) const = default;
+  static constexpr Color white() { return {1, 1, 1, 1}; }
+  static constexpr Color black() { return {0, 0, 0, 1}; }
+  static constexpr Color clear() { return {0, 0, 0, 0}; }
+};
+
+namespace mathf {
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDeg2Rad = kPi / 180.0f;
+constexpr float kRad2Deg = 180.0f / kPi;
+constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float MoveTowards(float current, float target, float maxDelta);
+// Wraps an angle in degrees into -180..180.
+float DeltaAngle(float current, float target);
+}  // namespace mathf
+
+}  // namespace rt

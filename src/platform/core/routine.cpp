@@ -1,0 +1,36 @@
+// Awaiters of timed routines: they record what the routine waits for; the engine resumes it.
+#include "platform/core/routine.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace rt {
+
+bool RoutineRef::running() const {
+  Engine* e = Engine::CurrentOrNull();
+  return id != 0 && e && e->RoutineRunning(id);
+}
+
+void Routine::promise_type::unhandled_exception() {
+  Log::Error("a timed routine failed with an exception and was stopped");
+  stopped = true;
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
+  Engine& e = Engine::Current();
+  auto& p = h.promise();
+  p.wait = Routine::Wait::Seconds;
+  p.until = e.time() + static_cast<double>(seconds);
+  p.frame = e.frameCount() + 1;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+  Engine& e = Engine::Current();
+  auto& p = h.promise();
+  p.wait = Routine::Wait::Frames;
+  p.frame = e.frameCount() + 1;
+}
+
+void RoutineAwaiter::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitRoutine(h, ref.id); }
+
+}  // namespace rt

@@ -1,0 +1,81 @@
+// Transforms: world values composed through the parent chain.
+#include "platform/core/transform.h"
+
+#include "platform/core/object.h"
+
+namespace rt {
+
+Transform* Transform::parent() const {
+  Object* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Vector3 Transform::position() const {
+  const Transform* p = parent();
+  if (!p) return localPosition_;
+  return p->TransformPoint(localPosition_);
+}
+
+Quaternion Transform::rotation() const {
+  const Transform* p = parent();
+  if (!p) return localRotation_;
+  return p->rotation() * localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  if (!p) return localScale_;
+  return Vector3::Scale(p->lossyScale(), localScale_);
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 s = lossyScale();
+  Vector3 v = Quaternion::Inverse(rotation()) * (world - position());
+  return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+
+void Transform::SetPosition(Vector3 p) {
+  const Transform* par = parent();
+  localPosition_ = par ? par->InverseTransformPoint(p) : p;
+}
+
+void Transform::SetRotation(Quaternion q) {
+  const Transform* par = parent();
+  localRotation_ = par ? (Quaternion::Inverse(par->rotation()) * q).normalized() : q;
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+  Vector3 d = target - position();
+  if (d.sqrMagnitude() < 1e-12f) return;
+  SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+  const auto& c = owner_->children();
+  if (index < 0 || index >= static_cast<int>(c.size())) return nullptr;
+  return &c[index]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Object* o = owner_;
+  while (!path.empty() && o) {
+    std::size_t slash = path.find('/');
+    o = o->FindChild(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return o ? &const_cast<Object*>(o)->transform() : nullptr;
+}
+
+Transform& Transform::root() {
+  Object* o = owner_;
+  while (o->parent()) o = o->parent();
+  return o->transform();
+}
+
+}  // namespace rt

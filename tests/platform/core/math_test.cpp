@@ -1,0 +1,91 @@
+// Rotations and vectors: the conventions game code relies on (y up, z forward, degrees).
+#include <gtest/gtest.h>
+
+#include "platform/core/math.h"
+#include "platform/core/statics.h"
+#include "platform/core/random.h"
+
+namespace {
+
+void ExpectNear(rt::Vector3 a, rt::Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Math, EulerRotationsTurnForwardAsTheGameExpects) {
+  ExpectNear(rt::Quaternion::Euler(0, 90, 0) * rt::Vector3::forward(), {1, 0, 0});
+  ExpectNear(rt::Quaternion::Euler(90, 0, 0) * rt::Vector3::forward(), {0, -1, 0});
+  ExpectNear(rt::Quaternion::Euler(0, 0, 90) * rt::Vector3::right(), {0, 1, 0});
+}
+
+TEST(Math, EulerAnglesReadBackInZeroTo360) {
+  struct Case { rt::Vector3 in, out; };
+  for (const Case& c : {Case{{0, 0, -30}, {0, 0, 330}}, Case{{10, 200, 45}, {10, 200, 45}},
+                        Case{{-20, -90, 0}, {340, 270, 0}}, Case{{0, 0, 359.5f}, {0, 0, 359.5f}}}) {
+    ExpectNear(rt::Quaternion::Euler(c.in).eulerAngles(), c.out, 1e-2f);
+  }
+}
+
+TEST(Math, LookRotationLooksAlongTheDirectionWithWorldUp) {
+  for (rt::Vector3 d : {rt::Vector3{1, 0, 0}, rt::Vector3{0, 0, -1}, rt::Vector3{3, 1, 4}, rt::Vector3{0, 5, 0.001f}}) {
+    rt::Quaternion q = rt::Quaternion::LookRotation(d);
+    ExpectNear(q * rt::Vector3::forward(), d.normalized(), 1e-3f);
+    EXPECT_GE((q * rt::Vector3::up()).y, -1e-4f);
+  }
+  EXPECT_EQ(rt::Quaternion::LookRotation({0, 0, 0}), rt::Quaternion::identity());
+}
+
+TEST(Math, SlerpTakesTheShortArcAndClampsItsFactor) {
+  rt::Quaternion a = rt::Quaternion::Euler(0, 10, 0), b = rt::Quaternion::Euler(0, 350, 0);
+  EXPECT_NEAR(rt::Quaternion::Slerp(a, b, 0.5f).eulerAngles().y, 0.0f, 1e-2f);
+  EXPECT_NEAR(rt::Quaternion::Angle(rt::Quaternion::Slerp(a, b, 2.0f), b), 0.0f, 1e-2f);
+  EXPECT_NEAR(rt::Quaternion::Angle(rt::Quaternion::Slerp(a, b, -1.0f), a), 0.0f, 1e-2f);
+}
+
+struct Hunt {
+  static inline bool gameover = true;
+  static inline int killed = 0;
+  static inline float health = 100;
+  static inline std::string hint;
+};
+DINO_STATIC(Hunt, gameover)
+DINO_STATIC(Hunt, killed)
+DINO_STATIC(Hunt, health)
+DINO_STATIC(Hunt, hint)
+
+TEST(Statics, ReadSetByNameCheckTypesAndResetToProcessStartValues) {
+  std::string v, err;
+  ASSERT_TRUE(rt::Statics::Set("Hunt.killed", "3", &err));
+  ASSERT_TRUE(rt::Statics::Set("Hunt.gameover", "false", &err));
+  ASSERT_TRUE(rt::Statics::Set("Hunt.hint", "Hunt Two", &err));
+  EXPECT_EQ(Hunt::killed, 3);
+  EXPECT_FALSE(Hunt::gameover);
+  EXPECT_TRUE(rt::Statics::Get("Hunt.hint", &v));
+  EXPECT_EQ(v, "Hunt Two");
+  EXPECT_FALSE(rt::Statics::Set("Hunt.killed", "2.5", &err));
+  EXPECT_EQ(err, "static Hunt.killed is int, got \"2.5\"");
+  EXPECT_FALSE(rt::Statics::Set("Hunt.nothing", "1", &err));
+  Hunt::health = -0.1f;
+  rt::Statics::ResetAll();
+  EXPECT_EQ(Hunt::killed, 0);
+  EXPECT_TRUE(Hunt::gameover);
+  EXPECT_EQ(Hunt::health, 100.0f);
+  EXPECT_EQ(Hunt::hint, "");
+}
+
+TEST(Random, SameSeedSameSequenceAndBoundsHold) {
+  rt::Random::Seed(0);
+  std::vector<int> a;
+  for (int i = 0; i < 50; ++i) a.push_back(rt::Random::Range(0, 5));
+  rt::Random::Seed(0);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(rt::Random::Range(0, 5), a[i]);
+  for (int v : a) EXPECT_TRUE(v >= 0 && v < 5);
+  EXPECT_EQ(rt::Random::Range(3, 3), 3);
+  for (int i = 0; i < 100; ++i) {
+    float f = rt::Random::Range(-2.0f, 2.0f);
+    EXPECT_TRUE(f >= -2.0f && f <= 2.0f);
+  }
+}
+
+}  // namespace
