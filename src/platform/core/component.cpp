@@ -10,6 +10,7 @@ namespace rt {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  RefreshRun();
   if (!live_ || !awoken_ || destroyed_) return;
   if (enabled) object_->engine().EnableComponent(*this);
   else object_->engine().DisableComponent(*this);

@@ -72,6 +72,9 @@ class Component {
   friend class Object;
   Object* object_ = nullptr;
   const ClassInfo* class_ = nullptr;
+  // live_ && enabled_ && started_ && !destroyed_, kept in one byte for the frame loop.
+  void RefreshRun() { run_ = live_ && enabled_ && started_ && !destroyed_; }
+  bool run_ = false;
   bool enabled_ = true;
   bool live_ = false;        // object active in hierarchy, not destroyed
   bool awoken_ = false;

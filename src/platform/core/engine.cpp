@@ -89,6 +89,7 @@ void Engine::RunStarts() {
     startQueue_[i] = nullptr;
     c->startQueued_ = false;
     c->started_ = true;
+    c->RefreshRun();
     c->Start();
   }
   // Keep the ones that could not start yet (inactive or disabled) for a later frame.
@@ -103,7 +104,7 @@ void Engine::RunList() {
   const std::size_t n = list.size();  // components added meanwhile wait for their start
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (c && c->live_ & c->enabled_ & c->started_) {
+    if (c && c->run_) {
       if constexpr (Kind == 0) c->Update();
       else if constexpr (Kind == 1) c->FixedUpdate();
       else if constexpr (Kind == 2) c->LateUpdate();
@@ -148,6 +149,7 @@ Component* Engine::Attach(Object& object, std::unique_ptr<Component> c, const Cl
   }
   if (!building_ && object.activeInHierarchy_ && !object.destroyPending_) {
     raw->live_ = true;
+    raw->RefreshRun();
     AwakeComponent(*raw);
   }
   return raw;
@@ -178,6 +180,7 @@ void Engine::Activate(Object& object) {
     Component& c = *object.components_[i];
     if (c.destroyed_ || c.live_) continue;
     c.live_ = true;
+    c.RefreshRun();
     if (!c.awoken_) AwakeComponent(c);
     else if (c.enabled_) EnableComponent(c);
     if (!object.activeInHierarchy_) return;  // a callback deactivated it again
@@ -194,6 +197,7 @@ void Engine::Deactivate(Object& object) {
     Component& c = *object.components_[i];
     if (!c.live_) continue;
     c.live_ = false;
+    c.RefreshRun();
     StopRoutines(c);
     if (c.awoken_ && c.enabled_) DisableComponent(c);
   }
@@ -365,11 +369,13 @@ void Engine::ProcessDestroys() {
     if (c->destroyed_) continue;
     if (c->live_) {
       c->live_ = false;
+    c->RefreshRun();
       StopRoutines(*c);
       if (c->awoken_ && c->enabled_) c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
+    c->RefreshRun();
   }
   // Objects (destroy callbacks may destroy more: loop until none is left).
   std::vector<Object*> batch;
@@ -386,6 +392,7 @@ void Engine::ProcessDestroys() {
           if (c->destroyed_) continue;
           if (c->live_) {
             c->live_ = false;
+    c->RefreshRun();
             StopRoutines(*c);
             if (c->awoken_ && c->enabled_) c->OnDisable();
           }
@@ -401,6 +408,7 @@ void Engine::ProcessDestroys() {
           if (c->destroyed_) continue;
           if (c->awoken_) c->OnDestroy();
           c->destroyed_ = true;
+    c->RefreshRun();
         }
         for (Object* ch : x->children_) stack.push_back(ch);
       }
@@ -656,6 +664,7 @@ void Engine::AwakeScene(Scene& scene) {
       Component& c = *o->components_[i];
       if (c.destroyed_ || c.awoken_) continue;
       c.live_ = true;
+    c.RefreshRun();
       AwakeComponent(c);
       if (!o->activeInHierarchy_) break;
     }

@@ -1,0 +1,81 @@
+// Frame dispatch and routine resumption of the core runtime.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/core/runtime.h"
+
+namespace {
+
+class Ticker : public rt::Behaviour {
+ public:
+  void Update() override { ++ticks; }
+  int ticks = 0;
+};
+
+class Waiter : public rt::Behaviour {
+ public:
+  int resumes = 0;
+  rt::Routine Loop() {
+    for (;;) {
+      co_await rt::NextFrame();
+      ++resumes;
+    }
+  }
+};
+
+// A scene of `n` objects with one behaviour each.
+template <class T>
+std::unique_ptr<rt::Engine> MakeScene(int n) {
+  rt::Log::SetEcho(false);
+  auto engine = std::make_unique<rt::Engine>();
+  engine->RegisterScene("Bench", [n] {
+    return std::make_unique<rt::FunctionSceneSource>([n](rt::Engine& e, rt::Scene&) {
+      for (int i = 0; i < n; ++i) e.CreateObject("o" + std::to_string(i))->AddComponent<T>();
+    });
+  });
+  engine->LoadSceneNow("Bench");
+  engine->SetGuiPasses(0);
+  engine->Frame(1.0f / 60);  // start callbacks
+  return engine;
+}
+
+// Time per frame callback: one frame of n behaviours, divided by n (see the counter).
+void BM_FrameDispatch(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto engine = MakeScene<Ticker>(n);
+  for (auto _ : state) engine->Frame(1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["ns_per_callback"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameDispatch)->Arg(10000)->Arg(100000);
+
+// The reference: a plain loop of virtual calls over the same objects in creation order.
+void BM_PlainVirtualLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto engine = MakeScene<Ticker>(n);
+  std::vector<rt::Component*> list;
+  for (rt::Object* o : engine->AllObjects()) list.push_back(o->components()[0].get());
+  for (auto _ : state)
+    for (rt::Component* c : list) c->Update();
+  state.counters["ns_per_callback"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
+
+// Time per resumed routine: 10,000 routines each waiting one frame, resumed every frame.
+void BM_RoutineResume(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto engine = MakeScene<Waiter>(n);
+  for (rt::Object* o : engine->AllObjects()) {
+    auto* w = o->GetComponent<Waiter>();
+    w->StartRoutine(w->Loop());
+  }
+  for (auto _ : state) engine->Frame(1.0f / 60);
+  state.counters["ns_per_resume"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineResume)->Arg(10000);
+
+}  // namespace
