@@ -15,6 +15,29 @@ Engine* g_current = nullptr;
 constexpr double kClockSlack = 1e-6;
 }  // namespace
 
+namespace {
+struct InstallerEntry {
+  int order;
+  std::string name;
+  ServiceRegistry::Installer installer;
+};
+std::vector<InstallerEntry>& Installers() {
+  static std::vector<InstallerEntry> v;
+  return v;
+}
+}  // namespace
+
+bool ServiceRegistry::Register(int order, std::string name, Installer installer) {
+  auto& v = Installers();
+  auto it = std::upper_bound(v.begin(), v.end(), order, [](int o, const InstallerEntry& e) { return o < e.order; });
+  v.insert(it, {order, std::move(name), std::move(installer)});
+  return true;
+}
+
+void ServiceRegistry::InstallAll(Engine& engine) {
+  for (auto& e : Installers()) e.installer(engine);
+}
+
 Engine::Engine() {
   active_ = std::make_unique<Scene>();
   active_->name = "";

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,16 @@ class Service {
   virtual void OnFrameEnd() {}                // after destroys and a scene load
   virtual void OnSceneLoaded(Scene& /*scene*/) {}
   virtual void OnObjectsDestroyed() {}        // objects were just freed
+};
+
+// Services that install themselves into every game engine: each module registers a factory
+// at start-up (DINO_SERVICE); GameHost installs them all, in order, into its engine.
+class ServiceRegistry {
+ public:
+  using Installer = std::function<void(Engine&)>;
+  // Lower `order` installs first (and so runs first in each frame step).
+  static bool Register(int order, std::string name, Installer installer);
+  static void InstallAll(Engine& engine);
 };
 
 class Engine {
@@ -241,3 +252,12 @@ T* Engine::GetService() const {
 }
 
 }  // namespace rt
+
+// Registers a service class T (default-constructible, or constructible from Engine&) for
+// every game engine: DINO_SERVICE(PhysicsWorld, 10).
+#define DINO_SERVICE(T, order)                                                      \
+  static const bool dino_service_##T = ::rt::ServiceRegistry::Register(             \
+      order, #T, [](::rt::Engine& e) {                                              \
+        if constexpr (std::is_constructible_v<T, ::rt::Engine&>) e.AddService<T>(e); \
+        else e.AddService<T>();                                                     \
+      });

@@ -1,0 +1,93 @@
+// dinoscope: the game. Starts windowed where a display exists (once the windowed game is
+// built), otherwise runs the headless demo; also lists components and validates scene files.
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "platform/app/game_host.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_file.h"
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--frames N]\n"
+               "       dinoscope --list-components\n"
+               "       dinoscope --validate FILE...\n");
+}
+
+int Validate(const std::vector<std::string>& files) {
+  if (files.empty()) {
+    Usage();
+    return 2;
+  }
+  rt::Log::SetEcho(false);
+  rt::GameHost host({std::filesystem::temp_directory_path() / ("dinoscope-validate-" + std::to_string(::getpid())), {}});
+  int bad = 0;
+  for (const std::string& f : files) {
+    std::string error = rt::ValidateSceneFile(host.engine(), f);
+    if (error.empty()) {
+      std::printf("%s: ok\n", f.c_str());
+    } else {
+      std::printf("%s\n", error.c_str());
+      ++bad;
+    }
+  }
+  std::filesystem::path dir = host.options().dataDir;
+  host.Quit();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return bad ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rt::HostOptions options;
+  std::string scene = "Demo";
+  long frames = 600;
+  std::vector<std::string> validate;
+  bool validating = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "dinoscope: %s needs a value\n", a.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (validating) validate.push_back(a);
+    else if (a == "--list-components") {
+      std::printf("%s\n", rt::ListComponentsJson().c_str());
+      return 0;
+    } else if (a == "--validate") validating = true;
+    else if (a == "--data-dir") options.dataDir = value();
+    else if (a == "--assets") options.assetsDir = value();
+    else if (a == "--scene") scene = value();
+    else if (a == "--frames") frames = std::strtol(value().c_str(), nullptr, 10);
+    else if (a == "--help" || a == "-h") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "dinoscope: unknown option %s\n", a.c_str());
+      Usage();
+      return 2;
+    }
+  }
+  if (validating) return Validate(validate);
+
+  // Headless demo: fixed 60 frames per second of game time, as fast as the machine runs.
+  std::printf("dinoscope: headless demo of scene \"%s\" for %ld frames (no windowed game in this build yet)\n",
+              scene.c_str(), frames);
+  std::fflush(stdout);
+  rt::GameHost host(options);
+  if (!host.engine().LoadSceneNow(scene)) return 1;
+  for (long f = 0; f < frames; ++f) host.engine().Frame(1.0f / 60.0f);
+  std::printf("dinoscope: %.1f s of game time played\n", host.engine().time());
+  host.Quit();
+  return 0;
+}

@@ -1,0 +1,56 @@
+// Starting and quitting the game's process state.
+#include "platform/app/game_host.h"
+
+#include <cstdlib>
+
+#include "platform/core/log.h"
+#include "platform/prefs/sqlite_prefs.h"
+#include "platform/scene/scene_file.h"
+
+#ifndef DINO_DEFAULT_ASSETS
+#define DINO_DEFAULT_ASSETS "assets"
+#endif
+
+namespace rt {
+namespace {
+// Lets the store flush on its own between frames.
+class PrefsPoller : public Service {
+ public:
+  explicit PrefsPoller(PrefStore& store) : store_(store) {}
+  void OnFrameEnd() override { store_.Poll(); }
+
+ private:
+  PrefStore& store_;
+};
+}  // namespace
+
+std::filesystem::path GameHost::DefaultAssetsDir() {
+  if (const char* env = std::getenv("DINOSCOPE_ASSETS"); env && *env) return env;
+  return DINO_DEFAULT_ASSETS;
+}
+
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
+  if (options_.assetsDir.empty()) options_.assetsDir = DefaultAssetsDir();
+  if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
+  prefs_ = SqlitePrefStore::Open(options_.dataDir);
+  Prefs::SetStore(prefs_.get());
+  engine_ = std::make_unique<Engine>();
+  engine_->AddService<PrefsPoller>(*prefs_);
+  ServiceRegistry::InstallAll(*engine_);
+  std::filesystem::path scenes = options_.assetsDir / "scenes";
+  if (std::filesystem::is_directory(scenes)) RegisterSceneFolder(*engine_, scenes.string());
+  else Log::Warning("no scenes folder at " + scenes.string());
+}
+
+GameHost::~GameHost() { Quit(); }
+
+void GameHost::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  engine_->UnloadAll();
+  engine_.reset();
+  prefs_->Close();
+  Prefs::SetStore(nullptr);
+}
+
+}  // namespace rt

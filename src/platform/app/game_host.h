@@ -1,0 +1,42 @@
+// The game's process state: one engine, the player's preference store, the scenes of the
+// assets folder. The game, the headless demo and the scenario runner all start it the same way.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/prefs/prefs.h"
+
+namespace rt {
+
+struct HostOptions {
+  std::filesystem::path dataDir;    // empty: the player's data folder
+  std::filesystem::path assetsDir;  // empty: DefaultAssetsDir()
+};
+
+class GameHost {
+ public:
+  explicit GameHost(HostOptions options);
+  ~GameHost();  // quits
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  Engine& engine() { return *engine_; }
+  PrefStore& prefs() { return *prefs_; }
+  const HostOptions& options() const { return options_; }
+
+  // As the game quits: unloads every scene (their destroy callbacks run) and flushes the store.
+  void Quit();
+
+  // The assets folder: $DINOSCOPE_ASSETS, else the one the build was made from.
+  static std::filesystem::path DefaultAssetsDir();
+
+ private:
+  HostOptions options_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Engine> engine_;
+  bool quit_ = false;
+};
+
+}  // namespace rt
