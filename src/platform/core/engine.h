@@ -125,6 +125,11 @@ class Engine {
   T* FindAsset(std::string_view name) const { return dynamic_cast<T*>(FindAsset(T::kAssetType, name)); }
   std::vector<Asset*> Assets() const;
 
+  // The game's assets folder (scenes, models, sounds, configuration), for services that load
+  // their assets when installed. Set by the game host before the services are installed.
+  void SetAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
+  const std::string& assetsDir() const { return assetsDir_; }
+
   // ---- Services ----
   template <class T, class... Args>
   T* AddService(Args&&... args);
@@ -215,6 +220,7 @@ class Engine {
 
   // Assets and services
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>, std::less<>> assets_;
+  std::string assetsDir_;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceByType_;
 };
