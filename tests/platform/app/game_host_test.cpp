@@ -1,0 +1,44 @@
+// The game's process state: it always starts, keeps progress across quits, and plays the demo.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/app/game_host.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace {
+
+std::filesystem::path TempDir(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / (std::string("dinoscope-host-") + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TEST(GameHost, ADamagedStoreIsMovedAsideAndTheGameStillStarts) {
+  rt::Log::SetEcho(false);
+  auto dir = TempDir("damaged");
+  {
+    std::ofstream f(dir / "prefs.db", std::ios::binary);
+    f << "this is not a database, just bytes a crash might leave";
+  }
+  {
+    rt::GameHost host({dir, {}});
+    ASSERT_TRUE(host.engine().LoadSceneNow("Demo"));
+    for (int i = 0; i < 120; ++i) host.engine().Frame(1.0f / 60);
+    rt::Prefs::SetInt("Earnings", 600);
+  }
+  bool movedAside = false;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    movedAside = movedAside || e.path().filename().string().find("corrupt") != std::string::npos;
+  EXPECT_TRUE(movedAside);
+  // What the game wrote before quitting is there on the next start.
+  rt::GameHost again({dir, {}});
+  EXPECT_EQ(rt::Prefs::GetInt("Earnings"), 600);
+  again.Quit();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
