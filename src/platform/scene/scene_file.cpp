@@ -1,0 +1,762 @@
+// Scene files: reading and checking JSON scenes into a plan, building objects from the plan,
+// and listing the component classes scenes may use.
+#include "platform/scene/scene_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/reflection.h"
+#include "platform/scene/json_tree.h"
+
+namespace rt {
+
+using Json = scenejson::Value;
+
+namespace {
+
+// Children deeper than this are refused: the game's hierarchies are a few levels deep, and the
+// limit keeps recursion (ours and the engine's) far from the stack's end on hostile files.
+constexpr int kMaxDepth = 256;
+constexpr int kMaxJsonDepth = 2 * kMaxDepth + 16;  // each level of children is an object and an array
+
+struct PlanBinding {
+  int target = -1;
+  std::string component;
+  std::string method;
+  HandlerArg arg;
+};
+
+// One field value, already checked and with references resolved to plan indices.
+struct PlanValue {
+  bool b = false;
+  int i = 0;
+  double d = 0;
+  float v[4] = {0, 0, 0, 1};
+  std::string s;
+  int object = -1;     // references: plan object index, -1 for null
+  int component = -1;  // component references: index among that object's components
+  Asset* asset = nullptr;
+  std::vector<PlanBinding> bindings;
+  std::vector<PlanValue> items;
+};
+
+struct PlanField {
+  const FieldInfo* field;
+  PlanValue value;
+};
+
+struct PlanComponent {
+  const ClassInfo* cls = nullptr;
+  bool enabled = true;
+  std::vector<PlanField> fields;
+};
+
+struct PlanObject {
+  std::string name;
+  std::string path;
+  std::string tag = "Untagged";
+  bool active = true;
+  bool surviveLoads = false;
+  int parent = -1;
+  std::size_t slot = 0;  // index in the parent's children (or the file's objects)
+  Vector3 position{};
+  Quaternion rotation{};
+  Vector3 scale{1, 1, 1};
+  std::vector<PlanComponent> components;
+};
+
+// The reason a file is refused; thrown inside the reader only and turned into the message.
+struct Refusal {
+  std::string where;
+  std::string what;
+};
+
+std::string PointerToken(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+
+// A JSON path ("/objects/0/components/1/fields/speed"), spelled out only when a message needs it.
+struct Loc {
+  enum Kind : std::uint8_t { Prefix, Member, Element };
+  const Loc* parent = nullptr;
+  std::string_view key;  // Prefix: the whole path; Member: the key
+  std::size_t index = 0;
+  Kind kind = Prefix;
+  std::string Str() const {
+    if (kind == Prefix) return std::string(key);
+    return parent->Str() + "/" + (kind == Member ? PointerToken(key) : std::to_string(index));
+  }
+};
+Loc At(const Loc& parent, std::string_view key) { return Loc{&parent, key, 0, Loc::Member}; }
+Loc At(const Loc& parent, std::size_t index) { return Loc{&parent, {}, index, Loc::Element}; }
+
+// What a value is, for messages; containers are described, not printed.
+std::string Describe(const Json& v) {
+  switch (v.type) {
+    case Json::Type::Null: return "null";
+    case Json::Type::Bool: return v.boolean ? "true" : "false";
+    case Json::Type::Int:
+    case Json::Type::Unsigned:
+    case Json::Type::Float: return "number " + v.text;
+    case Json::Type::String:
+      if (v.text.size() > 40) return "string \"" + v.text.substr(0, 40) + "...\"";
+      return "string \"" + v.text + "\"";
+    case Json::Type::Array:
+      if (v.size() == 0) return "an empty array";
+      return "an array of " + std::to_string(v.size()) + (v.size() == 1 ? " element" : " elements");
+    case Json::Type::Object: return "an object";
+  }
+  return "a value";
+}
+
+// An int from an integral JSON number; false when it is not one or does not fit.
+bool IntValue(const Json& v, int* out) {
+  if (v.type != Json::Type::Int || v.integer < INT_MIN || v.integer > INT_MAX) return false;
+  *out = static_cast<int>(v.integer);
+  return true;
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string Join(const std::vector<std::string>& items) {
+  std::string out;
+  for (const auto& s : items) out += (out.empty() ? "" : ", ") + s;
+  return out;
+}
+
+class Reader {
+ public:
+  Reader(Engine& engine, std::vector<PlanObject>& objects) : engine_(engine), objects_(objects) {}
+
+  void Read(const Json& doc) {
+    if (!doc.IsObject()) Fail(Loc{}, "expected a JSON object with an \"objects\" array, got " + Describe(doc));
+    CheckKeys(doc, Loc{}, {"objects"}, "top-level key");
+    const Json* list = doc.Find("objects");
+    if (!list) return;
+    const Loc at = Loc{nullptr, "/objects", 0, Loc::Prefix};
+    if (!list->IsArray()) Fail(at, "expected an array of objects, got " + Describe(*list));
+    // Pass 1: the hierarchy and the component classes, so references may point anywhere.
+    for (std::size_t i = 0; i < list->size(); ++i) ReadObject((*list)[i], At(at, i), -1, i, 0);
+    // Pass 2: field values, with every object and component known.
+    for (std::size_t o = 0; o < objects_.size(); ++o)
+      for (std::size_t c = 0; c < objects_[o].components.size(); ++c) ReadFields(o, c);
+  }
+
+ private:
+  // The JSON path of an object or of one of its components, rebuilt for messages.
+  std::string ObjectWhere(int o) const {
+    const PlanObject& p = objects_[o];
+    return (p.parent < 0 ? std::string("/objects") : ObjectWhere(p.parent) + "/children") + "/" + std::to_string(p.slot);
+  }
+
+  [[noreturn]] void Fail(const Loc& where, std::string what) { throw Refusal{where.Str(), std::move(what)}; }
+
+  // Refuses a repeated key, and (when `allowed` is not empty) any key not in `allowed`.
+  void CheckKeys(const Json& j, const Loc& where, std::initializer_list<const char*> allowed, const char* what) {
+    if (j.duplicateKey >= 0) {
+      const std::string& k = j.keys[static_cast<std::size_t>(j.duplicateKey)];
+      Fail(At(where, k), "duplicate key " + Quoted(k));
+    }
+    if (allowed.size() == 0) return;
+    for (const std::string& key : j.keys) {
+      bool known = false;
+      for (const char* a : allowed) known = known || key == a;
+      if (known) continue;
+      std::vector<std::string> names(allowed.begin(), allowed.end());
+      Fail(At(where, key), std::string("unknown ") + what + " " + Quoted(key) + " (expected " + Join(names) + ")");
+    }
+  }
+
+  void ReadObject(const Json& j, const Loc& where, int parent, std::size_t slot, int depth) {
+    if (depth > kMaxDepth) Fail(where, "children nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (!j.IsObject()) Fail(where, "expected an object, got " + Describe(j));
+    CheckKeys(j, where,
+              {"name", "tag", "active", "position", "rotation", "scale", "surviveLoads", "components", "children"},
+              "object key");
+
+    PlanObject obj;
+    obj.parent = parent;
+    obj.slot = slot;
+    const Json* name = j.Find("name");
+    if (!name) Fail(where, "an object needs a \"name\"");
+    if (!name->IsString()) Fail(At(where, "name"), "expected the object's name as a string, got " + Describe(*name));
+    obj.name = name->text;
+    if (obj.name.empty()) Fail(At(where, "name"), "expected a non-empty object name");
+    if (obj.name.find('/') != std::string::npos)
+      Fail(At(where, "name"), "object names cannot contain '/' (it separates the parts of a reference path)");
+    obj.path = parent < 0 ? obj.name : objects_[parent].path + "/" + obj.name;
+
+    if (const Json* t = j.Find("tag")) {
+      if (!t->IsString()) Fail(At(where, "tag"), "expected the tag as a string, got " + Describe(*t));
+      obj.tag = t->text;
+    }
+    if (const Json* a = j.Find("active")) obj.active = Bool(*a, At(where, "active"), "active");
+    if (const Json* p = j.Find("position")) obj.position = Vec3(*p, At(where, "position"), "position");
+    if (const Json* r = j.Find("rotation"))
+      obj.rotation = Quaternion::Euler(Vec3(*r, At(where, "rotation"), "rotation (Euler degrees)"));
+    if (const Json* s = j.Find("scale")) obj.scale = Vec3(*s, At(where, "scale"), "scale");
+    if (const Json* s = j.Find("surviveLoads")) {
+      if (parent >= 0)
+        Fail(At(where, "surviveLoads"), "surviveLoads is only allowed on root objects (" + obj.path +
+                                             " is a child; its root decides whether it survives loads)");
+      obj.surviveLoads = Bool(*s, At(where, "surviveLoads"), "surviveLoads");
+    }
+
+    std::vector<const Json*> sources;
+    if (const Json* cs = j.Find("components")) {
+      Loc at = At(where, "components");
+      if (!cs->IsArray()) Fail(at, "expected an array of components, got " + Describe(*cs));
+      for (std::size_t i = 0; i < cs->size(); ++i) {
+        PlanComponent pc;
+        ReadComponentHead((*cs)[i], At(at, i), pc);
+        obj.components.push_back(std::move(pc));
+        sources.push_back(&(*cs)[i]);
+      }
+    }
+
+    auto [pos, fresh] = byPath_.emplace(obj.path, static_cast<int>(objects_.size()));
+    if (!fresh)
+      Fail(At(where, "name"), "duplicate object path " + Quoted(obj.path) + " (also at " + ObjectWhere(pos->second) +
+                                   "): names must differ among siblings and among root objects, or references "
+                                   "would be ambiguous");
+    int self = static_cast<int>(objects_.size());
+    objects_.push_back(std::move(obj));
+    sources_.push_back(std::move(sources));
+
+    if (const Json* ch = j.Find("children")) {
+      Loc at = At(where, "children");
+      if (!ch->IsArray()) Fail(at, "expected an array of child objects, got " + Describe(*ch));
+      for (std::size_t i = 0; i < ch->size(); ++i) ReadObject((*ch)[i], At(at, i), self, i, depth + 1);
+    }
+  }
+
+  void ReadComponentHead(const Json& j, const Loc& where, PlanComponent& pc) {
+    if (!j.IsObject()) Fail(where, "expected a component object, got " + Describe(j));
+    CheckKeys(j, where, {"type", "enabled", "fields"}, "component key");
+    const Json* type = j.Find("type");
+    if (!type) Fail(where, "a component needs a \"type\" (its class name)");
+    if (!type->IsString()) Fail(At(where, "type"), "expected a component class name, got " + Describe(*type));
+    const std::string& name = type->text;
+    pc.cls = ClassRegistry::Find(name);
+    if (!pc.cls) Fail(At(where, "type"), "unknown component class " + Quoted(name));
+    if (!pc.cls->create)
+      Fail(At(where, "type"), "component class " + Quoted(name) +
+                                   " cannot be added by a scene (it is abstract or has no default constructor)");
+    if (const Json* e = j.Find("enabled")) pc.enabled = Bool(*e, At(where, "enabled"), "enabled");
+    if (const Json* f = j.Find("fields"); f && !f->IsObject())
+      Fail(At(where, "fields"), "expected an object of field values, got " + Describe(*f));
+  }
+
+  void ReadFields(std::size_t o, std::size_t c) {
+    PlanComponent& pc = objects_[o].components[c];
+    const Json& json = *sources_[o][c];
+    const ClassInfo& cls = *pc.cls;
+    const Json* fj = json.Find("fields");
+    std::string component = ObjectWhere(static_cast<int>(o)) + "/components/" + std::to_string(c);
+    const Loc src{nullptr, component, 0, Loc::Prefix};
+    Loc at = At(src, "fields");
+    if (fj) {
+      CheckKeys(*fj, at, {}, "");
+      pc.fields.reserve(fj->size());
+      for (std::size_t i = 0; i < fj->size(); ++i) {
+        const std::string& key = fj->keys[i];
+        const Json& value = fj->items[i];
+        Loc where = At(at, key);
+        const FieldInfo* f = cls.FindField(key);
+        if (!f) Fail(where, "unknown field " + Quoted(key) + " of " + cls.name + SettableFields(cls));
+        if (f->role == FieldRole::State)
+          Fail(where, "field " + Quoted(key) + " of " + cls.name + " is the component's own state, not set by scenes");
+        if (f->role == FieldRole::Required && value.IsNull())
+          Fail(where, "field " + Quoted(key) + " of " + cls.name + " is required and cannot be null");
+        pc.fields.push_back({f, ReadValue(value, f->type, where, Context{f, &cls, 0})});
+      }
+    }
+    for (const FieldInfo* f : cls.AllFields()) {
+      if (f->role != FieldRole::Required) continue;
+      bool set = false;
+      for (const PlanField& pf : pc.fields) set = set || pf.field == f;
+      if (!set)
+        Fail(fj ? at : src,
+             "required field " + Quoted(f->name) + " (" + f->type.Name() + ") of " + cls.name + " is not set");
+    }
+  }
+
+  // Which field a value belongs to; spelled out only when a message needs it.
+  struct Context {
+    const FieldInfo* field;
+    const ClassInfo* cls;
+    int element;  // list nesting: 0 for the field itself
+    std::string Text() const {
+      std::string s = field->type.Name() + " field " + Quoted(field->name) + " of " + cls->name;
+      for (int i = 0; i < element; ++i) s = "element of " + s;
+      return s;
+    }
+  };
+
+  static std::string ContextText(const Context& cx) { return cx.Text(); }
+  static std::string ContextText(const char* text) { return text; }
+
+  static std::string SettableFields(const ClassInfo& cls) {
+    std::vector<std::string> names;
+    for (const FieldInfo* f : cls.AllFields())
+      if (f->role != FieldRole::State) names.push_back(f->name);
+    if (names.empty()) return " (it has no fields set by scenes)";
+    return " (expected one of: " + Join(names) + ")";
+  }
+
+  static const char* Expected(const TypeDesc& t) {
+    switch (t.kind) {
+      case FieldKind::Bool: return "true or false";
+      case FieldKind::Int: return "an integer";
+      case FieldKind::Float:
+      case FieldKind::Double: return "a number";
+      case FieldKind::String: return "a string";
+      case FieldKind::Vector2: return "an array of 2 numbers [x, y]";
+      case FieldKind::Vector3: return "an array of 3 numbers [x, y, z]";
+      case FieldKind::Color: return "an array of 3 or 4 numbers [r, g, b] or [r, g, b, a]";
+      case FieldKind::ObjectRef:
+      case FieldKind::TransformRef:
+      case FieldKind::ComponentRef: return "an object path (string) or null";
+      case FieldKind::AssetRef: return "an asset name (string) or null";
+      case FieldKind::Event: return "an array of event bindings";
+      case FieldKind::List: return "an array";
+    }
+    return "a value";
+  }
+
+  [[noreturn]] void WrongType(const Json& v, const TypeDesc& t, const Loc& where, const Context& cx) {
+    Fail(where, std::string("expected ") + Expected(t) + " for " + cx.Text() + ", got " + Describe(v));
+  }
+
+  bool Bool(const Json& v, const Loc& where, const char* what) {
+    if (!v.IsBool()) Fail(where, std::string("expected true or false for ") + what + ", got " + Describe(v));
+    return v.boolean;
+  }
+
+  // A float from any number; `what` is called for the message only.
+  template <class What>
+  float Float(const Json& v, const Loc& where, What what) {
+    if (!v.IsNumber()) Fail(where, "expected a number for " + std::string(what()) + ", got " + Describe(v));
+    if (!std::isfinite(v.number) || std::fabs(v.number) > FLT_MAX)
+      Fail(where, "number " + v.text + " is out of range for " + std::string(what()));
+    return static_cast<float>(v.number);
+  }
+
+  template <class What>
+  void Floats(const Json& v, float* out, std::size_t minN, std::size_t maxN, const Loc& where, What what,
+              const char* expected) {
+    if (!v.IsArray() || v.size() < minN || v.size() > maxN)
+      Fail(where, std::string("expected ") + expected + " for " + std::string(what()) + ", got " + Describe(v));
+    for (std::size_t i = 0; i < v.size(); ++i) out[i] = Float(v[i], At(where, i), what);
+  }
+
+  Vector3 Vec3(const Json& v, const Loc& where, const char* what) {
+    float f[3];
+    Floats(v, f, 3, 3, where, [what] { return what; }, "an array of 3 numbers [x, y, z]");
+    return {f[0], f[1], f[2]};
+  }
+
+  // The plan index of the object at `path` (from a root of this file).
+  template <class C>
+  int Resolve(const std::string& path, const Loc& where, const C& context) {
+    auto it = byPath_.find(path);
+    if (it == byPath_.end())
+      Fail(where, "no object at path " + Quoted(path) + " in this file (" + ContextText(context) +
+                      "; paths start at a root object, like \"Canvas/TimeLabel\")");
+    return it->second;
+  }
+
+  PlanValue ReadValue(const Json& v, const TypeDesc& t, const Loc& where, const Context& cx) {
+    PlanValue out;
+    auto text = [&cx] { return cx.Text(); };
+    switch (t.kind) {
+      case FieldKind::Bool:
+        if (!v.IsBool()) WrongType(v, t, where, cx);
+        out.b = v.boolean;
+        break;
+      case FieldKind::Int:
+        if (!v.IsInteger()) WrongType(v, t, where, cx);
+        if (!IntValue(v, &out.i)) Fail(where, "number " + v.text + " is out of range for " + cx.Text());
+        break;
+      case FieldKind::Float:
+        if (!v.IsNumber()) WrongType(v, t, where, cx);
+        out.d = Float(v, where, text);
+        break;
+      case FieldKind::Double:
+        if (!v.IsNumber()) WrongType(v, t, where, cx);
+        if (!std::isfinite(v.number)) Fail(where, "number " + v.text + " is out of range for " + cx.Text());
+        out.d = v.number;
+        break;
+      case FieldKind::String:
+        if (!v.IsString()) WrongType(v, t, where, cx);
+        out.s = v.text;
+        break;
+      case FieldKind::Vector2: Floats(v, out.v, 2, 2, where, text, Expected(t)); break;
+      case FieldKind::Vector3: Floats(v, out.v, 3, 3, where, text, Expected(t)); break;
+      case FieldKind::Color: Floats(v, out.v, 3, 4, where, text, Expected(t)); break;
+      case FieldKind::ObjectRef:
+      case FieldKind::TransformRef:
+      case FieldKind::ComponentRef: {
+        if (v.IsNull()) break;
+        if (!v.IsString()) WrongType(v, t, where, cx);
+        out.object = Resolve(v.text, where, cx);
+        if (t.kind == FieldKind::ComponentRef) {
+          const ClassInfo& want = *t.componentClass();
+          const auto& comps = objects_[out.object].components;
+          for (std::size_t i = 0; i < comps.size() && out.component < 0; ++i)
+            if (comps[i].cls->IsA(want)) out.component = static_cast<int>(i);
+          if (out.component < 0)
+            Fail(where, "object " + Quoted(objects_[out.object].path) + " has no " + want.name + " component (" +
+                            cx.Text() + ")");
+        }
+        break;
+      }
+      case FieldKind::AssetRef: {
+        if (v.IsNull()) break;
+        if (!v.IsString()) WrongType(v, t, where, cx);
+        out.asset = engine_.FindAsset(t.assetType, v.text);
+        if (!out.asset)
+          Fail(where, std::string("unknown ") + t.assetType + " asset " + Quoted(v.text) + " (" + cx.Text() + ")");
+        break;
+      }
+      case FieldKind::Event:
+        if (!v.IsArray()) WrongType(v, t, where, cx);
+        out.bindings.reserve(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) out.bindings.push_back(ReadBinding(v[i], At(where, i)));
+        break;
+      case FieldKind::List: {
+        if (!v.IsArray()) WrongType(v, t, where, cx);
+        out.items.reserve(v.size());
+        Context inner{cx.field, cx.cls, cx.element + 1};
+        for (std::size_t i = 0; i < v.size(); ++i) out.items.push_back(ReadValue(v[i], *t.element, At(where, i), inner));
+        break;
+      }
+    }
+    return out;
+  }
+
+  PlanBinding ReadBinding(const Json& j, const Loc& where) {
+    if (!j.IsObject())
+      Fail(where, "expected an event binding {\"target\", \"component\", \"method\", \"arg\"}, got " + Describe(j));
+    CheckKeys(j, where, {"target", "component", "method", "arg"}, "event binding key");
+    auto text = [&](const char* key, const char* what) -> const std::string& {
+      const Json* x = j.Find(key);
+      if (!x) Fail(where, std::string("an event binding needs a \"") + key + "\" (" + what + ")");
+      if (!x->IsString()) Fail(At(where, key), std::string("expected ") + what + " as a string, got " + Describe(*x));
+      return x->text;
+    };
+    PlanBinding b;
+    b.target = Resolve(text("target", "the target object's path"), At(where, "target"), "event binding target");
+    b.component = text("component", "the target's component class");
+    const ClassInfo* cls = ClassRegistry::Find(b.component);
+    if (!cls) Fail(At(where, "component"), "unknown component class " + Quoted(b.component));
+    // The component the binding reaches when it fires: the class itself first, then a subclass.
+    const auto& comps = objects_[b.target].components;
+    const ClassInfo* found = nullptr;
+    for (const auto& c : comps)
+      if (!found && c.cls == cls) found = c.cls;
+    for (const auto& c : comps)
+      if (!found && c.cls->IsA(*cls)) found = c.cls;
+    if (!found)
+      Fail(At(where, "component"), "object " + Quoted(objects_[b.target].path) + " has no " + b.component + " component");
+    b.method = text("method", "the handler's name");
+    const HandlerInfo* h = found->FindHandler(b.method);
+    if (!h) {
+      std::vector<std::string> names;
+      for (const HandlerInfo* x : found->AllHandlers()) names.push_back(x->name);
+      Fail(At(where, "method"), found->name + " has no handler " + Quoted(b.method) +
+                                     (names.empty() ? " (it has none)" : " (expected one of: " + Join(names) + ")"));
+    }
+    const Json* arg = j.Find("arg");
+    Loc at = At(where, "arg");
+    std::string expect = "handler " + found->name + "." + h->name + " takes ";
+    switch (h->arg) {
+      case ArgKind::None:
+        if (arg && !arg->IsNull()) Fail(at, expect + "no argument, got " + Describe(*arg));
+        break;
+      case ArgKind::Int: {
+        int n = 0;
+        if (arg && !arg->IsInteger()) Fail(at, expect + "an int argument, got " + Describe(*arg));
+        if (arg && !IntValue(*arg, &n)) Fail(at, "number " + arg->text + " is out of range for an int argument");
+        b.arg = n;
+        break;
+      }
+      case ArgKind::Float:
+        b.arg = 0.0f;
+        if (!arg) break;
+        if (!arg->IsNumber()) Fail(at, expect + "a float argument, got " + Describe(*arg));
+        b.arg = Float(*arg, at, [] { return "a float argument"; });
+        break;
+      case ArgKind::String:
+        b.arg = std::string();
+        if (!arg) break;
+        if (!arg->IsString()) Fail(at, expect + "a string argument, got " + Describe(*arg));
+        b.arg = arg->text;
+        break;
+      case ArgKind::Bool:
+        b.arg = false;
+        if (!arg) break;
+        if (!arg->IsBool()) Fail(at, expect + "a bool argument, got " + Describe(*arg));
+        b.arg = arg->boolean;
+        break;
+    }
+    return b;
+  }
+
+  Engine& engine_;
+  std::vector<PlanObject>& objects_;
+  std::vector<std::vector<const Json*>> sources_;  // the components' JSON, per object
+  std::unordered_map<std::string, int> byPath_;  // object path -> plan index
+};
+
+void Apply(void* p, const TypeDesc& t, const PlanValue& v, const std::vector<Object*>& objs) {
+  switch (t.kind) {
+    case FieldKind::Bool: *static_cast<bool*>(p) = v.b; break;
+    case FieldKind::Int: *static_cast<int*>(p) = v.i; break;
+    case FieldKind::Float: *static_cast<float*>(p) = static_cast<float>(v.d); break;
+    case FieldKind::Double: *static_cast<double*>(p) = v.d; break;
+    case FieldKind::String: *static_cast<std::string*>(p) = v.s; break;
+    case FieldKind::Vector2: *static_cast<Vector2*>(p) = {v.v[0], v.v[1]}; break;
+    case FieldKind::Vector3: *static_cast<Vector3*>(p) = {v.v[0], v.v[1], v.v[2]}; break;
+    case FieldKind::Color: *static_cast<Color*>(p) = {v.v[0], v.v[1], v.v[2], v.v[3]}; break;
+    case FieldKind::ObjectRef: *static_cast<Object**>(p) = v.object < 0 ? nullptr : objs[v.object]; break;
+    case FieldKind::TransformRef:
+      *static_cast<Transform**>(p) = v.object < 0 ? nullptr : &objs[v.object]->transform();
+      break;
+    case FieldKind::ComponentRef:
+      t.setComponent(p, v.object < 0 ? nullptr : objs[v.object]->components()[v.component].get());
+      break;
+    case FieldKind::AssetRef: t.setAsset(p, v.asset); break;
+    case FieldKind::Event: {
+      auto& e = *static_cast<Event*>(p);
+      e.persistent.clear();
+      for (const PlanBinding& b : v.bindings) e.persistent.push_back({objs[b.target], b.component, b.method, b.arg});
+      break;
+    }
+    case FieldKind::List:
+      t.listResize(p, v.items.size());
+      for (std::size_t i = 0; i < v.items.size(); ++i) Apply(t.listAt(p, i), *t.element, v.items[i], objs);
+      break;
+  }
+}
+
+// 1-based line and column of byte offset `pos`.
+std::pair<std::size_t, std::size_t> LineColumn(const std::string& text, std::size_t pos) {
+  pos = std::min(pos, text.size());
+  std::size_t line = 1, col = 1;
+  for (std::size_t i = 0; i < pos; ++i) {
+    if (text[i] == '\n') ++line, col = 1;
+    else ++col;
+  }
+  return {line, col};
+}
+
+}  // namespace
+
+struct JsonSceneSource::Plan {
+  std::vector<PlanObject> objects;
+};
+
+JsonSceneSource::JsonSceneSource(Engine& engine, std::string displayName, std::string text, bool fromFile)
+    : engine_(&engine), name_(std::move(displayName)), text_(std::move(text)), fromFile_(fromFile) {}
+JsonSceneSource::JsonSceneSource(JsonSceneSource&&) noexcept = default;
+JsonSceneSource& JsonSceneSource::operator=(JsonSceneSource&&) noexcept = default;
+JsonSceneSource::~JsonSceneSource() = default;
+
+JsonSceneSource JsonSceneSource::FromFile(Engine& engine, std::string path) {
+  std::string name = path;
+  return JsonSceneSource(engine, std::move(name), std::move(path), true);
+}
+
+JsonSceneSource JsonSceneSource::FromText(Engine& engine, std::string text, std::string displayName) {
+  return JsonSceneSource(engine, std::move(displayName), std::move(text), false);
+}
+
+std::size_t JsonSceneSource::objectCount() const { return plan_ ? plan_->objects.size() : 0; }
+
+std::string JsonSceneSource::Prepare() {
+  plan_.reset();
+  std::string fileText;
+  const std::string* text = &text_;
+  if (fromFile_) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(text_, ec)) return name_ + ": cannot read the scene file (no such file)";
+    std::ifstream in(text_, std::ios::binary);
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (!in) return name_ + ": cannot read the scene file";
+    fileText = buf.str();
+    text = &fileText;
+  }
+  Json doc;
+  scenejson::ParseResult parsed = scenejson::Parse(*text, doc, kMaxJsonDepth);
+  if (!parsed.ok) {
+    if (parsed.errorByte == 0) return name_ + ": (document): " + parsed.error;
+    // The parser counts the bytes read up to the fault.
+    auto [line, col] = LineColumn(*text, parsed.errorByte - 1);
+    return name_ + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": invalid JSON: " + parsed.error;
+  }
+  auto plan = std::make_unique<Plan>();
+  try {
+    Reader(*engine_, plan->objects).Read(doc);
+  } catch (const Refusal& r) {
+    return name_ + ": " + (r.where.empty() ? std::string("(document)") : r.where) + ": " + r.what;
+  } catch (const std::exception& e) {
+    return name_ + ": cannot read the scene: " + e.what();
+  }
+  plan_ = std::move(plan);
+  return {};
+}
+
+void JsonSceneSource::Build(Engine& engine, Scene& /*scene*/) {
+  if (!plan_) {
+    Log::Error(name_ + ": scene built without a successful Prepare; nothing created");
+    return;
+  }
+  const auto& objects = plan_->objects;
+  std::vector<Object*> built(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const PlanObject& p = objects[i];
+    Object* o = engine.CreateObject(p.name, p.parent < 0 ? nullptr : built[p.parent]);
+    built[i] = o;
+    o->SetTag(p.tag);
+    o->transform().SetLocalPosition(p.position);
+    o->transform().SetLocalRotation(p.rotation);
+    o->transform().SetLocalScale(p.scale);
+    if (!p.active) o->SetActive(false);
+    for (const PlanComponent& pc : p.components) {
+      Component* c = o->AddComponent(*pc.cls);
+      if (!pc.enabled) c->SetEnabled(false);
+    }
+  }
+  // Fields last: references may point at objects further down the file.
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const auto& comps = built[i]->components();
+    for (std::size_t k = 0; k < objects[i].components.size(); ++k) {
+      Component& c = *comps[k];
+      for (const PlanField& f : objects[i].components[k].fields) Apply(f.field->address(c), f.field->type, f.value, built);
+    }
+  }
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    if (objects[i].surviveLoads) engine.DontDestroyOnLoad(built[i]);
+}
+
+void RegisterSceneFile(Engine& engine, const std::string& sceneName, const std::string& path) {
+  Engine* e = &engine;
+  engine.RegisterScene(sceneName, [e, path] { return std::make_unique<JsonSceneSource>(JsonSceneSource::FromFile(*e, path)); });
+}
+
+int RegisterSceneFolder(Engine& engine, const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    Log::Error("scene folder " + dir + " not found");
+    return 0;
+  }
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files) RegisterSceneFile(engine, f.stem().string(), f.string());
+  return static_cast<int>(files.size());
+}
+
+std::string ValidateSceneFile(Engine& engine, const std::string& path) {
+  return JsonSceneSource::FromFile(engine, path).Prepare();
+}
+
+bool LoadSceneFileNow(Engine& engine, const std::string& path, std::string* error) {
+  JsonSceneSource source = JsonSceneSource::FromFile(engine, path);
+  bool ok = engine.LoadSceneNow(std::filesystem::path(path).stem().string(), source);
+  if (error) *error = ok ? std::string() : engine.lastLoadError();
+  return ok;
+}
+
+namespace {
+
+const char* RoleName(FieldRole role) {
+  switch (role) {
+    case FieldRole::Scene: return "scene";
+    case FieldRole::Required: return "required";
+    case FieldRole::State: return "state";
+  }
+  return "?";
+}
+
+// A default value as text. The instance is attached to no object, so references are only
+// told apart as null or set, never followed.
+std::string DefaultText(Component& c, void* p, const TypeDesc& t) {
+  switch (t.kind) {
+    case FieldKind::ObjectRef: return *static_cast<Object**>(p) ? "(set)" : "null";
+    case FieldKind::TransformRef: return *static_cast<Transform**>(p) ? "(set)" : "null";
+    case FieldKind::ComponentRef: return t.getComponent(p) ? "(set)" : "null";
+    case FieldKind::AssetRef: return t.getAsset(p) ? "(set)" : "null";
+    case FieldKind::Event: {
+      auto n = static_cast<Event*>(p)->persistent.size();
+      return n ? "[" + std::to_string(n) + " bindings]" : "[]";
+    }
+    case FieldKind::List: {
+      std::string s = "[";
+      for (std::size_t i = 0, n = t.listSize(p); i < n; ++i) s += (i ? ", " : "") + DefaultText(c, t.listAt(p, i), *t.element);
+      return s + "]";
+    }
+    default: {
+      FieldInfo scalar{"", t, FieldRole::Scene, [p](Component&) { return p; }};
+      return FieldToText(c, scalar);
+    }
+  }
+}
+
+}  // namespace
+
+std::string ListComponentsJson() {
+  using Out = nlohmann::ordered_json;  // keys in the order written, for readers of the listing
+  Out list = Out::array();
+  for (const ClassInfo* cls : ClassRegistry::All()) {
+    Out jc;
+    jc["name"] = cls->name;
+    jc["base"] = cls->base ? Out(cls->base()->name) : Out(nullptr);
+    jc["creatable"] = static_cast<bool>(cls->create);
+    std::unique_ptr<Component> instance = cls->create ? cls->create() : nullptr;
+    std::vector<const ClassInfo*> chain;
+    for (const ClassInfo* k = cls; k; k = k->base ? k->base() : nullptr) chain.insert(chain.begin(), k);
+    Out fields = Out::array();
+    Out handlers = Out::array();
+    for (const ClassInfo* k : chain) {
+      for (const FieldInfo& f : k->fields) {
+        Out jf;
+        jf["name"] = f.name;
+        jf["type"] = f.type.Name();
+        jf["role"] = RoleName(f.role);
+        jf["declaredIn"] = k->name;
+        jf["default"] = instance ? Out(DefaultText(*instance, f.address(*instance), f.type)) : Out(nullptr);
+        fields.push_back(std::move(jf));
+      }
+      for (const HandlerInfo& h : k->handlers)
+        handlers.push_back({{"name", h.name}, {"arg", ArgKindName(h.arg)}, {"routine", h.routine}, {"declaredIn", k->name}});
+    }
+    jc["fields"] = std::move(fields);
+    jc["handlers"] = std::move(handlers);
+    list.push_back(std::move(jc));
+  }
+  return Out{{"components", std::move(list)}}.dump(2);
+}
+
+}  // namespace rt
