@@ -237,6 +237,12 @@ void Engine::DontDestroyOnLoad(Object* object) {
     return;
   }
   if (object->scene_ == persistent_.get()) return;
+  if (building_) {
+    // Moved after the load's creation callbacks, so they keep the file's order.
+    if (std::find(survivorsOfBuild_.begin(), survivorsOfBuild_.end(), object) == survivorsOfBuild_.end())
+      survivorsOfBuild_.push_back(object);
+    return;
+  }
   std::erase(object->scene_->roots, object);
   persistent_->roots.push_back(object);
   std::vector<Object*> stack{object};
@@ -669,7 +675,9 @@ bool Engine::DoLoad(const std::string& name, SceneSource& source) {
   source.Build(*this, *active_);
   building_ = false;
   AwakeScene(*active_);
-  AwakeScene(*persistent_);  // objects the new scene marked to survive loads
+  auto survivors = std::move(survivorsOfBuild_);
+  survivorsOfBuild_.clear();
+  for (Object* o : survivors) DontDestroyOnLoad(o);
   for (auto& s : services_) s->OnSceneLoaded(*active_);
   return true;
 }

@@ -188,6 +188,7 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   int nextSceneHandle_ = 1;
   bool building_ = false;  // a scene is being built: callbacks wait for the awake pass
+  std::vector<Object*> survivorsOfBuild_;  // marked to survive loads while being built
 
   // Callback lists in creation order: Update, FixedUpdate, LateUpdate, OnGUI.
   std::vector<Component*> lists_[4];

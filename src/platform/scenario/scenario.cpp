@@ -231,6 +231,12 @@ void RegisterBuiltins() {
     RegisterSceneFile(ctx.engine(), name, p.string());
     if (!ctx.engine().LoadSceneNow(name)) Fail("cannot load " + a[0] + ": " + ctx.engine().lastLoadError());
   };
+  C["scene-file"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
+    NeedArgs(a, 2, "scene-file NAME PATH");
+    std::filesystem::path p = ctx.ScriptPath(a[1]);
+    if (!std::filesystem::exists(p)) Fail("no scene file " + a[1]);
+    RegisterSceneFile(ctx.engine(), a[0], p.string());
+  };
   C["press"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     NeedArgs(a, 1, "press PATH");
     Object* o = ctx.Resolve(a[0]);
