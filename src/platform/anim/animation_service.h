@@ -1,0 +1,36 @@
+// The animation service: loads the models of assets/models when installed and, once a frame
+// after the late callbacks, moves every enabled clip player on by the scaled frame time.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace rt {
+
+class ClipPlayer;
+
+class AnimationService : public Service {
+ public:
+  explicit AnimationService(Engine& engine);
+
+  // Loads every *.json of `dir` as a Model asset named after its file stem; a bad file is
+  // logged and skipped. Returns how many loaded.
+  int LoadModels(const std::string& dir);
+  // Advances every enabled clip player by `dt` seconds (OnRender does it with the frame time).
+  void Advance(float dt);
+  std::size_t playerCount() const { return players_.size(); }
+
+  void OnRender() override;
+  void OnObjectsDestroyed() override;
+
+ private:
+  friend class ClipPlayer;
+  void Add(ClipPlayer& p);
+  void Remove(ClipPlayer& p);
+  Engine& engine_;
+  std::vector<ClipPlayer*> players_;
+};
+
+}  // namespace rt

@@ -1,0 +1,240 @@
+// Clip playback: play and cross-fade bookkeeping, blending of the playing clips, posing parts.
+#include "platform/anim/clip_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/animation_service.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace rt {
+
+void ClipPlayer::Reflect(ClassBuilder<ClipPlayer>& c) {
+  c.Field("model", &ClipPlayer::model);
+  c.Field("clip", &ClipPlayer::clip);
+  c.State("playing", &ClipPlayer::playing_);
+  c.Handler("Play", &ClipPlayer::Play);
+  c.Handler("Stop", &ClipPlayer::Stop);
+}
+DINO_COMPONENT(ClipPlayer)
+
+ClipPlayer::ClipPlayer(const ClipPlayer& o)
+    : Behaviour(o), model(o.model), clip(o.clip), layers_(o.layers_), current_(o.current_), playing_(o.playing_),
+      boundModel_(o.boundModel_) {}
+
+ClipPlayer::~ClipPlayer() {
+  if (service_) service_->Remove(*this);
+}
+
+void ClipPlayer::OnEnable() {
+  if (auto* s = gameObject().engine().GetService<AnimationService>()) s->Add(*this);
+  if (!autoPlayed_) {
+    autoPlayed_ = true;
+    if (!clip.empty()) Play(clip);
+  }
+}
+
+void ClipPlayer::OnDisable() {
+  if (service_) service_->Remove(*this);
+}
+
+void ClipPlayer::Warn(const std::string& message) {
+  if (std::find(warned_.begin(), warned_.end(), message) != warned_.end()) return;
+  warned_.push_back(message);
+  Log::Warning("ClipPlayer on " + gameObject().path() + ": " + message);
+}
+
+bool ClipPlayer::Ready(const std::string& name, int* index) {
+  if (!model) {
+    Warn("no model to play \"" + name + "\" from");
+    return false;
+  }
+  if (model != boundModel_) {
+    // Clip indices of another model mean nothing here.
+    layers_.clear();
+    current_ = -1;
+    playing_.clear();
+    boundModel_ = model;
+    bound_ = false;
+  }
+  *index = model->ClipIndex(name);
+  if (*index < 0) {
+    Warn("no clip \"" + name + "\" in model " + model->name());
+    return false;
+  }
+  return true;
+}
+
+ClipPlayer::Layer* ClipPlayer::FindLayer(int clipIndex) {
+  for (Layer& l : layers_)
+    if (l.clip == clipIndex) return &l;
+  return nullptr;
+}
+
+void ClipPlayer::Play(const std::string& name) {
+  int index;
+  if (!Ready(name, &index)) return;
+  if (index == current_) {
+    // Runs on, but whatever was still fading out stops now, as a plain play asks.
+    std::erase_if(layers_, [index](const Layer& l) { return l.clip != index; });
+    layers_[0].weight = layers_[0].target = 1;
+    layers_[0].speed = 0;
+    return;
+  }
+  layers_.assign(1, Layer{index, 0, 1, 1, 0});
+  current_ = index;
+  playing_ = name;
+}
+
+void ClipPlayer::CrossFade(const std::string& name, float seconds) {
+  if (!(seconds > 0)) return Play(name);
+  int index;
+  if (!Ready(name, &index)) return;
+  if (index == current_) return;  // runs on; anything fading out goes on fading
+  Layer* in = FindLayer(index);
+  if (!in) {
+    layers_.push_back(Layer{index, 0, 0, 1, 0});
+    in = &layers_.back();
+  }
+  // Every layer reaches its target together, `seconds` from now.
+  for (Layer& l : layers_) {
+    l.target = l.clip == index ? 1.0f : 0.0f;
+    l.speed = std::abs(l.target - l.weight) / seconds;
+  }
+  current_ = index;
+  playing_ = name;
+}
+
+void ClipPlayer::Stop() {
+  layers_.clear();
+  current_ = -1;
+  playing_.clear();
+}
+
+bool ClipPlayer::IsPlaying(std::string_view name) const {
+  if (!boundModel_) return false;
+  int index = boundModel_->ClipIndex(name);
+  if (index < 0) return false;
+  for (const Layer& l : layers_)
+    if (l.clip == index) return true;
+  return false;
+}
+
+float ClipPlayer::time() const {
+  for (const Layer& l : layers_)
+    if (l.clip == current_) return l.time;
+  return 0;
+}
+
+float ClipPlayer::normalizedTime() const {
+  if (current_ < 0 || !boundModel_) return 0;
+  return time() / boundModel_->clips[static_cast<std::size_t>(current_)].length;
+}
+
+void ClipPlayer::Advance(float dt) {
+  if (layers_.empty()) return;
+  if (model != boundModel_) {
+    Stop();  // the model was swapped: its clips are not ours
+    boundModel_ = model;
+    bound_ = false;
+    return;
+  }
+  for (Layer& l : layers_) {
+    l.time += dt;
+    if (l.speed > 0) {
+      float step = l.speed * dt;
+      if (l.weight < l.target) l.weight = std::min(l.target, l.weight + step);
+      else l.weight = std::max(l.target, l.weight - step);
+      if (l.weight == l.target) l.speed = 0;
+    }
+  }
+  std::erase_if(layers_, [](const Layer& l) { return l.target == 0 && l.weight <= 0; });
+  if (!bound_) Bind();
+  Pose();
+}
+
+void ClipPlayer::Bind() {
+  bound_ = true;
+  parts_.assign(boundModel_->parts.size(), nullptr);
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    const ModelPart& p = boundModel_->parts[i];
+    parts_[i] = transform().Find(p.path);
+    if (!parts_[i]) Warn("no part " + p.path + " of model " + boundModel_->name());
+  }
+  blendPos_.assign(parts_.size(), Vector3{});
+  blendRot_.assign(parts_.size(), Quaternion{});
+  blendWeight_.assign(parts_.size(), 0.0f);
+}
+
+namespace {
+float SampleTime(const AnimClip& c, float t) {
+  if (c.loop) {
+    float w = std::fmod(t, c.length);
+    return w < 0 ? w + c.length : w;
+  }
+  return std::min(t, c.length);
+}
+}  // namespace
+
+void ClipPlayer::Pose() {
+  const auto& clips = boundModel_->clips;
+  if (layers_.size() == 1) {
+    // The common case: one clip, no blending.
+    const AnimClip& c = clips[static_cast<std::size_t>(layers_[0].clip)];
+    float t = SampleTime(c, layers_[0].time);
+    for (const ClipTrack& track : c.tracks) {
+      Transform* part = parts_[static_cast<std::size_t>(track.part)];
+      if (!part) continue;
+      PartPose p = track.Sample(t);
+      part->SetLocalPosition(p.position);
+      part->SetLocalRotation(p.rotation);
+    }
+    return;
+  }
+  std::fill(blendWeight_.begin(), blendWeight_.end(), 0.0f);
+  for (const Layer& l : layers_) {
+    if (l.weight <= 0) continue;
+    const AnimClip& c = clips[static_cast<std::size_t>(l.clip)];
+    float t = SampleTime(c, l.time);
+    for (const ClipTrack& track : c.tracks) {
+      auto i = static_cast<std::size_t>(track.part);
+      PartPose p = track.Sample(t);
+      float total = blendWeight_[i] + l.weight;
+      if (blendWeight_[i] == 0) {
+        blendPos_[i] = p.position;
+        blendRot_[i] = p.rotation;
+      } else {
+        // A running weighted mean: each new pose pulls by its share of the weight so far.
+        float share = l.weight / total;
+        blendPos_[i] = Vector3::Lerp(blendPos_[i], p.position, share);
+        blendRot_[i] = Quaternion::Slerp(blendRot_[i], p.rotation, share);
+      }
+      blendWeight_[i] = total;
+    }
+  }
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    if (blendWeight_[i] == 0 || !parts_[i]) continue;
+    parts_[i]->SetLocalPosition(blendPos_[i]);
+    parts_[i]->SetLocalRotation(blendRot_[i]);
+  }
+}
+
+void BuildModelParts(Object& creature, const Model& model) {
+  Engine& engine = creature.engine();
+  for (const ModelPart& p : model.parts) {
+    if (creature.transform().Find(p.path)) continue;
+    Object* parent = &creature;
+    if (!p.parent.empty()) {
+      const ModelPart& pp = model.parts[static_cast<std::size_t>(model.PartIndex(p.parent))];
+      Transform* t = creature.transform().Find(pp.path);
+      if (!t) continue;
+      parent = &t->gameObject();
+    }
+    Object* o = engine.CreateObject(p.name, parent);
+    o->transform().SetLocalPosition(p.rest.position);
+    o->transform().SetLocalRotation(p.rest.rotation);
+  }
+}
+
+}  // namespace rt

@@ -1,0 +1,86 @@
+// The clip player (a creature's "animation"): plays and cross-fades the named clips of its
+// model and poses the model's parts, which are real child objects of the creature.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/model.h"
+#include "platform/core/component.h"
+#include "platform/core/reflection.h"
+
+namespace rt {
+
+class AnimationService;
+
+class ClipPlayer : public Behaviour {
+ public:
+  Model* model = nullptr;  // scene: the model asset by name
+  std::string clip;        // scene: played when the player is first enabled ("" plays nothing)
+
+  static void Reflect(ClassBuilder<ClipPlayer>& c);
+  ClipPlayer() = default;
+  ClipPlayer(const ClipPlayer& other);  // a copy binds to its own parts
+  ~ClipPlayer() override;
+
+  // Stops every other clip and plays `name` from its start; the clip already playing runs on.
+  void Play(const std::string& name);
+  // Blends to `name` over `seconds` (the others fade out); the clip already playing runs on.
+  void CrossFade(const std::string& name, float seconds);
+  // Stops every clip; the parts keep their last pose.
+  void Stop();
+
+  // The clip is the playing one or is still fading out.
+  bool IsPlaying(std::string_view name) const;
+  // The clip played or cross-faded to last, "" when none (a non-looping clip that reached its
+  // end stays playing, holding its last pose).
+  const std::string& playingClip() const { return playing_; }
+  // Seconds the playing clip has run, over its length: 0.5 halfway; past 1 once a
+  // non-looping clip has ended or a looping one has wrapped (its whole part counts the loops).
+  float normalizedTime() const;
+  float time() const;  // seconds the playing clip has run
+
+  // Moves every playing clip on by `dt` seconds and poses the parts (the service calls it
+  // once a frame with the scaled frame time).
+  void Advance(float dt);
+  // Finds the model's parts again (after parts were added, renamed or destroyed).
+  void Rebind() { bound_ = false; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class AnimationService;
+  struct Layer {
+    int clip;
+    float time;
+    float weight;
+    float target;  // 1 for the playing clip, 0 for those fading out
+    float speed;   // weight per second; 0 when not fading
+  };
+  bool Ready(const std::string& name, int* index);  // warns once for a missing model or clip
+  void Warn(const std::string& message);
+  void Bind();
+  void Pose();
+  Layer* FindLayer(int clipIndex);
+
+  std::vector<Layer> layers_;
+  int current_ = -1;           // clip index of the playing clip
+  std::string playing_;
+  const Model* boundModel_ = nullptr;
+  bool bound_ = false;
+  bool autoPlayed_ = false;
+  std::vector<Transform*> parts_;  // per model part; null when the creature lacks it
+  std::vector<std::string> warned_;
+  // Blend scratch, per model part.
+  std::vector<Vector3> blendPos_;
+  std::vector<Quaternion> blendRot_;
+  std::vector<float> blendWeight_;
+  AnimationService* service_ = nullptr;
+  std::size_t slot_ = 0;
+};
+
+// Creates the model's parts that `creature` lacks, at their rest pose, as child objects.
+void BuildModelParts(Object& creature, const Model& model);
+
+}  // namespace rt

@@ -1,0 +1,67 @@
+// Creature models as data: named parts in a hierarchy with a rest pose, and keyframed clips
+// that move those parts. Loaded from assets/models/*.json (docs/anim-audio-device.md).
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/asset.h"
+#include "platform/core/math.h"
+
+namespace rt {
+
+struct PartPose {
+  Vector3 position;
+  Quaternion rotation;
+};
+
+// One part of a model: a child object of the creature at a path such as "Body/Head".
+struct ModelPart {
+  std::string name;    // unique within the model
+  std::string parent;  // "" for a part directly under the creature's object
+  std::string path;    // from the creature's object, derived from the parents
+  PartPose rest;
+  Vector3 size{1, 1, 1};  // the box the renderer draws (and colliders may copy)
+};
+
+struct Keyframe {
+  float time = 0;
+  PartPose pose;
+};
+
+// The keys of one part within a clip, in increasing time.
+struct ClipTrack {
+  int part = -1;  // index into Model::parts
+  std::vector<Keyframe> keys;
+  // The pose at `t` seconds: linear in position, spherical in rotation, held before the first
+  // key and after the last.
+  PartPose Sample(float t) const;
+};
+
+struct AnimClip {
+  std::string name;
+  float length = 1;  // seconds, > 0
+  bool loop = false;
+  std::vector<ClipTrack> tracks;
+};
+
+class Model : public Asset {
+ public:
+  static constexpr const char* kAssetType = "Model";
+  const char* typeName() const override { return kAssetType; }
+
+  std::vector<ModelPart> parts;  // parents come before their children
+  std::vector<AnimClip> clips;
+
+  const AnimClip* FindClip(std::string_view name) const;
+  int ClipIndex(std::string_view name) const;  // -1 when unknown
+  int PartIndex(std::string_view name) const;  // -1 when unknown
+};
+
+// Reads a model from JSON text; false with "<file>: <JSON path>: <what was expected>" in
+// `error`. The model keeps the name it already has (the loader names it after its file).
+bool ParseModel(const std::string& text, const std::string& displayName, Model& out, std::string* error);
+// Reads the file at `path`; the model is named after the file's stem ("stegosaurus").
+bool LoadModelFile(const std::string& path, Model& out, std::string* error);
+
+}  // namespace rt

@@ -1,0 +1,99 @@
+// The audio service: the sound bank, the sounds playing now (tracked by clip length), a log
+// of every sound heard, the global audio pause, and the backend that renders the sound.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/sound_clip.h"
+#include "platform/core/engine.h"
+
+namespace rt {
+
+class AudioSource;
+
+// One sound sounding: a source's clip or a one-shot.
+struct Voice {
+  std::uint64_t id = 0;
+  const SoundClip* clip = nullptr;
+  unsigned long long source = 0;  // the source's object id
+  const AudioSource* owner = nullptr;
+  bool oneShot = false;
+  bool loop = false;
+  float volume = 1;
+  double start = 0;  // unscaled seconds: sound runs in real time, whatever the time scale
+  double end = 0;    // start + length; infinite for a loop
+};
+
+// What renders voices. The headless game uses the null backend; the windowed game mixes them.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void Start(const Voice& voice) = 0;
+  virtual void Stop(std::uint64_t voiceId) = 0;
+};
+
+class NullAudioBackend : public AudioBackend {
+ public:
+  void Start(const Voice&) override {}
+  void Stop(std::uint64_t) override {}
+};
+
+// A sound that was heard: its clip, the object that played it, and when.
+struct HeardSound {
+  std::string clip;
+  unsigned long long source = 0;  // object id
+  std::string sourcePath;         // the object's path at the time
+  double time = 0;                // game clock (scaled seconds)
+  double unscaledTime = 0;
+  bool oneShot = false;
+};
+
+class AudioService : public Service {
+ public:
+  explicit AudioService(Engine& engine);
+  ~AudioService() override;
+
+  // Loads a sound bank file's clips as SoundClip assets; false (logged) when it is refused.
+  bool LoadBank(const std::string& path);
+  void SetBackend(std::unique_ptr<AudioBackend> backend);
+
+  // ---- The global pause ----
+  // On: every sounding voice stops and new plays and one-shots stay silent (unheard) until it
+  // is cleared. It belongs to the engine, so it lasts across scene loads.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  // ---- What was heard ----
+  const std::vector<HeardSound>& heard() const { return heard_; }
+  int HeardCount(std::string_view clip) const;
+  void ClearHeard() { heard_.clear(); }
+
+  // ---- Voices (AudioSource uses these) ----
+  // Starts a voice unless paused; returns whether it sounds.
+  bool StartVoice(const AudioSource& source, const SoundClip& clip, bool oneShot, bool loop, float volume);
+  void StopVoices(const AudioSource& source, bool clipOnly = false);
+  bool IsSounding(const AudioSource& source) const;
+  const std::vector<Voice>& voices() const { return voices_; }
+
+  void OnFrameEnd() override;
+
+ private:
+  void Prune();
+  Engine& engine_;
+  std::unique_ptr<AudioBackend> backend_;
+  std::vector<Voice> voices_;
+  std::vector<HeardSound> heard_;
+  std::uint64_t nextVoice_ = 1;
+  bool paused_ = false;
+};
+
+// Game code's view of the pause, on the current engine (as the engines' audio listener).
+struct AudioListener {
+  static void SetPause(bool paused);
+  static bool pause();
+};
+
+}  // namespace rt

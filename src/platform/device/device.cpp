@@ -1,0 +1,174 @@
+// The device service: indicator, URLs, identity, quit, keep-awake, quality and the clock.
+#include "platform/device/device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+
+namespace rt {
+
+const char* IndicatorStyleName(IndicatorStyle style) {
+  switch (style) {
+    case IndicatorStyle::DontShow: return "DontShow";
+    case IndicatorStyle::Large: return "Large";
+    case IndicatorStyle::Small: return "Small";
+    case IndicatorStyle::InversedLarge: return "InversedLarge";
+    case IndicatorStyle::InversedSmall: return "InversedSmall";
+  }
+  return "DontShow";
+}
+
+std::vector<QualityPreset> DefaultQualityPresets() {
+  return {
+      {"Low", 0, 2, 0, 0.6f, false, false},
+      {"Medium", 40, 1, 2, 0.8f, true, true},
+      {"High", 120, 0, 4, 1.0f, true, true},
+  };
+}
+
+DeviceService::DeviceService(Engine& engine) : DeviceService(&engine) {}
+
+DeviceService::DeviceService(Engine* engine) : engine_(engine), presets_(DefaultQualityPresets()) {
+  // Phones start on the best preset the game ships; the settings panel can lower it.
+  level_ = static_cast<int>(presets_.size()) - 1;
+  applied_ = presets_[static_cast<std::size_t>(level_)];
+  if (engine_ && !engine_->assetsDir().empty()) {
+    std::filesystem::path config = std::filesystem::path(engine_->assetsDir()) / "config" / "app.json";
+    if (std::filesystem::exists(config)) LoadAppConfig(config.string());
+  }
+}
+DINO_SERVICE(DeviceService, 60)
+
+namespace {
+bool ValidUrl(const std::string& url) {
+  std::size_t colon = url.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!alpha(url[0])) return false;
+  for (std::size_t i = 1; i < colon; ++i) {
+    char c = url[i];
+    if (!alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+  }
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return colon + 1 < url.size();
+}
+
+// Reverse-domain form: two or more dot-separated names of letters, digits and '_', each
+// starting with a letter (what the stores accept, and safe inside a store link).
+bool ValidAppId(const std::string& id) {
+  int segments = 0;
+  std::size_t start = 0;
+  while (start <= id.size()) {
+    std::size_t dot = id.find('.', start);
+    std::string seg = id.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (seg.empty() || !((seg[0] >= 'a' && seg[0] <= 'z') || (seg[0] >= 'A' && seg[0] <= 'Z'))) return false;
+    for (char c : seg)
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    ++segments;
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return segments >= 2;
+}
+}  // namespace
+
+bool DeviceService::OpenURL(const std::string& url) {
+  if (!ValidUrl(url)) {
+    Log::Warning("OpenURL refused \"" + url + "\": not a URL with a scheme and no blanks");
+    return false;
+  }
+  lastUrl_ = url;
+  ++urlCount_;
+  return true;
+}
+
+bool DeviceService::LoadAppConfig(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    Log::Error(path + ": not a JSON object; the application identifier stays " + appId_);
+    return false;
+  }
+  if (!j.contains("identifier")) return false;
+  if (!j["identifier"].is_string() || !ValidAppId(j["identifier"].get<std::string>())) {
+    Log::Error(path + ": /identifier: expected a package name such as \"com.dinoscope.game\"; it stays " + appId_);
+    return false;
+  }
+  appId_ = j["identifier"].get<std::string>();
+  return true;
+}
+
+void DeviceService::SetQualityPresets(std::vector<QualityPreset> presets) {
+  if (presets.empty()) {
+    Log::Warning("SetQualityPresets: an empty list is refused; the presets stay");
+    return;
+  }
+  presets_ = std::move(presets);
+  SetQualityLevel(std::min(level_, static_cast<int>(presets_.size()) - 1));
+}
+
+int DeviceService::SetQualityLevel(int index) {
+  int last = static_cast<int>(presets_.size()) - 1;
+  int applied = std::clamp(index, 0, last);
+  if (applied != index)
+    Log::Warning("quality level " + std::to_string(index) + " is outside 0.." + std::to_string(last) + "; using " +
+                 std::to_string(applied) + " (" + presets_[static_cast<std::size_t>(applied)].name + ")");
+  level_ = applied;
+  applied_ = presets_[static_cast<std::size_t>(applied)];
+  return applied;
+}
+
+double DeviceService::EngineSeconds() const { return engine_ ? engine_->unscaledTime() : 0.0; }
+
+std::uint64_t DeviceService::NowTicks() const {
+  std::int64_t base;
+  if (clockSet_) {
+    base = static_cast<std::int64_t>(clockBase_) +
+           static_cast<std::int64_t>(std::llround((EngineSeconds() - clockSetAt_) * static_cast<double>(kTicksPerSecond)));
+  } else {
+    base = static_cast<std::int64_t>(RealLocalTicks());
+  }
+  std::int64_t t = base + clockOffset_;
+  if (t < 0) return 0;
+  return std::min(static_cast<std::uint64_t>(t), kMaxTicks);
+}
+
+void DeviceService::SetClock(std::uint64_t ticks) {
+  clockSet_ = true;
+  clockBase_ = std::min(ticks, kMaxTicks);
+  clockSetAt_ = EngineSeconds();
+  clockOffset_ = 0;
+}
+
+void DeviceService::AdvanceClock(double seconds) {
+  // Moving back stops at 0001-01-01.
+  auto delta = static_cast<std::int64_t>(std::llround(seconds * static_cast<double>(kTicksPerSecond)));
+  std::int64_t now = static_cast<std::int64_t>(NowTicks());
+  if (now + delta < 0) delta = -now;
+  clockOffset_ += delta;
+}
+
+void DeviceService::FollowRealClock() {
+  clockSet_ = false;
+  clockOffset_ = 0;
+}
+
+DeviceService& Device::Get() {
+  if (Engine* e = Engine::CurrentOrNull())
+    if (auto* d = e->GetService<DeviceService>()) return *d;
+  // An engine built without services (a unit test) still gets a working device.
+  static DeviceService fallback(static_cast<Engine*>(nullptr));
+  return fallback;
+}
+
+}  // namespace rt

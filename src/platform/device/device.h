@@ -1,0 +1,120 @@
+// The device: activity indicator, opening URLs, the application identifier, quitting, keeping
+// the screen awake, graphics quality presets and the local clock. Headless, each is recorded
+// so tests and scenarios can read it; the windowed game hands them on to the system.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/device/local_clock.h"
+
+namespace rt {
+
+enum class IndicatorStyle { DontShow, Large, Small, InversedLarge, InversedSmall };
+const char* IndicatorStyleName(IndicatorStyle style);
+
+// One graphics quality preset: every setting it applies at once.
+struct QualityPreset {
+  std::string name;
+  float shadowDistance = 0;  // metres; 0 draws no shadows
+  int textureQuality = 0;    // 0 full-size textures, 1 half, 2 quarter
+  int antiAliasing = 0;      // samples: 0, 2, 4 or 8
+  float renderScale = 1;     // fraction of the screen's resolution
+  bool vsync = true;
+  bool fog = true;
+};
+// Low, Medium, High.
+std::vector<QualityPreset> DefaultQualityPresets();
+
+inline constexpr const char* kDefaultAppIdentifier = "com.dinoscope.game";
+
+class DeviceService : public Service {
+ public:
+  explicit DeviceService(Engine& engine);
+  explicit DeviceService(Engine* engine);  // null: no engine (the clock follows real time only)
+
+  // ---- Activity indicator ----
+  void SetActivityIndicatorStyle(IndicatorStyle style) { indicatorStyle_ = style; }
+  IndicatorStyle activityIndicatorStyle() const { return indicatorStyle_; }
+  void StartActivityIndicator() { indicatorOn_ = true; }
+  void StopActivityIndicator() { indicatorOn_ = false; }
+  bool activityIndicatorOn() const { return indicatorOn_; }
+
+  // ---- URLs ----
+  // Opens `url` (recorded headless). A URL without a scheme or with blanks or control
+  // characters is refused with a warning and not recorded.
+  bool OpenURL(const std::string& url);
+  const std::string& lastOpenedURL() const { return lastUrl_; }
+  int openedURLCount() const { return urlCount_; }
+
+  // ---- The application ----
+  // The installed package's identifier: "identifier" of assets/config/app.json, else
+  // kDefaultAppIdentifier.
+  const std::string& applicationIdentifier() const { return appId_; }
+  // Reads the identifier from a config file; a missing file keeps the default, a bad one is
+  // logged and keeps the default. Returns whether the file gave one.
+  bool LoadAppConfig(const std::string& path);
+  // Asks the app loop to end after this frame.
+  void Quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  void SetKeepScreenOn(bool on) { keepScreenOn_ = on; }
+  bool keepScreenOn() const { return keepScreenOn_; }
+
+  // ---- Graphics quality ----
+  const std::vector<QualityPreset>& qualityPresets() const { return presets_; }
+  // Replaces the presets and applies the one at the current index (clamped).
+  void SetQualityPresets(std::vector<QualityPreset> presets);
+  // Applies every setting of the preset at `index`. An index outside the list is clamped to
+  // the nearest preset, with a warning. Returns the index applied.
+  int SetQualityLevel(int index);
+  int qualityLevel() const { return level_; }
+  // The settings in force (those of the last preset applied).
+  const QualityPreset& quality() const { return applied_; }
+
+  // ---- Local clock ----
+  // Local time now in ticks: real local time, unless set; a set clock then runs on with the
+  // engine's real (unscaled) frame time. Advancing moves either by the given seconds.
+  std::uint64_t NowTicks() const;
+  std::string NowText() const { return FormatDateTime(NowTicks()); }
+  void SetClock(std::uint64_t ticks);
+  void AdvanceClock(double seconds);  // negative moves it back (not before 0001-01-01)
+  void FollowRealClock();
+  bool clockSet() const { return clockSet_; }
+
+ private:
+  double EngineSeconds() const;
+  Engine* engine_;
+  IndicatorStyle indicatorStyle_ = IndicatorStyle::DontShow;
+  bool indicatorOn_ = false;
+  std::string lastUrl_;
+  int urlCount_ = 0;
+  std::string appId_ = kDefaultAppIdentifier;
+  bool quit_ = false;
+  bool keepScreenOn_ = false;
+  std::vector<QualityPreset> presets_;
+  int level_ = 0;
+  QualityPreset applied_;
+  bool clockSet_ = false;
+  std::uint64_t clockBase_ = 0;     // ticks when set
+  double clockSetAt_ = 0;           // engine seconds when set
+  std::int64_t clockOffset_ = 0;    // ticks added by AdvanceClock
+};
+
+// Game code's calls, on the current engine's device.
+struct Device {
+  static DeviceService& Get();
+  static void SetActivityIndicatorStyle(IndicatorStyle style) { Get().SetActivityIndicatorStyle(style); }
+  static void StartActivityIndicator() { Get().StartActivityIndicator(); }
+  static void StopActivityIndicator() { Get().StopActivityIndicator(); }
+  static void OpenURL(const std::string& url) { Get().OpenURL(url); }
+  static const std::string& applicationIdentifier() { return Get().applicationIdentifier(); }
+  static void Quit() { Get().Quit(); }
+  static void SetKeepScreenOn(bool on) { Get().SetKeepScreenOn(on); }
+  static void SetQualityLevel(int index) { Get().SetQualityLevel(index); }
+  static int qualityLevel() { return Get().qualityLevel(); }
+  static std::uint64_t NowTicks() { return Get().NowTicks(); }
+  static std::string NowText() { return Get().NowText(); }
+};
+
+}  // namespace rt
