@@ -1,7 +1,17 @@
-// Buttons, labels and the dispatch of presses.
+// Buttons, labels, images and scroll bars: their fields and their own rules.
 #include "platform/ui/widgets.h"
 
+#include <cmath>
+
+#include "platform/core/log.h"
+
 namespace rt {
+namespace {
+constexpr const char* kAlignmentNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                           "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+
+float Clamp01OrZero(float v) { return std::isnan(v) ? 0.0f : mathf::Clamp01(v); }
+}  // namespace
 
 void Button::Reflect(ClassBuilder<Button>& c) {
   c.Field("interactable", &Button::interactable);
@@ -13,40 +23,64 @@ void Text::Reflect(ClassBuilder<Text>& c) {
   c.Field("text", &Text::text);
   c.Field("fontSize", &Text::fontSize);
   c.Field("color", &Text::color);
+  c.Field("alignment", &Text::alignment);
+  c.Field("raycastTarget", &Text::raycastTarget);
 }
 DINO_COMPONENT(Text)
 
-DINO_SERVICE(WidgetService, 20)
-
-bool WidgetService::Pressable(const Object* object, std::string* why) {
-  auto fail = [&](const std::string& w) {
-    if (why) *why = w;
-    return false;
-  };
-  if (!object) return fail("no such object");
-  if (!object->activeInHierarchy()) return fail(object->path() + " is not active");
-  Button* b = object->GetComponent<Button>();
-  if (!b) return fail(object->path() + " has no button");
-  if (!b->enabled()) return fail("the button on " + object->path() + " is switched off");
-  if (!b->interactable) return fail("the button on " + object->path() + " is not pressable");
-  return true;
+TextAlignment Text::alignmentValue() const {
+  for (std::size_t i = 0; i < std::size(kAlignmentNames); ++i)
+    if (alignment == kAlignmentNames[i]) return static_cast<TextAlignment>(i);
+  return TextAlignment::MiddleCenter;
 }
 
-bool WidgetService::QueuePress(Object* object, std::string* why) {
-  if (!Pressable(object, why)) return false;
-  pending_.push_back(object->id());
-  return true;
+void Text::Awake() {
+  for (const char* n : kAlignmentNames)
+    if (alignment == n) return;
+  Log::Warning("text on " + gameObject().path() + ": unknown alignment \"" + alignment +
+               "\" (UpperLeft ... LowerRight); MiddleCenter is used");
 }
 
-void WidgetService::OnFrameStart() {
-  auto presses = std::move(pending_);
-  pending_.clear();
-  for (unsigned long long id : presses) {
-    Object* o = Engine::Current().FindById(id);
-    // The panel may have been hidden since the touch: then the press reaches nothing.
-    if (!Pressable(o, nullptr)) continue;
-    o->GetComponent<Button>()->onClick.Invoke();
-  }
+void Image::Reflect(ClassBuilder<Image>& c) {
+  c.Field("sprite", &Image::sprite);
+  c.Field("color", &Image::color);
+  c.Field("fillAmount", &Image::fillAmount_);
+  c.Field("raycastTarget", &Image::raycastTarget);
+}
+DINO_COMPONENT(Image)
+
+float Image::fillAmount() const { return Clamp01OrZero(fillAmount_); }
+void Image::SetFillAmount(float amount) { fillAmount_ = Clamp01OrZero(amount); }
+void Image::Awake() { fillAmount_ = Clamp01OrZero(fillAmount_); }
+
+void Scrollbar::Reflect(ClassBuilder<Scrollbar>& c) {
+  c.Field("interactable", &Scrollbar::interactable);
+  c.Field("value", &Scrollbar::value_);
+  c.Field("size", &Scrollbar::size);
+  c.Field("onValueChanged", &Scrollbar::onValueChanged);
+}
+DINO_COMPONENT(Scrollbar)
+
+float Scrollbar::value() const { return Clamp01OrZero(value_); }
+
+void Scrollbar::SetValue(float v) {
+  float before = value();
+  value_ = Clamp01OrZero(v);
+  if (value_ != before) onValueChanged.Invoke();
+}
+
+void Scrollbar::SetValueWithoutNotify(float v) { value_ = Clamp01OrZero(v); }
+
+void Scrollbar::Awake() { value_ = Clamp01OrZero(value_); }
+
+void Scrollbar::OnDrag(const PointerEventData& e) {
+  if (!interactable) return;
+  auto* rt = GetComponent<RectTransform>();
+  Rect r;
+  if (!rt || !rt->ScreenRect(&r)) return;
+  float freeLength = r.width * (1 - mathf::Clamp01(size));
+  if (freeLength <= 0) return;  // a handle as wide as the track has nowhere to go
+  SetValue(value() + e.delta.x / freeLength);
 }
 
 Text* FindText(Object& object) { return object.GetComponentInChildren<Text>(true); }

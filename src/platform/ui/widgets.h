@@ -1,14 +1,38 @@
-// Screen widgets: buttons with press listeners and text labels. A press reaches a button in
-// the input step of a frame (step 2 of the frame contract) and calls its listeners.
+// Screen widgets: buttons with press listeners, text labels, images with a fill amount and a
+// colour, horizontal scroll bars, and the service that turns touches into presses. Presses
+// reach widgets in the input step of a frame (step 2 of the frame contract). A panel is a
+// plain object: shown is active.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/reflection.h"
+#include "platform/ui/canvas.h"
 
 namespace rt {
+
+// What a pointer did, as a widget hears it. Positions are screen pixels.
+struct PointerEventData {
+  int pointerId = -1;      // the finger id, or -1 for the mouse
+  Vector2 position;
+  Vector2 delta;           // movement since the last event of this pointer
+  Vector2 pressPosition;   // where it went down
+};
+
+// Mixed into a component (class Pad : public rt::Behaviour, public rt::PointerHandler) to
+// hear the pointers that go down on its object's rectangle (or on a child's that has no
+// handler of its own). The object under the pointer when it goes down keeps hearing that
+// pointer, wherever it drags, until it lifts.
+class PointerHandler {
+ public:
+  virtual ~PointerHandler() = default;
+  virtual void OnPointerDown(const PointerEventData& /*e*/) {}
+  virtual void OnDrag(const PointerEventData& /*e*/) {}  // each frame the pointer moved
+  virtual void OnPointerUp(const PointerEventData& /*e*/) {}
+};
 
 class Button : public Component {
  public:
@@ -18,18 +42,75 @@ class Button : public Component {
   static void Reflect(ClassBuilder<Button>& c);
 };
 
+enum class TextAlignment {
+  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+};
+
 class Text : public Component {
  public:
   std::string text;
   float fontSize = 14;
   Color color = Color::white();
+  std::string alignment = "MiddleCenter";  // one of the TextAlignment names
+  bool raycastTarget = true;               // takes (and so blocks) presses
+
+  // The alignment; MiddleCenter for a name that is not one (reported when created).
+  TextAlignment alignmentValue() const;
+  void Awake() override;
 
   static void Reflect(ClassBuilder<Text>& c);
 };
 
-// Delivers presses queued by touches (and by tests) in the input step of the next frame.
+class Image : public Component {
+ public:
+  std::string sprite;  // the sprite asset's name; "" draws a plain rectangle
+  Color color = Color::white();
+  bool raycastTarget = true;
+
+  // How much of the image is drawn, 0 to 1 (a filled bar or dial).
+  float fillAmount() const;
+  void SetFillAmount(float amount);  // clamped to 0..1; not-a-number counts as 0
+  void Awake() override;             // clamps a value a scene file gave
+
+  static void Reflect(ClassBuilder<Image>& c);
+
+ private:
+  float fillAmount_ = 1;
+};
+
+// A horizontal scroll bar: value 0 at the left, 1 at the right. Dragging it moves the value
+// by the drag distance over the track's free length (its width less the handle's).
+class Scrollbar : public Component, public PointerHandler {
+ public:
+  bool interactable = true;
+  float size = 0.2f;     // the handle's share of the track, 0..1
+  Event onValueChanged;  // raised when the value changes; listeners read value()
+
+  float value() const;
+  // Clamped to 0..1; raises onValueChanged when the value changes.
+  void SetValue(float value);
+  void SetValueWithoutNotify(float value);
+  void Awake() override;
+
+  void OnDrag(const PointerEventData& e) override;
+
+  static void Reflect(ClassBuilder<Scrollbar>& c);
+
+ private:
+  float value_ = 0;
+};
+
+// Delivers presses: those queued by scripts and tests, and those of touches and the mouse.
+// A finger that goes down and lifts over the same button presses it, if the button is still
+// pressable then. The pointer hits the topmost widget that takes presses (an image, a text, a
+// button, a scroll bar or a pointer handler, on an object with a RectTransform) and the
+// press goes to the first button at or above that widget, so a panel's image in front of a
+// button keeps it from being pressed.
 class WidgetService : public Service {
  public:
+  WidgetService() = default;
+  explicit WidgetService(Engine& engine) : engine_(&engine) {}
+
   // Queues a press of the button on `object`; false (with the reason) when it cannot be
   // pressed: the object is missing, inactive, has no button, or the button is not pressable.
   bool QueuePress(Object* object, std::string* why = nullptr);
@@ -38,8 +119,23 @@ class WidgetService : public Service {
   // Whether a press on `object` would reach its button now.
   static bool Pressable(const Object* object, std::string* why);
 
+  // The topmost object at a screen point that takes presses, or nullptr.
+  Object* HitTest(Vector2 screen) const;
+  // The button a press at a screen point would reach (pressable or not), or nullptr.
+  Button* ButtonAt(Vector2 screen) const;
+
  private:
+  struct Press {
+    unsigned long long handler = 0;  // the object whose pointer handlers hear this pointer
+    unsigned long long button = 0;   // the button it went down on
+    Vector2 pressPosition;
+  };
+  Engine& engine() const { return engine_ ? *engine_ : Engine::Current(); }
+  void Dispatch();
+
+  Engine* engine_ = nullptr;
   std::vector<unsigned long long> pending_;
+  std::map<int, Press> presses_;  // by pointer id
 };
 
 // The first text label on `object` or its children (inactive ones too), or nullptr.

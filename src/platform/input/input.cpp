@@ -1,0 +1,345 @@
+// The input service: queues raw events, applies them once per frame and ages touch phases.
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/log.h"
+
+namespace rt {
+
+DINO_SERVICE(InputService, 5)  // before the widgets, which read this frame's contacts
+
+namespace {
+constexpr const char* kKeyNames[] = {
+    "None", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "Space", "Return", "Escape", "Tab", "Backspace", "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
+    "U", "V", "W", "X", "Y", "Z",
+    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
+};
+static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
+
+constexpr const char* kStandardAxes[] = {"Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal", "Vertical"};
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool Fail(std::string* why, std::string text) {
+  if (why) *why = std::move(text);
+  return false;
+}
+
+bool Lifted(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+}  // namespace
+
+const char* TouchPhaseName(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began: return "Began";
+    case TouchPhase::Moved: return "Moved";
+    case TouchPhase::Stationary: return "Stationary";
+    case TouchPhase::Ended: return "Ended";
+    case TouchPhase::Canceled: return "Canceled";
+  }
+  return "?";
+}
+
+const char* KeyName(Key key) {
+  auto i = static_cast<std::size_t>(key);
+  return i < std::size(kKeyNames) ? kKeyNames[i] : "None";
+}
+
+bool KeyFromName(std::string_view name, Key* key) {
+  for (std::size_t i = 1; i < std::size(kKeyNames); ++i)
+    if (SameNoCase(name, kKeyNames[i])) {
+      *key = static_cast<Key>(i);
+      return true;
+    }
+  return false;
+}
+
+InputService::InputService() = default;
+InputService::~InputService() = default;
+
+// ---------------------------------------------------------------- raw events
+
+bool InputService::BeginTouch(int fingerId, Vector2 position, std::string* why) {
+  if (fingerId < 0) return Fail(why, "finger ids are 0 and up, got " + std::to_string(fingerId));
+  if (plannedTouches_.count(fingerId)) return Fail(why, "finger " + std::to_string(fingerId) + " is already down");
+  plannedTouches_.insert(fingerId);
+  queue_.push_back({Ev::TouchDown, fingerId, position, 0, {}});
+  return true;
+}
+
+bool InputService::MoveTouch(int fingerId, Vector2 position, std::string* why) {
+  if (!plannedTouches_.count(fingerId)) return Fail(why, "finger " + std::to_string(fingerId) + " is not down");
+  queue_.push_back({Ev::TouchMove, fingerId, position, 0, {}});
+  return true;
+}
+
+bool InputService::EndTouch(int fingerId, Vector2 position, std::string* why) {
+  if (!plannedTouches_.erase(fingerId)) return Fail(why, "finger " + std::to_string(fingerId) + " is not down");
+  queue_.push_back({Ev::TouchUp, fingerId, position, 0, {}});
+  return true;
+}
+
+bool InputService::CancelTouch(int fingerId, std::string* why) {
+  if (!plannedTouches_.erase(fingerId)) return Fail(why, "finger " + std::to_string(fingerId) + " is not down");
+  queue_.push_back({Ev::TouchCancel, fingerId, {}, 0, {}});
+  return true;
+}
+
+bool InputService::PointerDown(Vector2 position, std::string* why) {
+  if (plannedMouse_) return Fail(why, "the pointer is already down");
+  plannedMouse_ = true;
+  queue_.push_back({Ev::MouseDown, 0, position, 0, {}});
+  return true;
+}
+
+bool InputService::PointerMove(Vector2 position) {
+  queue_.push_back({Ev::MouseMove, 0, position, 0, {}});
+  return true;
+}
+
+bool InputService::PointerUp(Vector2 position, std::string* why) {
+  if (!plannedMouse_) return Fail(why, "the pointer is not down");
+  plannedMouse_ = false;
+  queue_.push_back({Ev::MouseUp, 0, position, 0, {}});
+  return true;
+}
+
+bool InputService::KeyDown(Key key, std::string* why) {
+  if (key == Key::None || key >= Key::Count) return Fail(why, "no such key");
+  int k = static_cast<int>(key);
+  if (plannedKeys_.count(k)) return Fail(why, std::string("key ") + KeyName(key) + " is already down");
+  plannedKeys_.insert(k);
+  queue_.push_back({Ev::KeyDown, k, {}, 0, {}});
+  return true;
+}
+
+bool InputService::KeyUp(Key key, std::string* why) {
+  if (key == Key::None || key >= Key::Count) return Fail(why, "no such key");
+  int k = static_cast<int>(key);
+  if (!plannedKeys_.erase(k)) return Fail(why, std::string("key ") + KeyName(key) + " is not down");
+  queue_.push_back({Ev::KeyUp, k, {}, 0, {}});
+  return true;
+}
+
+void InputService::SetAxis(const std::string& name, float value) { queue_.push_back({Ev::Axis, 0, {}, value, name}); }
+
+int InputService::FreeFingerId() const {
+  int id = 0;
+  while (plannedTouches_.count(id)) ++id;
+  return id;
+}
+
+void InputService::SetScreenSize(int width, int height) {
+  if (width < 1 || height < 1) {
+    Log::Error("screen size " + std::to_string(width) + "x" + std::to_string(height) + " refused: both must be at least 1");
+    return;
+  }
+  width_ = width;
+  height_ = height;
+}
+
+// ---------------------------------------------------------------- the input step
+
+void InputService::OnFrameStart() {
+  if (backend_) backend_->Poll(*this);
+  // Last frame's lifted fingers are gone; the others stand still until an event moves them.
+  std::erase_if(touches_, [](const Touch& t) { return Lifted(t.phase); });
+  for (Touch& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+  mouse_.down = mouse_.up = false;
+  mouse_.delta = {};
+  for (KeyState& k : keys_) k.down = k.up = false;
+
+  std::vector<Event> events = std::move(carried_);
+  carried_.clear();
+  events.insert(events.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+  queue_.clear();
+  Apply(events);
+  BuildPointerAndContacts();
+}
+
+void InputService::Apply(std::vector<Event>& events) {
+  // A finger, the mouse button or a key changes state at most once a frame, so that a down and
+  // an up queued together are still seen as two frames; what follows such a change waits.
+  std::set<int> fingers, keys;
+  bool mouse = false;
+  auto live = [this](int id) -> Touch* {
+    for (Touch& t : touches_)
+      if (t.fingerId == id && !Lifted(t.phase)) return &t;
+    return nullptr;
+  };
+  auto moveTo = [](Touch& t, Vector2 p) {
+    t.deltaPosition = t.deltaPosition + (p - t.position);
+    t.position = p;
+  };
+  for (Event& e : events) {
+    switch (e.kind) {
+      case Ev::TouchDown:
+        if (fingers.count(e.id)) break;
+        touches_.push_back({e.id, e.position, {}, TouchPhase::Began});
+        fingers.insert(e.id);
+        continue;
+      case Ev::TouchMove:
+        if (fingers.count(e.id)) break;
+        if (Touch* t = live(e.id)) {
+          moveTo(*t, e.position);
+          t->phase = t->deltaPosition == Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+        }
+        continue;
+      case Ev::TouchUp:
+      case Ev::TouchCancel:
+        if (fingers.count(e.id)) break;
+        if (Touch* t = live(e.id)) {
+          if (e.kind == Ev::TouchUp) moveTo(*t, e.position);
+          t->phase = e.kind == Ev::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+        }
+        fingers.insert(e.id);
+        continue;
+      case Ev::MouseDown:
+      case Ev::MouseMove:
+      case Ev::MouseUp:
+        if (mouse) break;
+        mouse_.delta = mouse_.delta + (e.position - mouse_.position);
+        mouse_.position = e.position;
+        if (e.kind == Ev::MouseDown) mouse_.held = mouse_.down = mouse = true;
+        if (e.kind == Ev::MouseUp) {
+          mouse_.held = false;
+          mouse_.up = mouse = true;
+        }
+        continue;
+      case Ev::KeyDown:
+      case Ev::KeyUp: {
+        if (keys.count(e.id)) break;
+        KeyState& k = keys_[static_cast<std::size_t>(e.id)];
+        k.held = e.kind == Ev::KeyDown;
+        (k.held ? k.down : k.up) = true;
+        keys.insert(e.id);
+        continue;
+      }
+      case Ev::Axis:
+        axes_[e.name] = e.value;
+        continue;
+    }
+    carried_.push_back(std::move(e));  // reached only by the breaks above
+  }
+}
+
+void InputService::BuildPointerAndContacts() {
+  contacts_.clear();
+  for (const Touch& t : touches_) contacts_.push_back({t.fingerId, t.position, t.deltaPosition, t.phase});
+  bool mouseActive = mouse_.held || mouse_.up;
+  if (mouseActive) {
+    TouchPhase p = mouse_.down ? TouchPhase::Began
+                   : mouse_.up ? TouchPhase::Ended
+                   : mouse_.delta == Vector2{} ? TouchPhase::Stationary
+                                                 : TouchPhase::Moved;
+    // Like a finger, the mouse has not moved yet in the frame it goes down.
+    contacts_.push_back({Contact::kMouseId, mouse_.position, mouse_.down ? Vector2{} : mouse_.delta, p});
+  }
+  if (mouseActive || touches_.empty()) {
+    pointer_ = {mouse_.position, mouse_.delta, mouse_.held, mouse_.down, mouse_.up};
+  } else {
+    const Touch& t = touches_.front();
+    pointer_ = {t.position, t.deltaPosition, !Lifted(t.phase), t.phase == TouchPhase::Began, Lifted(t.phase)};
+  }
+}
+
+const Touch* InputService::FindTouch(int fingerId) const {
+  for (const Touch& t : touches_)
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
+}
+
+float InputService::GetAxis(std::string_view name) const {
+  if (auto it = axes_.find(name); it != axes_.end()) return it->second;
+  bool standard = std::any_of(std::begin(kStandardAxes), std::end(kStandardAxes), [&](const char* a) { return name == a; });
+  if (!standard && warnedAxes_.insert(std::string(name)).second)
+    Log::Warning("input axis \"" + std::string(name) + "\" is not a standard axis and was never set; it reads 0");
+  return 0;
+}
+
+// ---------------------------------------------------------------- facade
+
+InputService* Input::Service() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? e->GetService<InputService>() : nullptr;
+}
+
+int Input::touchCount() {
+  InputService* s = Service();
+  return s ? static_cast<int>(s->touches().size()) : 0;
+}
+
+Touch Input::GetTouch(int index) {
+  InputService* s = Service();
+  int n = s ? static_cast<int>(s->touches().size()) : 0;
+  if (index < 0 || index >= n) {
+    Log::Error("Input::GetTouch(" + std::to_string(index) + "): there are " + std::to_string(n) + " touches");
+    return Touch{};
+  }
+  return s->touches()[static_cast<std::size_t>(index)];
+}
+
+const std::vector<Touch>& Input::touches() {
+  static const std::vector<Touch> none;
+  InputService* s = Service();
+  return s ? s->touches() : none;
+}
+
+Vector2 Input::pointerPosition() {
+  InputService* s = Service();
+  return s ? s->pointerPosition() : Vector2{};
+}
+bool Input::pointerHeld() {
+  InputService* s = Service();
+  return s && s->pointerHeld();
+}
+bool Input::pointerDown() {
+  InputService* s = Service();
+  return s && s->pointerDown();
+}
+bool Input::pointerUp() {
+  InputService* s = Service();
+  return s && s->pointerUp();
+}
+Vector2 Input::pointerDelta() {
+  InputService* s = Service();
+  return s ? s->pointerDelta() : Vector2{};
+}
+float Input::GetAxis(std::string_view name) {
+  InputService* s = Service();
+  return s ? s->GetAxis(name) : 0.0f;
+}
+bool Input::GetKey(Key key) {
+  InputService* s = Service();
+  return s && key < Key::Count && s->GetKey(key);
+}
+bool Input::GetKeyDown(Key key) {
+  InputService* s = Service();
+  return s && key < Key::Count && s->GetKeyDown(key);
+}
+bool Input::GetKeyUp(Key key) {
+  InputService* s = Service();
+  return s && key < Key::Count && s->GetKeyUp(key);
+}
+
+int Screen::width() {
+  InputService* s = Input::Service();
+  return s ? s->screenWidth() : InputService::kDefaultWidth;
+}
+int Screen::height() {
+  InputService* s = Input::Service();
+  return s ? s->screenHeight() : InputService::kDefaultHeight;
+}
+
+}  // namespace rt

@@ -1,0 +1,186 @@
+// Player input: touches, the primary pointer, named axes, keys and the screen size. A backend
+// (SDL in the windowed game, scripts in tests) queues raw events; the input service applies
+// them at the next frame's input step (step 2), so game code sees one consistent state per frame.
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+namespace rt {
+
+// Screen positions are pixels from the bottom-left corner, y up (as widget rectangles are).
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+const char* TouchPhaseName(TouchPhase phase);
+
+struct Touch {
+  int fingerId = -1;             // stable while the finger is down; 0 and up
+  Vector2 position;              // screen pixels
+  Vector2 deltaPosition;         // movement since the last frame
+  TouchPhase phase = TouchPhase::Canceled;
+};
+
+// The keys the game and its desktop controls use.
+enum class Key : unsigned char {
+  None, LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  Space, Return, Escape, Tab, Backspace, UpArrow, DownArrow, LeftArrow, RightArrow,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Count
+};
+// "LeftShift", "Space", "W", "Alpha1".
+const char* KeyName(Key key);
+// Case-insensitive; false for an unknown name.
+bool KeyFromName(std::string_view name, Key* key);
+
+// A finger or the held mouse button as the widgets see it: touches keep their finger id, the
+// mouse is kMouseId. Present from the frame it goes down to the frame it lifts.
+struct Contact {
+  static constexpr int kMouseId = -1;
+  int id = kMouseId;
+  Vector2 position;
+  Vector2 delta;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class InputService;
+
+// Where raw events come from (SDL, a recorded session). Polled at the start of each input
+// step; it pushes what happened since the last poll through the service's event methods.
+class InputBackend {
+ public:
+  virtual ~InputBackend() = default;
+  virtual void Poll(InputService& input) = 0;
+};
+
+class InputService : public Service {
+ public:
+  static constexpr int kDefaultWidth = 1280;
+  static constexpr int kDefaultHeight = 720;
+
+  InputService();
+  ~InputService() override;
+
+  // ---- Raw events (the backend's and the scripts' side). Each takes effect at the next input
+  // step. False, with the reason, when it contradicts the events queued so far (a second
+  // down of a held finger, a move or lift of a finger that is not down); nothing is queued.
+  bool BeginTouch(int fingerId, Vector2 position, std::string* why = nullptr);
+  bool MoveTouch(int fingerId, Vector2 position, std::string* why = nullptr);
+  bool EndTouch(int fingerId, Vector2 position, std::string* why = nullptr);
+  bool CancelTouch(int fingerId, std::string* why = nullptr);
+  bool PointerDown(Vector2 position, std::string* why = nullptr);
+  bool PointerMove(Vector2 position);  // with or without the button held
+  bool PointerUp(Vector2 position, std::string* why = nullptr);
+  bool KeyDown(Key key, std::string* why = nullptr);
+  bool KeyUp(Key key, std::string* why = nullptr);
+  void SetAxis(const std::string& name, float value);  // holds until set again
+  // A finger id that is neither down nor queued to go down (for taps).
+  int FreeFingerId() const;
+  bool FingerPlannedDown(int fingerId) const { return plannedTouches_.count(fingerId) != 0; }
+
+  void SetBackend(std::unique_ptr<InputBackend> backend) { backend_ = std::move(backend); }
+  InputBackend* backend() const { return backend_.get(); }
+
+  // The screen (window or device) size in pixels; takes effect at once. Sizes below 1 are
+  // refused with a log line.
+  void SetScreenSize(int width, int height);
+  int screenWidth() const { return width_; }
+  int screenHeight() const { return height_; }
+
+  // ---- The state of this frame (the game's side) ----
+  const std::vector<Touch>& touches() const { return touches_; }  // in the order they began
+  const Touch* FindTouch(int fingerId) const;
+  const std::vector<Contact>& contacts() const { return contacts_; }
+
+  // The primary pointer: the mouse while its button is held (or lifts this frame), else the
+  // first touch, else the mouse's hover position.
+  Vector2 pointerPosition() const { return pointer_.position; }
+  bool pointerHeld() const { return pointer_.held; }
+  bool pointerDown() const { return pointer_.down; }  // went down this frame
+  bool pointerUp() const { return pointer_.up; }      // lifted this frame
+  Vector2 pointerDelta() const { return pointer_.delta; }
+
+  // 0 for an axis that was never set; a name that is neither set nor a standard axis is
+  // reported once in the log, as it is most likely a typo.
+  float GetAxis(std::string_view name) const;
+  bool GetKey(Key key) const { return key < Key::Count && keys_[Index(key)].held; }
+  bool GetKeyDown(Key key) const { return key < Key::Count && keys_[Index(key)].down; }
+  bool GetKeyUp(Key key) const { return key < Key::Count && keys_[Index(key)].up; }
+
+  // The input step: polls the backend and applies the queued events.
+  void OnFrameStart() override;
+
+ private:
+  enum class Ev { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Axis };
+  struct Event {
+    Ev kind;
+    int id = 0;  // finger id or key
+    Vector2 position;
+    float value = 0;
+    std::string name;
+  };
+  struct KeyState {
+    bool held = false, down = false, up = false;
+  };
+  struct Pointer {
+    Vector2 position, delta;
+    bool held = false, down = false, up = false;
+  };
+  struct Mouse {
+    Vector2 position, delta;
+    bool held = false, down = false, up = false;
+  };
+  static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+  void Apply(std::vector<Event>& events);
+  void BuildPointerAndContacts();
+
+  std::unique_ptr<InputBackend> backend_;
+  std::vector<Event> queue_;
+  std::vector<Event> carried_;  // events for a finger or key that already changed this frame
+  // Fingers, mouse button and keys as they will be once the queue is applied: lets each
+  // event be checked as it is queued.
+  std::set<int> plannedTouches_;
+  bool plannedMouse_ = false;
+  std::set<int> plannedKeys_;
+
+  int width_ = kDefaultWidth, height_ = kDefaultHeight;
+  std::vector<Touch> touches_;
+  std::vector<Contact> contacts_;
+  Mouse mouse_;
+  Pointer pointer_;
+  KeyState keys_[static_cast<std::size_t>(Key::Count)];
+  std::map<std::string, float, std::less<>> axes_;
+  mutable std::set<std::string, std::less<>> warnedAxes_;
+};
+
+// What game code calls: the current engine's input, neutral values when it has none.
+struct Input {
+  static int touchCount();
+  // The i-th touch in the order they began; an out-of-range index is logged and gives a
+  // touch with finger id -1 in the Canceled phase.
+  static Touch GetTouch(int index);
+  static const std::vector<Touch>& touches();
+  static Vector2 pointerPosition();
+  static bool pointerHeld();
+  static bool pointerDown();
+  static bool pointerUp();
+  static Vector2 pointerDelta();
+  static float GetAxis(std::string_view name);
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
+  static bool GetKeyUp(Key key);
+  static InputService* Service();  // nullptr when the current engine has no input service
+};
+
+struct Screen {
+  static int width();   // pixels; the default size when there is no input service
+  static int height();
+};
+
+}  // namespace rt
