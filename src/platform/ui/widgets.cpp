@@ -46,6 +46,7 @@ void Image::Reflect(ClassBuilder<Image>& c) {
   c.Field("color", &Image::color);
   c.Field("fillAmount", &Image::fillAmount_);
   c.Field("raycastTarget", &Image::raycastTarget);
+  c.Handler("SetFillAmount", &Image::SetFillAmount);  // so a button can set a fill from the scene
 }
 DINO_COMPONENT(Image)
 
@@ -58,6 +59,7 @@ void Scrollbar::Reflect(ClassBuilder<Scrollbar>& c) {
   c.Field("value", &Scrollbar::value_);
   c.Field("size", &Scrollbar::size);
   c.Field("onValueChanged", &Scrollbar::onValueChanged);
+  c.Handler("SetValue", &Scrollbar::SetValue);
 }
 DINO_COMPONENT(Scrollbar)
 
