@@ -1,6 +1,8 @@
 // Model files: parsing and checking the JSON description of parts and clips, and sampling keys.
 #include "platform/anim/model.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -93,6 +95,7 @@ ClipTrack ParseTrack(const Json& jkeys, const std::string& at, int part, const M
     if (jk.contains("rotation")) key.pose.rotation = Quaternion::Euler(Vec3(jk["rotation"], kat + "/rotation"));
     t.keys.push_back(key);
   }
+  t.Prepare();
   return t;
 }
 
@@ -140,7 +143,39 @@ PartPose ClipTrack::Sample(float t) const {
   const Keyframe& a = keys[i - 1];
   const Keyframe& b = keys[i];
   float f = (t - a.time) / (b.time - a.time);
-  return {Vector3::Lerp(a.pose.position, b.pose.position, f), Quaternion::Slerp(a.pose.rotation, b.pose.rotation, f)};
+  // Most tracks key only one of the two; the other stays put and needs no interpolation.
+  PartPose p;
+  p.position = a.pose.position == b.pose.position ? a.pose.position : Vector3::Lerp(a.pose.position, b.pose.position, f);
+  if (!prepared) {
+    p.rotation = Quaternion::Slerp(a.pose.rotation, b.pose.rotation, f);
+  } else if (a.arc == 0) {
+    p.rotation = a.pose.rotation;
+  } else {
+    // Slerp with the arc known: two sines instead of an acos, a division and a normalise.
+    float wa = std::sin((1 - f) * a.arc) * a.invSinArc;
+    float wb = std::sin(f * a.arc) * a.invSinArc;
+    if (a.flipNext) wb = -wb;
+    const Quaternion& qa = a.pose.rotation;
+    const Quaternion& qb = b.pose.rotation;
+    p.rotation = {wa * qa.x + wb * qb.x, wa * qa.y + wb * qb.y, wa * qa.z + wb * qb.z, wa * qa.w + wb * qb.w};
+  }
+  return p;
+}
+
+void ClipTrack::Prepare() {
+  for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+    Keyframe& k = keys[i];
+    Quaternion a = k.pose.rotation.normalized(), b = keys[i + 1].pose.rotation.normalized();
+    k.pose.rotation = a;
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    k.flipNext = dot < 0;
+    dot = std::min(std::abs(dot), 1.0f);
+    // Nearly equal rotations: hold the first (the arc is far below what anyone sees).
+    k.arc = dot > 1.0f - 1e-7f ? 0.0f : std::acos(dot);
+    k.invSinArc = k.arc == 0 ? 0.0f : 1.0f / std::sin(k.arc);
+  }
+  if (!keys.empty()) keys.back().pose.rotation = keys.back().pose.rotation.normalized();
+  prepared = true;
 }
 
 const AnimClip* Model::FindClip(std::string_view name) const {

@@ -27,12 +27,19 @@ struct ModelPart {
 struct Keyframe {
   float time = 0;
   PartPose pose;
+  // The arc to the next key's rotation, worked out once by ClipTrack::Prepare.
+  float arc = 0;           // radians; 0 when the rotation does not change
+  float invSinArc = 0;
+  bool flipNext = false;   // the next rotation is taken negated, for the shorter arc
 };
 
 // The keys of one part within a clip, in increasing time.
 struct ClipTrack {
   int part = -1;  // index into Model::parts
   std::vector<Keyframe> keys;
+  bool prepared = false;
+  // Works out each key's arc to the next (the loader does it; Sample works either way).
+  void Prepare();
   // The pose at `t` seconds: linear in position, spherical in rotation, held before the first
   // key and after the last.
   PartPose Sample(float t) const;

@@ -230,3 +230,26 @@ TEST(ModelFile, SampleModelHasRealPartsAndClips) {
 }
 
 }  // namespace
+
+namespace {
+
+// The loader's precomputed arcs must give what a plain spherical interpolation gives,
+// including keys more than half a turn apart (the shorter arc is taken).
+TEST(ModelFile, PreparedTracksInterpolateAsSlerp) {
+  const rt::Vector3 pairs[][2] = {
+      {{0, 0, 0}, {20, 0, 0}}, {{0, -10, 0}, {0, 10, 0}}, {{0, 0, 0}, {0, 170, 0}},
+      {{0, 0, 0}, {0, 200, 0}}, {{10, 20, 30}, {-40, 250, 5}}, {{0, 0, 0}, {0, 0, 0}},
+  };
+  for (const auto& pair : pairs) {
+    rt::ClipTrack plain;
+    plain.keys = {{0, {{}, rt::Quaternion::Euler(pair[0])}}, {1, {{}, rt::Quaternion::Euler(pair[1])}}};
+    rt::ClipTrack prepared = plain;
+    prepared.Prepare();
+    for (float t : {0.0f, 0.3f, 0.5f, 0.9f, 1.0f}) {
+      float angle = rt::Quaternion::Angle(plain.Sample(t).rotation, prepared.Sample(t).rotation);
+      EXPECT_LT(angle, 0.01f) << "keys " << pair[1].y << " at t " << t;
+    }
+  }
+}
+
+}  // namespace
