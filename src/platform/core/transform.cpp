@@ -41,11 +41,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 void Transform::SetPosition(Vector3 p) {
   const Transform* par = parent();
   localPosition_ = par ? par->InverseTransformPoint(p) : p;
+  ++changeCount_;
 }
 
 void Transform::SetRotation(Quaternion q) {
   const Transform* par = parent();
   localRotation_ = par ? (Quaternion::Inverse(par->rotation()) * q).normalized() : q;
+  ++changeCount_;
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {

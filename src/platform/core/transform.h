@@ -1,5 +1,6 @@
 // Position, rotation and scale of an object, local to its parent and in the world.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/math.h"
@@ -21,11 +22,11 @@ class Transform {
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; ++changeCount_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q; ++changeCount_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; ++changeCount_; }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+  void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); ++changeCount_; }
 
   // World values.
   Vector3 position() const;
@@ -43,7 +44,7 @@ class Transform {
   // Moves by `delta` in world space.
   void Translate(Vector3 delta) { SetPosition(position() + delta); }
   // Turns by Euler degrees about the object's own axes.
-  void Rotate(Vector3 deg) { localRotation_ = localRotation_ * Quaternion::Euler(deg); }
+  void Rotate(Vector3 deg) { localRotation_ = localRotation_ * Quaternion::Euler(deg); ++changeCount_; }
   // Turns so that forward points at `target` (world up).
   void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
   void LookAt(const Transform& target) { LookAt(target.position()); }
@@ -60,11 +61,17 @@ class Transform {
   Transform* Find(std::string_view path) const;
   Transform& root();
 
+  // Counts changes to any transform and any re-parenting, so caches of world poses (the
+  // physics world's colliders) can skip their refresh when nothing has moved.
+  static std::uint64_t changeCount() { return changeCount_; }
+  static void NoteChange() { ++changeCount_; }
+
  private:
   Object* owner_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
+  inline static std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace rt
