@@ -1,0 +1,86 @@
+// The physics world: a runtime service that keeps every switched-on collider and rigid body,
+// steps the bodies each physics step (0.02 s), reports contacts, and answers ray casts.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/physics/collision.h"
+
+namespace rt {
+
+class Collider;
+class Rigidbody;
+class CharacterMover;
+
+// Whether a query strikes trigger colliders (they are struck by default, as zones are).
+enum class TriggerHits { Include, Ignore };
+
+class PhysicsWorld : public Service {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+
+  // The world of `engine`; one is installed if the engine has none yet.
+  static PhysicsWorld& Of(Engine& engine);
+
+  // The closest collider along the ray within `maxDistance`; false when none. `direction`
+  // need not be unit length (a zero direction strikes nothing).
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
+               TriggerHits triggers = TriggerHits::Include);
+  // Every collider the segment `from`..`to` passes through, nearest first (one hit per
+  // collider: where the segment first meets it).
+  std::vector<RaycastHit> RaycastAll(Vector3 from, Vector3 to, TriggerHits triggers = TriggerHits::Include);
+  std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                     TriggerHits triggers = TriggerHits::Include);
+
+  // The first solid collider a capsule (end to end `height`, along y) meets when swept from
+  // `from` to `to` (centres); colliders of `ignore` and its children are passed through.
+  struct SweepHit {
+    float fraction = 1;  // of the way from `from` to `to`
+    Vector3 point{}, normal{};
+    Collider* collider = nullptr;
+  };
+  bool SweepCapsule(float radius, float height, Vector3 from, Vector3 to, const Object& ignore, SweepHit* out);
+
+  Vector3 gravity() const { return gravity_; }
+  void SetGravity(Vector3 g);
+
+  // Brings every collider up to date with its object now. Ray casts and steps do this
+  // themselves whenever any transform has changed since the last refresh.
+  void SyncTransforms();
+
+  // Colliders in the world (switched-on ones).
+  std::size_t colliderCount() const;
+
+  // Service hooks.
+  void OnPhysicsStep(float dt) override;
+
+  struct Impl;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  friend class CharacterMover;
+  // Rebuilds the world's records for `object` from its switched-on colliders and body.
+  void Refresh(Object& object);
+
+  Engine& engine_;
+  Vector3 gravity_{0, -9.81f, 0};
+  std::unique_ptr<Impl> impl_;
+};
+
+// Ray casts into the current engine's physics world, for game code.
+struct Physics {
+  static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
+                      TriggerHits triggers = TriggerHits::Include);
+  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance = 1e6f) {
+    return Raycast(origin, direction, maxDistance, hit);
+  }
+  static std::vector<RaycastHit> RaycastAll(Vector3 from, Vector3 to, TriggerHits triggers = TriggerHits::Include);
+  static Vector3 gravity();
+};
+
+}  // namespace rt
