@@ -1,0 +1,36 @@
+// The leg every walking creature uses, and terrain snapping.
+#include "creatures/leg.h"
+
+#include "platform/terrain/terrain.h"
+
+namespace creatures {
+
+void TurnTowards(rt::Transform& body, rt::Vector3 target, float rotationSpeed) {
+  rt::Vector3 dir = target - body.position();
+  dir.y = 0;
+  if (dir.sqrMagnitude() < 1e-12f) return;
+  rt::Quaternion look = rt::Quaternion::LookRotation(dir, rt::Vector3::up());
+  body.SetRotation(rt::Quaternion::Slerp(body.rotation(), look, rotationSpeed * rt::Time::deltaTime()));
+}
+
+float Leg(rt::Transform& body, rt::Vector3 target, float speed, float rotationSpeed, rt::ClipPlayer* clips,
+          const std::string& clip, float threshold, LegMove move) {
+  float distance = rt::Vector3::Distance(body.position(), target);
+  bool moves = move == LegMove::AboveThreshold ? distance > threshold : distance >= threshold;
+  if (moves) {
+    if (clips) clips->Play(clip);
+    TurnTowards(body, target, rotationSpeed);
+    body.SetPosition(body.position() + body.forward() * (speed * rt::Time::deltaTime()));
+  }
+  return distance;
+}
+
+void SnapToTerrain(rt::Transform& body, float offset) {
+  rt::Terrain* terrain = rt::Terrain::activeTerrain();
+  if (!terrain) return;
+  rt::Vector3 p = body.position();
+  p.y = terrain->SampleHeight(p) + offset;
+  body.SetPosition(p);
+}
+
+}  // namespace creatures
