@@ -5,6 +5,7 @@
 
 #include "ads/admob_controller.h"
 #include "hunt/coins.h"
+#include "hunt/fps_input_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
 #include "hunt/vuvure_counter.h"
@@ -124,8 +125,7 @@ void GUI_Controller::earnings(int money) {
 }
 
 void GUI_Controller::waittoshow() {
-  // The shot count belongs to the rig's input controller; reach it by name.
-  rt::Statics::Set("FPSInputController.firecount", "0", nullptr);
+  FPSInputController::firecount = 0;
 }
 
 void GUI_Controller::OnGUI() {
