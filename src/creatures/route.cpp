@@ -1,0 +1,31 @@
+// The four-waypoint route.
+#include "creatures/route.h"
+
+namespace creatures {
+
+void WalkRoute(const RouteState& s, const RouteSpec& spec, const std::function<void(int, float)>& startWait) {
+  if (s.starttar && *s.starttar) {
+    s.distance = Leg(s.body, s.targets[0]->position(), s.moveSpeed, s.rotationSpeed, s.clips, spec.moveClip,
+                     spec.threshold);
+    if (s.distance < spec.threshold) {
+      if (s.clips) s.clips->Play(spec.firstArrivalClip);
+      *s.starttar = false;
+      startWait(1, spec.firstWait);
+    }
+    return;
+  }
+  // number 1 -> target2, 2 -> target3, 3 -> target4, 4 -> back to starttarget. A routine
+  // changes `number` only after the frame callbacks, so at most one step runs per frame.
+  for (int step = 1; step <= 4; ++step) {
+    if (s.number != static_cast<float>(step)) continue;
+    rt::Transform* target = s.targets[step % 4];
+    s.distance = Leg(s.body, target->position(), s.moveSpeed, s.rotationSpeed, s.clips, spec.moveClip, spec.threshold);
+    if (s.distance < spec.threshold) {
+      const RouteSpec::Step& st = spec.steps[step - 1];
+      if (s.clips) s.clips->Play(st.arrivalClip);
+      startWait(step % 4 + 1, st.wait);
+    }
+  }
+}
+
+}  // namespace creatures

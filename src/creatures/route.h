@@ -1,0 +1,43 @@
+// The four-waypoint route that most creatures walk: a first leg to the start waypoint, then
+// the loop target2, target3, target4, starttarget, with a pause at each waypoint.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "creatures/leg.h"
+
+namespace creatures {
+
+// How a controller walks its route: its moving clip and, per waypoint, the clip played on
+// arrival and the wait before the next step.
+struct RouteSpec {
+  std::string moveClip = "walk";
+  std::string firstArrivalClip = "swing";  // at starttarget, after the first leg
+  float firstWait = 3.0f;                  // then `number` becomes 1
+  struct Step {
+    std::string arrivalClip;
+    float wait;
+  };
+  Step steps[4] = {{"idle", 2.8f}, {"idle", 3.0f}, {"swing", 2.8f}, {"idle", 2.0f}};  // number 1..4
+  float threshold = 3.0f;
+};
+
+// The controller's route fields, by reference (each controller keeps its own, as declared).
+struct RouteState {
+  rt::Transform& body;
+  rt::Transform* const (&targets)[4];  // starttarget, target2, target3, target4
+  float moveSpeed;
+  float rotationSpeed;
+  float& distance;
+  bool* starttar;  // null for a route without a first leg
+  float& number;
+  rt::ClipPlayer* clips;
+};
+
+// One frame of the route. `startWait(step, seconds)` starts the controller's own timed
+// routine that sets `number` to `step` (1 to 4) after `seconds`. While the creature waits at
+// a waypoint, every frame within reach replays the arrival clip and starts one more routine,
+// as the route steps run on `number` until a routine changes it.
+void WalkRoute(const RouteState& s, const RouteSpec& spec, const std::function<void(int, float)>& startWait);
+
+}  // namespace creatures
