@@ -1,0 +1,183 @@
+// The terrain component: grows its grid from the scene's fields, samples heights on the
+// collider's own triangles, and keeps the list of switched-on terrains.
+#include "platform/terrain/terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/terrain/terrain_recipe.h"
+
+namespace rt {
+namespace {
+constexpr int kMaxResolution = 4097;
+// Switched-on terrains, in the order they were switched on.
+std::vector<Terrain*>& Enabled() {
+  static std::vector<Terrain*> list;
+  return list;
+}
+}  // namespace
+
+void Terrain::Reflect(ClassBuilder<Terrain>& c) {
+  c.Base<Collider>();
+  c.Field("size", &Terrain::size);
+  c.Field("resolution", &Terrain::resolution);
+  c.Field("heights", &Terrain::heights);
+  c.Field("seed", &Terrain::seed);
+  c.Field("baseHeight", &Terrain::baseHeight);
+  c.Field("octaves", &Terrain::octaves);
+  c.Field("ridges", &Terrain::ridges);
+  c.Field("flats", &Terrain::flats);
+}
+
+Terrain* Terrain::activeTerrain() {
+  Engine* current = Engine::CurrentOrNull();
+  auto& list = Enabled();
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (&(*it)->gameObject().engine() == current) return *it;
+  return nullptr;
+}
+
+void Terrain::Awake() { Grow(); }
+
+void Terrain::OnEnable() {
+  auto& list = Enabled();
+  std::erase(list, this);
+  list.push_back(this);
+  Collider::OnEnable();
+}
+
+void Terrain::OnDisable() {
+  std::erase(Enabled(), this);
+  Collider::OnDisable();
+}
+
+void Terrain::Rebuild() {
+  Grow();
+  ShapeChanged();
+}
+
+void Terrain::Grow() {
+  const std::string who = "Terrain on " + gameObject().path() + ": ";
+  int n = resolution;
+  if (n < 2 || n > kMaxResolution) {
+    Log::Error(who + "resolution " + std::to_string(n) + " is outside 2.." + std::to_string(kMaxResolution) +
+               "; using " + std::to_string(std::clamp(n, 2, kMaxResolution)));
+    n = std::clamp(n, 2, kMaxResolution);
+  }
+  Vector3 sz{std::fabs(size.x), std::max(0.0f, size.y), std::fabs(size.z)};
+  if (sz.x <= 0 || sz.z <= 0) {
+    Log::Error(who + "size needs an x and z extent above 0; using 1");
+    sz.x = sz.x > 0 ? sz.x : 1;
+    sz.z = sz.z > 0 ? sz.z : 1;
+  }
+  std::vector<float> grid;
+  if (!heights.empty()) {
+    const std::size_t want = static_cast<std::size_t>(n) * n;
+    if (heights.size() != want) {
+      Log::Error(who + "heights has " + std::to_string(heights.size()) + " values; a resolution of " +
+                 std::to_string(n) + " needs " + std::to_string(want) + "; the ground is flat at 0");
+      grid.assign(want, 0.0f);
+    } else {
+      grid = heights;
+      int outside = 0;
+      for (float& h : grid)
+        if (h < 0 || h > sz.y) {
+          ++outside;
+          h = std::clamp(h, 0.0f, sz.y);
+        }
+      if (outside)
+        Log::Error(who + std::to_string(outside) + " heights lie outside 0.." + std::to_string(sz.y) +
+                   " (size.y) and were clamped");
+    }
+  } else {
+    TerrainRecipe recipe{n, sz, seed, baseHeight, octaves, ridges, flats};
+    std::vector<std::string> problems;
+    grid = GrowTerrain(recipe, &problems);
+    for (const auto& p : problems) Log::Error(who + p + "; skipped");
+  }
+  grid_ = std::move(grid);
+  res_ = n;
+  cellX_ = sz.x / static_cast<float>(n - 1);
+  cellZ_ = sz.z / static_cast<float>(n - 1);
+  invCellX_ = 1.0f / cellX_;
+  invCellZ_ = 1.0f / cellZ_;
+  auto [lo, hi] = std::minmax_element(grid_.begin(), grid_.end());
+  minH_ = *lo;
+  maxH_ = std::max(*hi, *lo + 0.001f);  // a flat grid still has a box of some height
+  ++version_;
+}
+
+ColliderShape Terrain::Shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Kind::Heightfield;
+  s.heights = grid_.data();
+  s.columns = res_;
+  s.rows = res_;
+  s.cellX = cellX_;
+  s.cellZ = cellZ_;
+  s.minHeight = minH_;
+  s.maxHeight = maxH_;
+  s.version = version_;
+  return s;
+}
+
+float Terrain::SampleHeight(Vector3 worldPos) const {
+  const Vector3 origin = transform().position();
+  if (res_ < 2) return origin.y;
+  const float last = static_cast<float>(res_ - 1);
+  const float fx = std::clamp((worldPos.x - origin.x) * invCellX_, 0.0f, last);
+  const float fz = std::clamp((worldPos.z - origin.z) * invCellZ_, 0.0f, last);
+  const int i = std::min(static_cast<int>(fx), res_ - 2);
+  const int j = std::min(static_cast<int>(fz), res_ - 2);
+  const float tx = fx - static_cast<float>(i), tz = fz - static_cast<float>(j);
+  const float* row = grid_.data() + static_cast<std::size_t>(j) * res_ + i;
+  const float h00 = row[0], h10 = row[1], h01 = row[res_], h11 = row[res_ + 1];
+  // Each cell is two triangles split along the diagonal from (x+1, z) to (x, z+1), as the
+  // collision shape splits it.
+  float h = tx + tz <= 1 ? h00 + (h10 - h00) * tx + (h01 - h00) * tz
+                         : h11 + (h01 - h11) * (1 - tx) + (h10 - h11) * (1 - tz);
+  return origin.y + h;
+}
+
+Vector3 Terrain::SampleNormal(Vector3 worldPos) const {
+  if (res_ < 2) return Vector3::up();
+  const Vector3 origin = transform().position();
+  const float last = static_cast<float>(res_ - 1);
+  const float fx = std::clamp((worldPos.x - origin.x) * invCellX_, 0.0f, last);
+  const float fz = std::clamp((worldPos.z - origin.z) * invCellZ_, 0.0f, last);
+  const int i = std::min(static_cast<int>(fx), res_ - 2);
+  const int j = std::min(static_cast<int>(fz), res_ - 2);
+  const float tx = fx - static_cast<float>(i), tz = fz - static_cast<float>(j);
+  const float h00 = GridHeight(i, j), h10 = GridHeight(i + 1, j), h01 = GridHeight(i, j + 1),
+              h11 = GridHeight(i + 1, j + 1);
+  float dhdx, dhdz;  // slopes across the triangle under the point
+  if (tx + tz <= 1) {
+    dhdx = (h10 - h00) / cellX_;
+    dhdz = (h01 - h00) / cellZ_;
+  } else {
+    dhdx = (h11 - h01) / cellX_;
+    dhdz = (h11 - h10) / cellZ_;
+  }
+  return Vector3{-dhdx, 1, -dhdz}.normalized();
+}
+
+float Terrain::GridHeight(int x, int z) const {
+  if (res_ < 2) return 0;
+  x = std::clamp(x, 0, res_ - 1);
+  z = std::clamp(z, 0, res_ - 1);
+  return grid_[static_cast<std::size_t>(z) * res_ + x];
+}
+
+Vector3 Terrain::GridPoint(int x, int z) const {
+  Vector3 o = transform().position();
+  x = std::clamp(x, 0, std::max(0, res_ - 1));
+  z = std::clamp(z, 0, std::max(0, res_ - 1));
+  return {o.x + x * cellX_, o.y + GridHeight(x, z), o.z + z * cellZ_};
+}
+
+DINO_COMPONENT(Terrain)
+
+}  // namespace rt

@@ -1,0 +1,67 @@
+// The terrain: a height grid described by the scene (given heights, or a seeded recipe) that
+// is at once the ground's collider (ray casts strike it), the source of height sampling, and
+// the data the renderer builds its mesh from. docs/physics.md lists the scene fields.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/reflection.h"
+#include "platform/physics/collider.h"
+
+namespace rt {
+
+class Terrain : public Collider {
+ public:
+  // Scene fields (read when the terrain is created, and again by Rebuild()).
+  Vector3 size{100, 30, 100};  // x extent, maximum height, z extent, metres
+  int resolution = 65;         // grid points per side (2 to 4097)
+  std::vector<float> heights;  // resolution² heights in metres, row-major; empty: the recipe
+  int seed = 0;
+  float baseHeight = 0;
+  std::vector<Vector2> octaves;            // (frequency per metre, amplitude in metres)
+  std::vector<std::vector<float>> ridges;  // [x0, z0, x1, z1, width, height]
+  std::vector<std::vector<float>> flats;   // [x, z, radius, height] or [..., falloff]
+
+  static void Reflect(ClassBuilder<Terrain>& c);
+
+  // The terrain of the current engine that was switched on last, or nullptr.
+  static Terrain* activeTerrain();
+
+  // The ground's world height under `worldPos` (its y is ignored): linear across the same
+  // triangles the collider uses, so a ray straight down meets the ground at this height.
+  // Outside the terrain, the height at the nearest edge.
+  float SampleHeight(Vector3 worldPos) const;
+  // The ground's upward unit normal under `worldPos`.
+  Vector3 SampleNormal(Vector3 worldPos) const;
+
+  // Regrows the grid from the fields (after changing them by code); the collider follows.
+  void Rebuild();
+
+  // The grid, read-only (for the renderer): gridResolution() points per side, row-major
+  // (index z * gridResolution() + x), heights in metres above the terrain's origin.
+  const std::vector<float>& heightGrid() const { return grid_; }
+  int gridResolution() const { return res_; }
+  float cellSizeX() const { return cellX_; }
+  float cellSizeZ() const { return cellZ_; }
+  float GridHeight(int x, int z) const;  // clamped to the grid
+  // The world position of grid point (x, z).
+  Vector3 GridPoint(int x, int z) const;
+  // Bumped each time the grid is regrown, so a mesh built from it knows to follow.
+  std::uint64_t version() const { return version_; }
+
+  ColliderShape Shape() const override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Grow();
+  std::vector<float> grid_;
+  int res_ = 0;
+  float cellX_ = 1, cellZ_ = 1, invCellX_ = 1, invCellZ_ = 1;
+  float minH_ = 0, maxH_ = 0;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace rt
