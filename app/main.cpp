@@ -8,6 +8,7 @@
 
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/scene/scene_file.h"
 
 namespace {
@@ -86,7 +87,11 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   rt::GameHost host(options);
   if (!host.engine().LoadSceneNow(scene)) return 1;
-  for (long f = 0; f < frames; ++f) host.engine().Frame(1.0f / 60.0f);
+  auto* device = host.engine().GetService<rt::DeviceService>();
+  for (long f = 0; f < frames; ++f) {
+    host.engine().Frame(1.0f / 60.0f);
+    if (device && device->quitRequested()) break;  // the game asked to quit
+  }
   std::printf("dinoscope: %.1f s of game time played\n", host.engine().time());
   host.Quit();
   return 0;
