@@ -3,7 +3,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +24,9 @@ namespace {
 
 // Rays are cut at 100 km: far beyond any level, and short enough for float precision.
 constexpr float kMaxRayLength = 100000.0f;
+// A closest-hit ray is cast in pieces of 16 m, 32 m, 64 m ... overlapping by 1 cm.
+constexpr float kFirstPiece = 16.0f;
+constexpr float kPieceOverlap = 0.01f;
 // Contact points closer than this count as touching.
 constexpr float kTouchDistance = 0.01f;
 
@@ -96,51 +99,144 @@ PhysicsProxy* ProxyOf(const btCollisionObject* co) { return static_cast<PhysicsP
 // Drag as Bullet's damping: the fraction of velocity lost per second.
 float Damping(float drag) { return drag <= 0 ? 0.0f : 1.0f - std::exp(-drag); }
 
-// GJK ray casts meet rounded shapes (capsules, spheres) to well under a millimetre; the
-// faster sub-simplex cast is centimetres off on a capsule's side.
-constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-
-// The ray query's filter: skips bodies without colliders, and triggers when asked to.
-bool RayAccepts(const btBroadphaseProxy* proxy, bool triggers) {
-  auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  return co->getUserPointer() && (triggers || !IsTrigger(co));
-}
-
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  bool triggers;
-  ClosestRay(const btVector3& from, const btVector3& to, bool t) : ClosestRayResultCallback(from, to), triggers(t) {
-    m_flags |= kRayFlags;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return ClosestRayResultCallback::needsCollision(proxy) && RayAccepts(proxy, triggers);
-  }
+// The nearest point where a ray (from `a` to `b`, in the shape's own space) enters the shape,
+// as a fraction of the way; rays that start inside a shape do not strike it.
+struct LocalHit {
+  btScalar fraction;
+  btVector3 normal;
 };
 
-// Every object along the ray, each with the nearest point where the ray meets it.
-struct AllRay : btCollisionWorld::RayResultCallback {
+bool RaySphere(const btVector3& a, const btVector3& b, btScalar r, LocalHit* out) {
+  btVector3 d = b - a;
+  btScalar qa = d.dot(d), qb = a.dot(d), qc = a.dot(a) - r * r;
+  if (qc <= 0 || qa <= 0) return false;
+  btScalar disc = qb * qb - qa * qc;
+  if (disc < 0) return false;
+  btScalar t = (-qb - std::sqrt(disc)) / qa;
+  if (t < 0 || t > 1) return false;
+  *out = {t, (a + d * t) / r};
+  return true;
+}
+
+// A capsule along `axis`: the cylinder's side, then the two end spheres.
+bool RayCapsule(const btVector3& a, const btVector3& b, btScalar r, btScalar halfHeight, int axis, LocalHit* out) {
+  btVector3 top(0, 0, 0);
+  top[axis] = halfHeight;
+  auto segmentDistance2 = [&](const btVector3& p) {
+    btScalar t = std::clamp(p[axis], -halfHeight, halfHeight);
+    btVector3 q(0, 0, 0);
+    q[axis] = t;
+    return (p - q).length2();
+  };
+  if (segmentDistance2(a) <= r * r) return false;
+  bool found = false;
+  LocalHit best{2, {}};
+  // The side: the ray's part across the axis meets a circle of radius r.
+  btVector3 d = b - a, da = d, pa = a;
+  da[axis] = 0;
+  pa[axis] = 0;
+  btScalar qa = da.dot(da), qb = pa.dot(da), qc = pa.dot(pa) - r * r;
+  if (qa > 0) {
+    btScalar disc = qb * qb - qa * qc;
+    if (disc >= 0) {
+      btScalar t = (-qb - std::sqrt(disc)) / qa;
+      btVector3 p = a + d * t;
+      if (t >= 0 && t <= 1 && std::fabs(p[axis]) <= halfHeight) {
+        btVector3 n = p;
+        n[axis] = 0;
+        best = {t, n / r};
+        found = true;
+      }
+    }
+  }
+  for (btScalar sign : {btScalar(1), btScalar(-1)}) {
+    LocalHit h;
+    btVector3 c = top * sign;
+    if (RaySphere(a - c, b - c, r, &h) && h.fraction < best.fraction) {
+      best = h;
+      found = true;
+    }
+  }
+  if (found) *out = best;
+  return found;
+}
+
+// Where a ray from `from` to `to` (world space) first enters one collision object.
+bool RayObject(const btCollisionObject* co, const btVector3& from, const btVector3& to, LocalHit* out) {
+  const btCollisionShape* shape = co->getCollisionShape();
+  const btTransform& t = co->getWorldTransform();
+  if (shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+    // Bullet's own walk over the cells the ray crosses, with its chunk accelerator.
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(co),
+                                    shape, t, cb);
+    if (!cb.hasHit()) return false;
+    *out = {cb.m_closestHitFraction, cb.m_hitNormalWorld};
+    return true;
+  }
+  // Primitives: exact closed forms in the shape's own space (Bullet's general convex ray
+  // cast costs about 0.7 us a shape, which a field of 10,000 colliders cannot afford).
+  btTransform inv = t.inverse();
+  btVector3 a = inv * from, b = inv * to;
+  LocalHit h;
+  bool hit = false;
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      if (std::fabs(a.x()) <= half.x() && std::fabs(a.y()) <= half.y() && std::fabs(a.z()) <= half.z()) return false;
+      h.fraction = 1;
+      hit = btRayAabb(a, b, -half, half, h.fraction, h.normal);
+      break;
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      hit = RaySphere(a, b, static_cast<const btSphereShape*>(shape)->getRadius(), &h);
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(shape);
+      hit = RayCapsule(a, b, c->getRadius(), c->getHalfHeight(), c->getUpAxis(), &h);
+      break;
+    }
+    default:
+      return false;
+  }
+  if (!hit) return false;
+  *out = {h.fraction, t.getBasis() * h.normal};
+  return true;
+}
+
+// Walks the broadphase tree along a ray and tests each collider whose box it crosses.
+struct RayWalk : btBroadphaseRayCallback {
+  btVector3 from, to;
+  bool triggers;
+  bool all;  // every collider, or the nearest only
   struct Hit {
     const btCollisionObject* co;
-    btScalar fraction;
-    btVector3 normal;
+    LocalHit at;
   };
-  bool triggers;
-  std::vector<Hit> hits;
-  explicit AllRay(bool t) : triggers(t) { m_flags |= kRayFlags; }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return RayResultCallback::needsCollision(proxy) && RayAccepts(proxy, triggers);
+  std::vector<Hit> hits;  // all: one per collider; nearest: at most one
+
+  RayWalk(const btVector3& f, const btVector3& t, bool trig, bool every) : from(f), to(t), triggers(trig), all(every) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    m_signs[0] = m_rayDirectionInverse[0] < 0;
+    m_signs[1] = m_rayDirectionInverse[1] < 0;
+    m_signs[2] = m_rayDirectionInverse[2] < 0;
+    m_lambda_max = dir.dot(to - from);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    // A concave shape reports each triangle it is struck on: keep the nearest.
-    for (Hit& h : hits)
-      if (h.co == r.m_collisionObject) {
-        if (r.m_hitFraction < h.fraction) h = {r.m_collisionObject, r.m_hitFraction, n};
-        return m_closestHitFraction;
-      }
-    hits.push_back({r.m_collisionObject, r.m_hitFraction, n});
-    m_collisionObject = r.m_collisionObject;  // marks the callback as having hit something
-    return m_closestHitFraction;              // 1: keep going to the segment's end
+  bool process(const btBroadphaseProxy* proxy) override {
+    // Rays are of the default group; bodies without colliders take no part.
+    if (!(proxy->m_collisionFilterMask & btBroadphaseProxy::DefaultFilter)) return true;
+    auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!co->getUserPointer() || (!triggers && IsTrigger(co))) return true;
+    LocalHit h;
+    if (!RayObject(co, from, to, &h)) return true;
+    if (all) hits.push_back({co, h});
+    else if (hits.empty()) hits.push_back({co, h});
+    else if (h.fraction < hits[0].at.fraction ||
+             (h.fraction == hits[0].at.fraction && ProxyOf(co)->order < ProxyOf(hits[0].co)->order))
+      hits[0] = {co, h};
+    return true;
   }
 };
 
@@ -187,12 +283,13 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   // By object id: a stable order for refreshes and contact reports.
   std::map<unsigned long long, PhysicsEntry> entries;
-  // Objects rebuilt since the last step: their fields are read again at every query, so a
-  // collider sized by code right after it was added is seen at once.
+  // Objects rebuilt since the last full refresh: their fields are read again at every query,
+  // so a collider sized by code right after it was added is seen at once.
   std::vector<unsigned long long> fresh;
   std::uint64_t syncedAt = ~0ull;  // Transform::changeCount() at the last full refresh
   std::uint64_t nextOrder = 1;
   std::size_t proxyCount = 0;
+  std::size_t addedSinceOptimize = 0;  // colliders put in the broadphase tree one by one
   std::map<ContactKey, Contact> contacts;  // touching after the last step
 
   Impl() {
@@ -236,6 +333,7 @@ struct PhysicsWorld::Impl {
       e.proxies.push_back(std::move(p));
     }
     proxyCount += e.proxies.size();
+    addedSinceOptimize += e.proxies.size() + (rb ? 1 : 0);
 
     PhysicsBody* body = nullptr;
     if (rb) {
@@ -331,12 +429,14 @@ struct PhysicsWorld::Impl {
   }
 
   // True when the entry's fields no longer match what was built.
-  static bool Stale(const PhysicsEntry& e, const Pose& pose) {
+  static bool Stale(const PhysicsEntry& e, const Pose& pose, bool checkFields) {
     for (const auto& p : e.proxies) {
-      if (!(p->collider->Shape() == p->desc)) return true;
       if (p->desc.kind != ColliderShape::Kind::Heightfield && !(pose.scale == p->scale)) return true;
+      if (!checkFields) continue;
+      if (!(p->collider->Shape() == p->desc)) return true;
       if (p->collider->isTrigger != IsTrigger(p->co)) return true;
     }
+    if (!checkFields) return false;
     if (const PhysicsBody* b = e.body.get()) {
       const Rigidbody& rb = *b->rb;
       if (rb.mass != b->mass || rb.isKinematic != b->kinematic || rb.freezeRotation != b->freeze) return true;
@@ -393,66 +493,90 @@ void PhysicsWorld::Refresh(Object& object) {
   if (it == impl_->entries.end()) it = impl_->entries.emplace(object.id(), PhysicsEntry{}).first;
   it->second.object = &object;
   impl_->Build(it->second, colliders, rb, gravity_);
-  impl_->fresh.push_back(object.id());
+  if (impl_->fresh.empty() || impl_->fresh.back() != object.id()) impl_->fresh.push_back(object.id());
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms() { SyncAll(true); }
+
+void PhysicsWorld::SyncAll(bool checkFields) {
   // Stale entries are rebuilt after the walk, so the walk never sees a changing map.
   std::vector<Object*> rebuild;
-  for (auto& [id, e] : impl_->entries) {
-    Pose pose = PoseOf(*e.object);
-    if (Impl::Stale(e, pose)) {
-      rebuild.push_back(e.object);
-      continue;
-    }
-    if (PhysicsBody* b = e.body.get()) {
-      btRigidBody* bt = b->body.get();
-      bool moved = !(pose.pos == b->writtenPos) || !(pose.rot == b->writtenRot);
-      if (!b->dynamic || moved) {
-        // Kinematic bodies follow their object; a dynamic one moved by code is teleported.
-        btTransform t = b->proxy ? ColliderTransform(b->proxy->desc, pose) : btTransform(ToBt(pose.rot), ToBt(pose.pos));
-        bt->setWorldTransform(t);
-        bt->setInterpolationWorldTransform(t);
-        if (b->dynamic) bt->activate(true);
-        b->writtenPos = pose.pos;
-        b->writtenRot = pose.rot;
-        if (moved) impl_->world.updateSingleAabb(bt);
-      }
-      if (b->dynamic && !(b->rb->velocity_ == b->velocityMirror)) {
-        // The velocity field was set as a field (a scenario, the scene): it wins.
-        bt->setLinearVelocity(ToBt(b->rb->velocity_));
-        bt->activate(true);
-        b->velocityMirror = b->rb->velocity_;
-      }
-      if (b->gravity != b->rb->useGravity) {
-        b->gravity = b->rb->useGravity;
-        bt->setGravity(b->gravity ? ToBt(gravity_) : btVector3(0, 0, 0));
-        bt->activate(true);
-      }
-      float damping = Damping(b->rb->drag), angular = Damping(b->rb->angularDrag);
-      if (bt->getLinearDamping() != damping || bt->getAngularDamping() != angular) bt->setDamping(damping, angular);
-    }
-    for (auto& p : e.proxies) {
-      if (!p->own) continue;
-      if (pose.pos == p->pos && pose.rot == p->rot) continue;
-      p->own->setWorldTransform(ColliderTransform(p->desc, pose));
-      impl_->world.updateSingleAabb(p->own.get());
-      p->pos = pose.pos;
-      p->rot = pose.rot;
-    }
-  }
+  for (auto& [id, e] : impl_->entries)
+    if (!SyncEntry(e, checkFields)) rebuild.push_back(e.object);
   for (Object* o : rebuild) Refresh(*o);
   impl_->syncedAt = Transform::changeCount();
+  if (checkFields) impl_->fresh.clear();  // every field was just read
+  OptimizeIfGrown();
 }
 
-// Before a query: a full refresh when anything moved, else only the objects rebuilt lately.
-static void QuerySync(PhysicsWorld& w, PhysicsWorld::Impl& impl) {
-  if (Transform::changeCount() != impl.syncedAt || !impl.fresh.empty()) w.SyncTransforms();
+void PhysicsWorld::OptimizeIfGrown() {
+  // A tree grown by single inserts (a scene load) is slow to walk; rebuilding it top-down
+  // makes ray casts several times faster, and costs about what the inserts did.
+  if (impl_->addedSinceOptimize > std::max<std::size_t>(64, impl_->proxyCount / 8)) {
+    impl_->broadphase.optimize();
+    impl_->addedSinceOptimize = 0;
+  }
+}
+
+bool PhysicsWorld::SyncEntry(PhysicsEntry& e, bool checkFields) {
+  Pose pose = PoseOf(*e.object);
+  if (Impl::Stale(e, pose, checkFields)) return false;
+  if (PhysicsBody* b = e.body.get()) {
+    btRigidBody* bt = b->body.get();
+    bool moved = !(pose.pos == b->writtenPos) || !(pose.rot == b->writtenRot);
+    if (!b->dynamic || moved) {
+      // Kinematic bodies follow their object; a dynamic one moved by code is teleported.
+      btTransform t = b->proxy ? ColliderTransform(b->proxy->desc, pose) : btTransform(ToBt(pose.rot), ToBt(pose.pos));
+      bt->setWorldTransform(t);
+      bt->setInterpolationWorldTransform(t);
+      if (b->dynamic) bt->activate(true);
+      b->writtenPos = pose.pos;
+      b->writtenRot = pose.rot;
+      if (moved) impl_->world.updateSingleAabb(bt);
+    }
+    if (b->dynamic && !(b->rb->velocity_ == b->velocityMirror)) {
+      // The velocity field was set as a field (a scenario, the scene): it wins.
+      bt->setLinearVelocity(ToBt(b->rb->velocity_));
+      bt->activate(true);
+      b->velocityMirror = b->rb->velocity_;
+    }
+    if (b->gravity != b->rb->useGravity) {
+      b->gravity = b->rb->useGravity;
+      bt->setGravity(b->gravity ? ToBt(gravity_) : btVector3(0, 0, 0));
+      bt->activate(true);
+    }
+    float damping = Damping(b->rb->drag), angular = Damping(b->rb->angularDrag);
+    if (bt->getLinearDamping() != damping || bt->getAngularDamping() != angular) bt->setDamping(damping, angular);
+  }
+  for (auto& p : e.proxies) {
+    if (!p->own) continue;
+    if (pose.pos == p->pos && pose.rot == p->rot) continue;
+    p->own->setWorldTransform(ColliderTransform(p->desc, pose));
+    impl_->world.updateSingleAabb(p->own.get());
+    p->pos = pose.pos;
+    p->rot = pose.rot;
+  }
+  return true;
+}
+
+void PhysicsWorld::QuerySync() {
+  // A full refresh when anything moved; else only the objects rebuilt since the last one,
+  // whose fields may have been set by code after their colliders were switched on.
+  if (Transform::changeCount() != impl_->syncedAt) {
+    SyncAll(!impl_->fresh.empty());
+    return;
+  }
+  std::vector<Object*> rebuild;
+  for (unsigned long long id : impl_->fresh) {
+    auto it = impl_->entries.find(id);
+    if (it != impl_->entries.end() && !SyncEntry(it->second, true)) rebuild.push_back(it->second.object);
+  }
+  for (Object* o : rebuild) Refresh(*o);
+  OptimizeIfGrown();
 }
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
   SyncTransforms();
-  impl_->fresh.clear();
   for (auto& [id, e] : impl_->entries)
     if (e.body) e.body->stepVelocity = e.body->dynamic ? FromBt(e.body->body->getLinearVelocity()) : Vector3{};
   impl_->world.stepSimulation(dt, 0, dt);
@@ -545,14 +669,29 @@ RaycastHit MakeHit(const btCollisionObject* co, btScalar fraction, const btVecto
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, TriggerHits triggers) {
   Vector3 dir = direction.normalized();
   if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
-  float length = std::min(maxDistance, kMaxRayLength);
-  QuerySync(*this, *impl_);
-  Vector3 to = origin + dir * length;
-  ClosestRay cb(ToBt(origin), ToBt(to), triggers == TriggerHits::Include);
-  impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
-  if (!cb.hasHit()) return false;
-  if (hit) *hit = MakeHit(cb.m_collisionObject, cb.m_closestHitFraction, cb.m_hitNormalWorld, origin, to);
-  return true;
+  const float length = std::min(maxDistance, kMaxRayLength);
+  QuerySync();
+  // Bullet tests every collider whose box the ray passes, however far beyond the first hit.
+  // Casting in lengthening pieces, nearest first, stops at the piece holding the nearest hit,
+  // so a shot into a crowded field costs what its first few metres cost.
+  float start = 0, piece = kFirstPiece;
+  while (start < length) {
+    const float end = std::min(length, start + piece);
+    const float from = std::max(0.0f, start - kPieceOverlap);  // a hit on a seam is in one piece
+    Vector3 a = origin + dir * from, b = origin + dir * end;
+    RayWalk walk(ToBt(a), ToBt(b), triggers == TriggerHits::Include, false);
+    impl_->broadphase.rayTest(walk.from, walk.to, walk);
+    if (!walk.hits.empty()) {
+      if (hit) {
+        *hit = MakeHit(walk.hits[0].co, walk.hits[0].at.fraction, walk.hits[0].at.normal, a, b);
+        hit->distance += from;
+      }
+      return true;
+    }
+    start = end;
+    piece *= 2;
+  }
+  return false;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 from, Vector3 to, TriggerHits triggers) {
@@ -561,11 +700,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 from, Vector3 to, Trigg
   float length = d.magnitude();
   if (!(length > 1e-6f)) return out;
   if (length > kMaxRayLength) to = from + d * (kMaxRayLength / length);
-  QuerySync(*this, *impl_);
-  AllRay cb(triggers == TriggerHits::Include);
-  impl_->world.rayTest(ToBt(from), ToBt(to), cb);
+  QuerySync();
+  RayWalk walk(ToBt(from), ToBt(to), triggers == TriggerHits::Include, true);
+  impl_->broadphase.rayTest(walk.from, walk.to, walk);
   std::vector<std::pair<std::uint64_t, RaycastHit>> hits;
-  for (const AllRay::Hit& h : cb.hits) hits.push_back({ProxyOf(h.co)->order, MakeHit(h.co, h.fraction, h.normal, from, to)});
+  for (const RayWalk::Hit& h : walk.hits)
+    hits.push_back({ProxyOf(h.co)->order, MakeHit(h.co, h.at.fraction, h.at.normal, from, to)});
   std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
     return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
   });
@@ -583,7 +723,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 
 bool PhysicsWorld::SweepCapsule(float radius, float height, Vector3 from, Vector3 to, const Object& ignore,
                                 SweepHit* out) {
-  QuerySync(*this, *impl_);
+  QuerySync();
   btCapsuleShape capsule(radius, std::max(0.0f, height - 2 * radius));
   btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(to));
   SweepCallback cb(a.getOrigin(), b.getOrigin(), &ignore);

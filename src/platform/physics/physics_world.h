@@ -14,6 +14,7 @@ namespace rt {
 class Collider;
 class Rigidbody;
 class CharacterMover;
+struct PhysicsEntry;
 
 // Whether a query strikes trigger colliders (they are struck by default, as zones are).
 enum class TriggerHits { Include, Ignore };
@@ -48,8 +49,10 @@ class PhysicsWorld : public Service {
   Vector3 gravity() const { return gravity_; }
   void SetGravity(Vector3 g);
 
-  // Brings every collider up to date with its object now. Ray casts and steps do this
-  // themselves whenever any transform has changed since the last refresh.
+  // Brings every collider up to date with its object and its fields now. Steps do this
+  // first; ray casts refresh poses whenever any transform has changed, and the fields of
+  // colliders switched on since the last refresh. A size changed by code on an older
+  // collider takes effect at the next step (or here).
   void SyncTransforms();
 
   // Colliders in the world (switched-on ones).
@@ -66,6 +69,13 @@ class PhysicsWorld : public Service {
   friend class CharacterMover;
   // Rebuilds the world's records for `object` from its switched-on colliders and body.
   void Refresh(Object& object);
+  // Brings one object's records up to date; false when they must be rebuilt.
+  // Poses always; shape and body fields too when `checkFields` (each step, new objects).
+  bool SyncEntry(PhysicsEntry& entry, bool checkFields);
+  void SyncAll(bool checkFields);
+  // What a query does first.
+  void QuerySync();
+  void OptimizeIfGrown();
 
   Engine& engine_;
   Vector3 gravity_{0, -9.81f, 0};
