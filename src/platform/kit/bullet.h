@@ -1,0 +1,78 @@
+// The kit's ballistic bullet: flies with its muzzle speed and gravity's drop, casts a ray along
+// each step's path and hands every struck hit receiver the ray hit; it ends at scenery or
+// terrain, or once it has flown its range or lived its lifetime.
+#pragma once
+#include <functional>
+
+#include "platform/core/runtime.h"
+#include "platform/physics/collision.h"
+
+class AS_BulletHiter;
+
+class AS_Bullet : public rt::Behaviour {
+ public:
+  // ---- Scene settings ----
+  float Speed = 600;         // metres per second when launched without a speed of its own
+  float GravityScale = 1;    // share of the world's gravity that pulls the bullet down
+  float MaxRange = 400;      // metres of flight before it is spent
+  float LifeTime = 3;        // seconds of flight before it is spent
+
+  // ---- Flight state ----
+  rt::Vector3 Velocity{};
+  float Travelled = 0;       // metres flown
+  float Age = 0;             // seconds flown
+  int Strikes = 0;           // receivers struck
+  bool Spent = false;        // the flight is over (the object goes at the end of the frame)
+  rt::Object* Owner = nullptr;  // the rig that fired it; its colliders are never struck
+
+  // Starts the flight at `position` along `direction` (need not be unit length) at `speed`
+  // metres per second (Speed when 0 or less). The bullet reads the "Gun" setting here.
+  void Launch(rt::Vector3 position, rt::Vector3 direction, float speed = 0);
+  // One step of flight of `dt` seconds: moves, strikes, and ends the flight when it must.
+  // Returns whether the bullet still flies. The kit service calls it each physics step.
+  bool Step(float dt);
+  rt::Vector3 position() const { return position_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+  // Strikes on colliders that carry no hit receiver (ground, scenery) are reported here; the
+  // rig counts them as missed shots.
+  using MissHook = std::function<void(const rt::RaycastHit&)>;
+  static void AddMissHook(MissHook hook);
+
+  static void Reflect(rt::ClassBuilder<AS_Bullet>& c);
+
+ private:
+  void Finish(AS_BulletHiter* lastReceiver, const rt::RaycastHit* lastHit);
+  bool OwnCollider(const rt::Object& struck) const;
+  rt::Vector3 position_{};
+  bool launched_ = false;
+  bool registered_ = false;
+  rt::Vector3 written_{};     // the pose last written to the transform
+  rt::Vector3 writtenVelocity_{};
+};
+
+// The kit's service: loads the rifle profiles when installed and flies every bullet once per
+// physics step, right after the physics world has stepped (so its ray casts see a world that
+// is already up to date). Bullets write their transforms once a frame, in their late callback.
+class KitService : public rt::Service {
+ public:
+  explicit KitService(rt::Engine& engine);
+  // The service of `engine`; one is installed (after the physics world) when it has none.
+  static KitService& Of(rt::Engine& engine);
+
+  // Loads a rifle profile file as RifleProfile assets; false (logged) when it is refused.
+  bool LoadRifles(const std::string& path);
+  // Steps every flying bullet by `dt`.
+  void StepBullets(float dt);
+  std::size_t bulletCount() const { return bullets_.size(); }
+
+  void OnPhysicsStep(float dt) override { StepBullets(dt); }
+
+ private:
+  friend class AS_Bullet;
+  rt::Engine& engine_;
+  std::vector<AS_Bullet*> bullets_;
+};

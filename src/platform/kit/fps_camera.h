@@ -1,0 +1,18 @@
+// The rig's view: where the player looks from, its field of view, and whether the scope
+// overlay covers it. The renderer draws the scene through it (or through the action camera
+// while that one follows something).
+#pragma once
+#include "platform/core/runtime.h"
+
+class FPSCamera : public rt::Behaviour {
+ public:
+  float NormalFieldOfView = 60;  // degrees, vertical, without the scope
+  float FieldOfView = 60;        // degrees now
+  bool ScopeOverlay = false;     // the scope's ring and cross-hair cover the view
+
+  void Awake() override { FieldOfView = NormalFieldOfView; }
+  // The scope is up (narrow view, overlay) or down (the normal view).
+  void SetScope(bool up, float zoomFieldOfView);
+
+  static void Reflect(rt::ClassBuilder<FPSCamera>& c);
+};

@@ -1,0 +1,86 @@
+// The kit's view motor and the rig's view.
+#include "platform/kit/fps_controller.h"
+
+#include <cmath>
+
+#include "platform/kit/fps_camera.h"
+
+void FPSCamera::Reflect(rt::ClassBuilder<FPSCamera>& c) {
+  c.Field("NormalFieldOfView", &FPSCamera::NormalFieldOfView);
+  c.State("FieldOfView", &FPSCamera::FieldOfView);
+  c.State("ScopeOverlay", &FPSCamera::ScopeOverlay);
+}
+DINO_COMPONENT(FPSCamera)
+
+void FPSCamera::SetScope(bool up, float zoomFieldOfView) {
+  FieldOfView = up ? zoomFieldOfView : NormalFieldOfView;
+  ScopeOverlay = up;
+}
+
+void FPSController::Reflect(rt::ClassBuilder<FPSController>& c) {
+  c.Field("sensitivity", &FPSController::sensitivity);
+  c.Field("pitchLimit", &FPSController::pitchLimit);
+  c.Field("cameraView", &FPSController::cameraView);
+  c.State("mouseDirection", &FPSController::mouseDirection);
+  c.State("yaw", &FPSController::yaw);
+  c.State("pitch", &FPSController::pitch);
+  c.State("sway", &FPSController::sway);
+}
+DINO_COMPONENT(FPSController)
+
+namespace {
+float Signed(float deg) { return deg > 180 ? deg - 360 : deg; }
+}  // namespace
+
+void FPSController::Awake() {
+  if (!cameraView)
+    if (auto* cam = GetComponentInChildren<FPSCamera>(true)) cameraView = &cam->transform();
+  yaw = Signed(transform().eulerAngles().y);
+  if (cameraView && cameraView != &transform()) pitch = Signed(cameraView->localEulerAngles().x);
+}
+
+rt::Transform& FPSController::view() const { return cameraView ? *cameraView : transform(); }
+
+void FPSController::LateUpdate() {
+  if (mouseDirection.x != 0 || mouseDirection.y != 0) {
+    yaw += mouseDirection.x * sensitivity;
+    pitch = rt::mathf::Clamp(pitch - mouseDirection.y * sensitivity, -pitchLimit, pitchLimit);
+    mouseDirection = {};
+  }
+  Apply();
+}
+
+void FPSController::SetSway(rt::Vector2 degrees) {
+  sway = degrees;
+  Apply();
+}
+
+void FPSController::Apply() {
+  yaw = std::remainder(yaw, 360.0f);
+  float swayedPitch = rt::mathf::Clamp(pitch + sway.y, -pitchLimit, pitchLimit);
+  rt::Quaternion body = rt::Quaternion::Euler(0, yaw + sway.x, 0);
+  if (&view() == &transform()) {
+    transform().SetRotation(rt::Quaternion::Euler(swayedPitch, yaw + sway.x, 0));
+    return;
+  }
+  if (!(transform().rotation() == body)) transform().SetRotation(body);
+  rt::Quaternion look = rt::Quaternion::Euler(swayedPitch, 0, 0);
+  if (!(view().localRotation() == look)) view().SetLocalRotation(look);
+}
+
+void FPSController::LookAt(rt::Vector3 point) {
+  // The view may sit off the rig's turning axis, so its position depends on the yaw: a few
+  // rounds settle it.
+  rt::Vector2 keptSway = sway;
+  sway = {};
+  for (int i = 0; i < 4; ++i) {
+    rt::Vector3 d = point - view().position();
+    if (d.sqrMagnitude() < 1e-10f) break;
+    yaw = std::atan2(d.x, d.z) * rt::mathf::kRad2Deg;
+    pitch = rt::mathf::Clamp(-std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * rt::mathf::kRad2Deg, -pitchLimit,
+                             pitchLimit);
+    Apply();
+  }
+  sway = keptSway;
+  Apply();
+}

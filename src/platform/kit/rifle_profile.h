@@ -1,0 +1,31 @@
+// Rifle profiles: what makes one rifle of the kit better than another (magazine, scope zoom,
+// sway, bullet speed, bolt time), as data read from assets/config/rifles.json.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/asset.h"
+
+class RifleProfile : public rt::Asset {
+ public:
+  static constexpr const char* kAssetType = "RifleProfile";
+  const char* typeName() const override { return kAssetType; }
+
+  std::string title = "Rifle";      // the name the gun shop shows
+  int magazine = 1;                 // rounds in a full magazine
+  float zoomFieldOfView = 20;       // degrees, through the scope
+  float swayDegrees = 1.0f;         // how far the scoped view drifts from the aim
+  float swaySpeed = 0.5f;           // how fast it drifts, cycles per second
+  float muzzleSpeed = 600;          // metres per second
+  float fireInterval = 1.2f;        // seconds of bolt cycle between shots
+  float reloadSeconds = 2.0f;       // a reload's length when the rifle has no reload clip
+  float range = 400;                // metres a bullet flies before it is spent
+};
+
+// Reads {"rifles": [{"name": "Rifle1", "title": ..., "magazine": ...}, ...]}. False with
+// "<file>: <JSON path>: <what was expected>" in `error`; `out` is untouched then.
+bool ParseRifleProfiles(const std::string& text, const std::string& displayName,
+                        std::vector<std::unique_ptr<RifleProfile>>& out, std::string* error);
+bool LoadRifleProfilesFile(const std::string& path, std::vector<std::unique_ptr<RifleProfile>>& out,
+                           std::string* error);
