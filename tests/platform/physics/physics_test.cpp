@@ -169,6 +169,24 @@ TEST_F(PhysicsTest, CapsulesLieAlongTheirDirection) {
   EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ARayStartingInsideAColliderDoesNotStrikeIt) {
+  // A shot fired from inside the shooter's own capsule, box or sphere passes out of it.
+  auto* cap = Make("Shooter", {0, 0, 0})->AddComponent<rt::CapsuleCollider>();
+  Box("Crate", {0.2f, 0, 0}, {1, 1, 1});
+  Sphere("Ball", {-0.2f, 0, 0}, 0.6f);
+  Box("Target", {20, 0, 0}, {1, 1, 1});
+  auto hits = world->RaycastAll(Vector3{0, 0.3f, 0}, Vector3{30, 0.3f, 0});
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].object->name(), "Target");
+  rt::RaycastHit hit;
+  ASSERT_TRUE(world->Raycast({0, 0.3f, 0}, {1, 0, 0}, 30, &hit));
+  EXPECT_EQ(hit.object->name(), "Target");
+  // From outside, the same capsule is struck on its round end.
+  ASSERT_TRUE(world->Raycast({0, 5, 0}, {0, -1, 0}, 10, &hit));
+  EXPECT_EQ(hit.collider, cap);
+  EXPECT_NEAR(hit.point.y, 1, 1e-4f);
+}
+
 TEST_F(PhysicsTest, TriggersAreStruckUnlessTheQueryIgnoresThem) {
   auto* zone = Box("Zone", {5, 0, 0}, {1, 1, 1});
   zone->isTrigger = true;
