@@ -1,0 +1,391 @@
+// The shooting kit: bullets and their strikes, rifles (bolt, reload, scope, sounds), the rifle
+// handler's choice, the rifle profiles, the view motor and the touch areas.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/anim/clip_player.h"
+#include "platform/audio/audio_service.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/runtime.h"
+#include "platform/input/input.h"
+#include "platform/kit/bullet.h"
+#include "platform/kit/fps_camera.h"
+#include "platform/kit/fps_controller.h"
+#include "platform/kit/gun.h"
+#include "platform/kit/gun_handdle.h"
+#include "platform/kit/hit_receiver.h"
+#include "platform/kit/rifle_profile.h"
+#include "platform/kit/touch_screen_val.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/memory_prefs.h"
+#include "platform/prefs/prefs.h"
+
+namespace {
+
+using rt::Vector3;
+
+// A receiver that writes down every strike, in order, across all receivers of a test.
+std::vector<std::string>* gStrikes = nullptr;
+class Recorder : public AS_BulletHiter {
+ public:
+  void OnHit(const rt::RaycastHit& hit, AS_Bullet* bullet) override {
+    if (gStrikes) gStrikes->push_back(hit.object->name());
+    lastBullet = bullet;
+    AS_BulletHiter::OnHit(hit, bullet);
+  }
+  AS_Bullet* lastBullet = nullptr;
+};
+
+class KitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::Log::SetEcho(false);
+    rt::Log::Clear();
+    rt::Statics::ResetAll();
+    rt::Random::Seed(0);
+    rt::Prefs::SetStore(&prefs);
+    engine.SetAssetsDir(std::string(DINO_SOURCE_DIR) + "/assets");
+    rt::ServiceRegistry::InstallAll(engine);
+    gStrikes = &strikes;
+    misses = 0;
+    AddMissCounterOnce();
+  }
+  void TearDown() override {
+    gStrikes = nullptr;
+    rt::Prefs::SetStore(nullptr);
+  }
+  static void AddMissCounterOnce() {
+    static bool added = false;
+    if (!added) AS_Bullet::AddMissHook([](const rt::RaycastHit&) { ++misses; });
+    added = true;
+  }
+  rt::Object* Box(const std::string& name, Vector3 pos, Vector3 size, bool trigger = false) {
+    rt::Object* o = engine.CreateObject(name);
+    o->transform().SetPosition(pos);
+    auto* b = o->AddComponent<rt::BoxCollider>();
+    b->size = size;
+    b->isTrigger = trigger;
+    return o;
+  }
+  AS_Bullet* Fire(Vector3 from, Vector3 dir, float speed, float gravityScale = 0) {
+    rt::Object* o = engine.CreateObject("Bullet");
+    o->SetTag("Bullet");
+    auto* b = o->AddComponent<AS_Bullet>();
+    b->GravityScale = gravityScale;
+    b->Launch(from, dir, speed);
+    return b;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(1.0f / 50);
+  }
+  // A rig: motor on the root, a view above it, one rifle in the view.
+  Gun* Rig(const std::string& profile = "Rifle3") {
+    rt::Object* player = engine.CreateObject("Player");
+    player->AddComponent<rt::AudioSource>()->playOnAwake = false;
+    rt::Object* view = engine.CreateObject("View", player);
+    view->transform().SetLocalPosition({0, 1.6f, 0});
+    view->AddComponent<FPSCamera>();
+    motor = player->AddComponent<FPSController>();
+    motor->cameraView = &view->transform();
+    rt::Object* rifle = engine.CreateObject("Rifle", view);
+    Gun* g = rifle->AddComponent<Gun>();
+    g->Profile = engine.FindAsset<RifleProfile>(profile);
+    g->SoundBoltStart = g->SoundBoltEnd = engine.FindAsset<rt::SoundClip>("bolt");
+    g->SoundReloadStart = g->SoundReloadEnd = engine.FindAsset<rt::SoundClip>("reload");
+    g->Awake();  // again, now that the profile is set
+    return g;
+  }
+  int Heard(const char* clip) { return engine.GetService<rt::AudioService>()->HeardCount(clip); }
+
+  rt::MemoryPrefStore prefs;
+  rt::Engine engine;
+  std::vector<std::string> strikes;
+  FPSController* motor = nullptr;
+  static inline int misses = 0;
+};
+
+// ---------------------------------------------------------------- bullets
+
+TEST_F(KitTest, BulletHandsEveryReceiverOnItsPathTheHitNearestFirstAndStopsAtScenery) {
+  Box("Far", {0, 0, 30}, {1, 1, 1})->AddComponent<Recorder>();
+  Box("Near", {0, 0, 10}, {1, 1, 1})->AddComponent<Recorder>();
+  Box("Zone", {0, 0, 15}, {3, 3, 3}, /*trigger=*/true);  // no receiver: flown through
+  Box("Wall", {0, 0, 40}, {5, 5, 1});
+  Box("Behind", {0, 0, 45}, {1, 1, 1})->AddComponent<Recorder>();
+  AS_Bullet* b = Fire({0, 0, 0}, {0, 0, 1}, 1000);
+  Frames(5);
+  EXPECT_EQ(strikes, (std::vector<std::string>{"Near", "Far"}));
+  EXPECT_EQ(misses, 1);  // the wall
+  EXPECT_TRUE(b->Spent);
+  EXPECT_NEAR(b->position().z, 39.5f, 1e-3f);
+  EXPECT_EQ(KitService::Of(engine).bulletCount(), 0u);
+}
+
+TEST_F(KitTest, BulletNeverStrikesItsOwnRigNorOtherBullets) {
+  rt::Object* rig = Box("Rig", {0, 0, 2}, {2, 2, 2});
+  rig->AddComponent<Recorder>();
+  rt::Object* other = Box("OtherBullet", {0, 0, 5}, {1, 1, 1});
+  other->SetTag("Bullet");
+  Box("Target", {0, 0, 20}, {1, 1, 1})->AddComponent<Recorder>();
+  AS_Bullet* b = Fire({0, 0, 0}, {0, 0, 1}, 1000);
+  b->Owner = rig;
+  Frames(3);
+  EXPECT_EQ(strikes, (std::vector<std::string>{"Target"}));
+  EXPECT_EQ(misses, 0);
+}
+
+TEST_F(KitTest, BulletEndsAtItsRangeOrItsLifetime) {
+  AS_Bullet* ranged = Fire({0, 100, 0}, {1, 0, 0}, 500);
+  ranged->MaxRange = 30;
+  AS_Bullet* aged = Fire({0, 200, 0}, {-1, 0, 0}, 10);
+  aged->LifeTime = 0.1f;
+  Frames(10);
+  EXPECT_TRUE(ranged->Spent);
+  EXPECT_NEAR(ranged->Travelled, 30, 1e-3f);
+  EXPECT_NEAR(ranged->position().x, 30, 1e-3f);
+  EXPECT_TRUE(aged->Spent);
+  EXPECT_NEAR(aged->Age, 0.1f, 0.021f);
+  EXPECT_EQ(misses, 0);
+}
+
+TEST_F(KitTest, BulletDropsUnderGravity) {
+  AS_Bullet* b = Fire({0, 100, 0}, {0, 0, 1}, 500, 1);
+  for (int i = 0; i < 25; ++i) b->Step(0.02f);  // half a second of flight
+  float t = 0.5f;
+  EXPECT_NEAR(b->position().z, 500 * t, 0.5f);
+  EXPECT_NEAR(b->position().y, 100 - 0.5f * 9.81f * t * t, 0.05f);
+  EXPECT_LT(b->Velocity.y, 0);
+}
+
+// ---------------------------------------------------------------- rifles
+
+TEST_F(KitTest, RifleFiresFromTheViewAlongTheAimAndCyclesItsBoltBetweenShots) {
+  Gun* g = Rig("Rifle3");
+  Box("Target", {0, 1.6f, 40}, {1, 1, 1})->AddComponent<Recorder>();
+  Frames(1);
+  motor->LookAt({0, 1.6f, 40});
+  ASSERT_EQ(g->AmmoIn, 3);
+  EXPECT_TRUE(g->Fire());
+  EXPECT_FALSE(g->Fire());  // the bolt is being worked
+  EXPECT_EQ(g->AmmoIn, 2);
+  Frames(5);
+  EXPECT_EQ(strikes, (std::vector<std::string>{"Target"}));
+  // Rifle 3's bolt takes 1.25 s.
+  Frames(55);
+  EXPECT_FALSE(g->ready());
+  Frames(10);
+  EXPECT_TRUE(g->Fire());
+}
+
+TEST_F(KitTest, ReloadFillsTheMagazineAtNineTenthsOfTheReloadClip) {
+  Gun* g = Rig("Rifle3");
+  auto model = std::make_unique<rt::Model>();
+  model->SetName("TestRifle");
+  model->parts.push_back(rt::ModelPart{"Bolt", "", "Bolt", {}, {1, 1, 1}});
+  rt::AnimClip reload;
+  reload.name = "reload";
+  reload.length = 1.0f;
+  model->clips.push_back(reload);
+  auto* player = g->gameObject().AddComponent<rt::ClipPlayer>();
+  player->model = static_cast<rt::Model*>(engine.AddAsset(std::move(model)));
+  g->Animation = player;
+  prefs.SetInt("PlayerGuns", 7);
+  Frames(1);
+  g->AmmoIn = 1;
+  ASSERT_TRUE(g->Fire());
+  EXPECT_TRUE(g->Reloading);
+  Frames(40);  // 0.8 of the clip
+  EXPECT_EQ(g->AmmoIn, 0);
+  Frames(7);  // past 0.9 (the rifle sees the clip's time as of the last frame)
+  EXPECT_FALSE(g->Reloading);
+  EXPECT_EQ(g->AmmoIn, 10);
+}
+
+TEST_F(KitTest, MagazineAfterReloadFollowsTheChosenRifle) {
+  Gun* g = Rig("Rifle3");
+  const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 8}, {6, 6}, {7, 10}, {8, 8},
+                                       // No rifle chosen yet, or a stale value: the rifle's own
+                                       // magazine, never an empty one.
+                                       {0, 3}, {9, 3}, {-1, 3}};
+  for (auto [chosen, rounds] : cases) {
+    prefs.SetInt("PlayerGuns", chosen);
+    EXPECT_EQ(g->MagazineAfterReload(), rounds) << "PlayerGuns " << chosen;
+  }
+}
+
+TEST_F(KitTest, BoltAndReloadSoundsPlayOnlyWithEffectsOn) {
+  for (int fx : {0, 1}) {
+    prefs.SetInt("FX", fx);
+    Gun* g = Rig("Rifle2");
+    Frames(1);
+    int bolts = Heard("bolt"), reloads = Heard("reload");
+    g->Fire();  // bolt start
+    Frames(75);  // bolt end
+    g->Fire();  // empty: reload start
+    Frames(120);  // reload end
+    EXPECT_EQ(g->AmmoIn, 2);
+    EXPECT_EQ(Heard("bolt") - bolts, fx == 1 ? 2 : 0) << "FX " << fx;
+    EXPECT_EQ(Heard("reload") - reloads, fx == 1 ? 2 : 0) << "FX " << fx;
+    engine.Destroy(&g->gameObject().transform().root().gameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(KitTest, ScopeNarrowsTheViewAndSwaysItFromTheSeededSource) {
+  Gun* g = Rig("Rifle8");
+  auto* cam = g->gameObject().GetComponentInParent<FPSCamera>();
+  Frames(1);
+  g->SetZoom(true);
+  EXPECT_EQ(cam->FieldOfView, 10);
+  EXPECT_TRUE(cam->ScopeOverlay);
+  Frames(30);
+  rt::Vector2 swayed = motor->sway;
+  EXPECT_GT(swayed.magnitude(), 0);
+  EXPECT_LE(std::abs(swayed.x), 1.4f * 0.45f / 1.4f + 1e-4f);
+  Gun::ViewSway = false;
+  Frames(1);
+  EXPECT_EQ(motor->sway, rt::Vector2{});
+  g->SetZoom(false);
+  EXPECT_EQ(cam->FieldOfView, 60);
+  EXPECT_FALSE(cam->ScopeOverlay);
+}
+
+// ---------------------------------------------------------------- the rifle handler
+
+TEST_F(KitTest, HandlerWithoutARifleIgnoresEveryCommand) {
+  rt::Object* o = engine.CreateObject("Handler");
+  auto* h = o->AddComponent<GunHanddle>();
+  prefs.SetInt("PlayerGuns", 3);
+  Frames(1);  // the choice finds no rifles: it keeps none and says so
+  EXPECT_EQ(h->CurrentGun, nullptr);
+  EXPECT_EQ(o->SendMessage("Shoot"), 1);
+  EXPECT_EQ(o->SendMessage("Zoom"), 1);
+  EXPECT_EQ(o->SendMessage("diszoom"), 1);
+  EXPECT_EQ(KitService::Of(engine).bulletCount(), 0u);
+}
+
+TEST_F(KitTest, HandlerPicksTheChosenRifleOrKeepsTheScenesOwn) {
+  for (int chosen : {0, 2, 9}) {
+    prefs.SetInt("PlayerGuns", chosen);
+    rt::Object* o = engine.CreateObject("Handler");
+    auto* h = o->AddComponent<GunHanddle>();
+    std::vector<Gun*> guns;
+    for (int i = 0; i < 3; ++i) {
+      rt::Object* r = engine.CreateObject("R" + std::to_string(i), o);
+      guns.push_back(r->AddComponent<Gun>());
+      h->Guns.push_back(r);
+    }
+    guns[1]->gameObject().SetActive(false);
+    guns[2]->gameObject().SetActive(false);
+    h->CurrentGun = guns[0];
+    Frames(1);
+    int expected = chosen == 2 ? 1 : 0;
+    EXPECT_EQ(h->CurrentGun, guns[expected]) << "PlayerGuns " << chosen;
+    EXPECT_EQ(h->GunIndex, expected);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(guns[i]->gameObject().activeSelf(), i == expected);
+    engine.Destroy(o);
+    Frames(1);
+  }
+}
+
+// ---------------------------------------------------------------- profiles
+
+TEST(RifleProfiles, BetterRiflesAreNoticeablyBetter) {
+  std::vector<std::unique_ptr<RifleProfile>> rifles;
+  std::string error;
+  ASSERT_TRUE(LoadRifleProfilesFile(std::string(DINO_SOURCE_DIR) + "/assets/config/rifles.json", rifles, &error))
+      << error;
+  ASSERT_EQ(rifles.size(), 8u);
+  const int magazines[] = {1, 2, 3, 4, 8, 6, 10, 8};  // what a reload of each gives
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(rifles[i]->name(), "Rifle" + std::to_string(i + 1));
+    EXPECT_EQ(rifles[i]->magazine, magazines[i]);
+    if (i == 0) continue;
+    EXPECT_LT(rifles[i]->zoomFieldOfView, rifles[i - 1]->zoomFieldOfView);
+    EXPECT_LT(rifles[i]->swayDegrees, rifles[i - 1]->swayDegrees);
+    EXPECT_GT(rifles[i]->muzzleSpeed, rifles[i - 1]->muzzleSpeed);
+    EXPECT_LT(rifles[i]->fireInterval, rifles[i - 1]->fireInterval);
+  }
+  // The best rifle is more than a shade better than the first.
+  EXPECT_GE(rifles[7]->muzzleSpeed / rifles[0]->muzzleSpeed, 1.8f);
+  EXPECT_LE(rifles[7]->swayDegrees / rifles[0]->swayDegrees, 0.3f);
+}
+
+TEST(RifleProfiles, BadFilesAreRefusedWithThePlace) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{", "r.json: (document): invalid JSON"},
+      {R"({"guns": []})", "r.json: (document): expected an object with a \"rifles\" array"},
+      {R"({"rifles": [{"title": "x"}]})", "r.json: /rifles/0/name: expected a non-empty string"},
+      {R"({"rifles": [{"name": "A", "magazine": 0}]})", "r.json: /rifles/0/magazine: expected a number from 1 to 100"},
+      {R"({"rifles": [{"name": "A", "magazine": 2.5}]})", "r.json: /rifles/0/magazine: expected an integer"},
+      {R"({"rifles": [{"name": "A", "speed": 3}]})", "r.json: /rifles/0/speed: unknown member \"speed\""},
+      {R"({"rifles": [{"name": "A"}, {"name": "A"}]})", "r.json: /rifles/1/name: the name \"A\" is used twice"},
+  };
+  for (auto [text, message] : cases) {
+    std::vector<std::unique_ptr<RifleProfile>> out;
+    std::string error;
+    EXPECT_FALSE(ParseRifleProfiles(text, "r.json", out, &error)) << text;
+    EXPECT_EQ(error, message);
+    EXPECT_TRUE(out.empty());
+  }
+}
+
+// ---------------------------------------------------------------- view motor and touch areas
+
+TEST_F(KitTest, MotorTurnsByItsLookInputOnceAndClampsThePitch) {
+  Rig();
+  Frames(1);
+  motor->mouseDirection = {100, 0};
+  Frames(1);
+  EXPECT_NEAR(motor->yaw, 15, 1e-4f);
+  Frames(3);  // the input was used up: no further turn
+  EXPECT_NEAR(motor->yaw, 15, 1e-4f);
+  motor->mouseDirection = {0, -5000};  // far down
+  Frames(1);
+  EXPECT_EQ(motor->pitch, 80);
+  EXPECT_GT(motor->view().forward().y, -1);
+  EXPECT_NEAR(motor->view().forward().y, -std::sin(80 * rt::mathf::kDeg2Rad), 1e-4f);
+}
+
+TEST_F(KitTest, LookAtPointsTheViewExactlyAtTheTarget) {
+  Rig();
+  Frames(1);
+  const Vector3 targets[] = {{30, 5, -40}, {-3, 0, 2}, {0, 1.6f, 100}};
+  for (Vector3 t : targets) {
+    motor->LookAt(t);
+    Vector3 d = (t - motor->view().position()).normalized();
+    Vector3 f = motor->view().forward();
+    EXPECT_NEAR(Vector3::Dot(d, f), 1, 1e-5f) << t.x << " " << t.y << " " << t.z;
+  }
+}
+
+TEST_F(KitTest, TouchAreaFollowsOnlyAFingerThatWentDownInsideIt) {
+  auto* input = engine.GetService<rt::InputService>();
+  input->SetScreenSize(1280, 720);
+  TouchScreenVal left(rt::Rect{0, 0, 640, 720});
+  Frames(1);
+  input->BeginTouch(0, {900, 300});  // the right half
+  input->BeginTouch(1, {100, 300});
+  Frames(1);
+  EXPECT_EQ(left.OnDragDirection(true), rt::Vector2{});
+  input->MoveTouch(0, {950, 310});
+  input->MoveTouch(1, {130, 290});
+  Frames(1);
+  EXPECT_EQ(left.OnDragDirection(false), (rt::Vector2{30, -10}));
+  EXPECT_EQ(left.OnDragDirection(true), (rt::Vector2{30, -10}));  // asked twice: same frame, same answer
+  EXPECT_EQ(left.OnTouchDirection(false), (rt::Vector2{30, -10}));
+  // A screen twice as high: the same drag counts half as much.
+  input->SetScreenSize(2560, 1440);
+  input->MoveTouch(1, {150, 290});
+  Frames(1);
+  EXPECT_EQ(left.OnDragDirection(true), (rt::Vector2{10, 0}));
+  input->EndTouch(1, {150, 290});
+  Frames(2);
+  EXPECT_EQ(left.OnTouchDirection(false), rt::Vector2{});
+  EXPECT_FALSE(left.tracking());
+}
+
+}  // namespace
