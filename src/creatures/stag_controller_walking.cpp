@@ -1,0 +1,85 @@
+// The walking stag: route and death, deaf to the shot.
+#include "creatures/stag_controller_walking.h"
+
+#include "creatures/creature_death.h"
+#include "creatures/route.h"
+#include "hunt/gui_controller.h"
+#include "hunt/hit_zones.h"
+
+namespace {
+const creatures::RouteSpec kRoute{
+    "walk", "idle", 3.0f, {{"swing", 2.8f}, {"idle", 3.0f}, {"swing", 2.8f}, {"idle", 2.0f}}, 3.0f};
+}  // namespace
+
+void StagController_Walking::Reflect(rt::ClassBuilder<StagController_Walking>& c) {
+  c.Field("moveSpeed", &StagController_Walking::moveSpeed);
+  c.State("rotationSpeed", &StagController_Walking::rotationSpeed);
+  c.Required("starttarget", &StagController_Walking::starttarget);
+  c.Required("target2", &StagController_Walking::target2);
+  c.Required("target3", &StagController_Walking::target3);
+  c.Required("target4", &StagController_Walking::target4);
+  c.Required("myTransform", &StagController_Walking::myTransform);
+  c.Field("player", &StagController_Walking::player);
+  c.State("distance", &StagController_Walking::distance);
+  c.State("starttar", &StagController_Walking::starttar);
+  c.State("number", &StagController_Walking::number);
+  c.State("transformname", &StagController_Walking::transformname);
+  c.State("death", &StagController_Walking::death);
+  c.State("animstate", &StagController_Walking::animstate);
+  c.Field("deathsound", &StagController_Walking::deathsound);
+  c.Required("bodyhit", &StagController_Walking::bodyhit);
+  c.Required("headhit", &StagController_Walking::headhit);
+  c.State("headshoot", &StagController_Walking::headshoot);
+  c.State("bodyshoot", &StagController_Walking::bodyshoot);
+  c.Handler("Waitone", &StagController_Walking::Waitone);
+  c.Handler("Waittwo", &StagController_Walking::Waittwo);
+  c.Handler("Waitthree", &StagController_Walking::Waitthree);
+  c.Handler("Waitfour", &StagController_Walking::Waitfour);
+}
+DINO_COMPONENT(StagController_Walking)
+
+void StagController_Walking::Awake() {
+  death = false;
+  animstate = true;
+  headshoot = headhit->headshoot;
+  transformname = myTransform->gameObject().name();
+}
+
+void StagController_Walking::Update() {
+  creatures::SnapToTerrain(*myTransform);
+  headshoot = headhit->headshoot;
+  bodyshoot = bodyhit->bodyshoot;
+  if (GUI_Controller::gameover || death) return;
+  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
+  if (creatures::HitZoneDeath(*this, clips, headshoot, bodyshoot, animstate, death, deathsound)) return;
+  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
+  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
+                       [this](int step, float wait) {
+                         switch (step) {
+                           case 1: StartRoutine(Waitone(wait)); break;
+                           case 2: StartRoutine(Waittwo(wait)); break;
+                           case 3: StartRoutine(Waitthree(wait)); break;
+                           default: StartRoutine(Waitfour(wait)); break;
+                         }
+                       });
+}
+
+rt::Routine StagController_Walking::Waitone(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 1;
+}
+
+rt::Routine StagController_Walking::Waittwo(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 2;
+}
+
+rt::Routine StagController_Walking::Waitthree(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 3;
+}
+
+rt::Routine StagController_Walking::Waitfour(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 4;
+}

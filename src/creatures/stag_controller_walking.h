@@ -1,0 +1,47 @@
+// The walking stag: walks its four-waypoint route until it dies; the shot means nothing to it.
+#pragma once
+#include <string>
+
+#include "platform/audio/sound_clip.h"
+#include "platform/core/runtime.h"
+
+class Hit_Body;
+class Hit_Head;
+
+// Fields keep the order of the creature's design; access changes along the way.
+class StagController_Walking : public rt::Behaviour {
+ public:
+  float moveSpeed = 3;
+ private:
+  float rotationSpeed = 3;
+ public:
+  rt::Transform* starttarget = nullptr;
+  rt::Transform* target2 = nullptr;
+  rt::Transform* target3 = nullptr;
+  rt::Transform* target4 = nullptr;
+  rt::Transform* myTransform = nullptr;  // the creature: moved, snapped and animated
+  rt::Transform* player = nullptr;       // not used by this stag
+ private:
+  float distance = 0;
+  bool starttar = true;
+  float number = 0;
+  std::string transformname;
+  bool death = false;
+  bool animstate = true;
+ public:
+  rt::SoundClip* deathsound = nullptr;
+  Hit_Body* bodyhit = nullptr;
+  Hit_Head* headhit = nullptr;
+  bool headshoot = false;
+  bool bodyshoot = false;
+
+  void Awake() override;
+  void Update() override;
+
+  rt::Routine Waitone(float waitTime);
+  rt::Routine Waittwo(float waitTime);
+  rt::Routine Waitthree(float waitTime);
+  rt::Routine Waitfour(float waitTime);
+
+  static void Reflect(rt::ClassBuilder<StagController_Walking>& c);
+};

@@ -1,0 +1,46 @@
+// The head-shot stag: walks its route from the second waypoint on, deaf to the shot; logs
+// head shots and tags its body at death. Creating it sets the game running again.
+#pragma once
+#include <string>
+
+#include "platform/audio/sound_clip.h"
+#include "platform/core/runtime.h"
+
+class Hit_Body;
+class Hit_Head;
+
+// Fields keep the order of the creature's design; access changes along the way.
+class StagHeadShoot_Controller : public rt::Behaviour {
+ public:
+  float moveSpeed = 3;
+ private:
+  float rotationSpeed = 3;
+ public:
+  rt::Transform* target1 = nullptr;  // first waypoint: reached only after target4
+  rt::Transform* target2 = nullptr;
+  rt::Transform* target3 = nullptr;
+  rt::Transform* target4 = nullptr;
+  rt::Transform* myTransform = nullptr;  // always this controller's own transform
+ private:
+  float distance = 0;
+  float number = 1;
+  std::string transformname;
+  bool death = false;
+  bool animstate = true;
+ public:
+  rt::SoundClip* deathsound = nullptr;
+  Hit_Body* bodyhit = nullptr;
+  Hit_Head* headhit = nullptr;
+  bool headshoot = false;
+  bool bodyshoot = false;
+
+  void Awake() override;
+  void Update() override;
+
+  rt::Routine Waitone(float waitTime);
+  rt::Routine Waittwo(float waitTime);
+  rt::Routine Waitthree(float waitTime);
+  rt::Routine Waitfour(float waitTime);
+
+  static void Reflect(rt::ClassBuilder<StagHeadShoot_Controller>& c);
+};
