@@ -124,8 +124,17 @@ ColliderShape Terrain::Shape() const {
   return s;
 }
 
+Vector3 Terrain::Origin() const {
+  const std::uint64_t now = Transform::changeCount();
+  if (now != originAt_) {
+    origin_ = transform().position();
+    originAt_ = now;
+  }
+  return origin_;
+}
+
 float Terrain::SampleHeight(Vector3 worldPos) const {
-  const Vector3 origin = transform().position();
+  const Vector3 origin = Origin();
   if (res_ < 2) return origin.y;
   const float last = static_cast<float>(res_ - 1);
   const float fx = std::clamp((worldPos.x - origin.x) * invCellX_, 0.0f, last);
@@ -144,7 +153,7 @@ float Terrain::SampleHeight(Vector3 worldPos) const {
 
 Vector3 Terrain::SampleNormal(Vector3 worldPos) const {
   if (res_ < 2) return Vector3::up();
-  const Vector3 origin = transform().position();
+  const Vector3 origin = Origin();
   const float last = static_cast<float>(res_ - 1);
   const float fx = std::clamp((worldPos.x - origin.x) * invCellX_, 0.0f, last);
   const float fz = std::clamp((worldPos.z - origin.z) * invCellZ_, 0.0f, last);

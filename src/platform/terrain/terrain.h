@@ -57,7 +57,12 @@ class Terrain : public Collider {
 
  private:
   void Grow();
+  Vector3 Origin() const;
   std::vector<float> grid_;
+  // The object's position as last read, and the transform change count it was read at:
+  // sampling skips the walk up the hierarchy while nothing has moved.
+  mutable Vector3 origin_{};
+  mutable std::uint64_t originAt_ = ~0ull;
   int res_ = 0;
   float cellX_ = 1, cellZ_ = 1, invCellX_ = 1, invCellZ_ = 1;
   float minH_ = 0, maxH_ = 0;
