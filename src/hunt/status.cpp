@@ -2,6 +2,7 @@
 #include "hunt/status.h"
 
 #include "platform/kit/action_camera.h"
+#include "platform/kit/bullet.h"
 #include "platform/physics/rigidbody.h"
 
 void Status::Reflect(rt::ClassBuilder<Status>& c) {
@@ -33,7 +34,7 @@ void Status::Dead(int index) {
   body->SetActive(true);  // templates usually wait inactive in the scene
   // A scene without the kit's action camera still gets its dead body; only the camera
   // steps are skipped.
-  actioncam = engine.FindObjectOfType<AS_ActionCamera>();
+  actioncam = KitService::Of(engine).actionCamera();
   if (actioncam) actioncam->ObjectTarget = body;
   CopyTransformsRecurse(&transform(), body);
   engine.Destroy(body, 5.0f);

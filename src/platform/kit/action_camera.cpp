@@ -16,6 +16,13 @@ void AS_ActionCamera::Reflect(rt::ClassBuilder<AS_ActionCamera>& c) {
 }
 DINO_COMPONENT(AS_ActionCamera)
 
+void AS_ActionCamera::OnEnable() { KitService::Of(gameObject().engine()).cameras_.push_back(this); }
+
+void AS_ActionCamera::OnDisable() {
+  auto& list = KitService::Of(gameObject().engine()).cameras_;
+  std::erase(list, this);
+}
+
 void AS_ActionCamera::OnBulletFired(AS_Bullet& bullet) {
   if (!FollowBullet || !isActiveAndEnabled()) return;
   ObjectTarget = &bullet.gameObject();

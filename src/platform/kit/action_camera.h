@@ -30,6 +30,8 @@ class AS_ActionCamera : public rt::Behaviour {
   // Lets go of the target: the rig's view shows again.
   void Release();
 
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
   static void Reflect(rt::ClassBuilder<AS_ActionCamera>& c);
 

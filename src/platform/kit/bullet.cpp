@@ -50,7 +50,8 @@ void AS_Bullet::Launch(rt::Vector3 position, rt::Vector3 direction, float speed)
   Age = 0;
   Spent = false;
   launched_ = true;
-  LateUpdate();
+  // The transform follows in the late callback: writing it now would make the next ray cast
+  // refresh the whole world.
 }
 
 void AS_Bullet::OnEnable() {
@@ -146,9 +147,8 @@ bool AS_Bullet::Step(float dt) {
 
 void AS_Bullet::Finish(AS_BulletHiter* lastReceiver, const rt::RaycastHit* lastHit) {
   Spent = true;
-  if (auto* cam = gameObject().engine().FindObjectOfType<AS_ActionCamera>())
+  if (AS_ActionCamera* cam = KitService::Of(gameObject().engine()).actionCamera())
     cam->OnBulletEnded(*this, lastReceiver, lastHit ? lastHit->point : position_);
-  LateUpdate();
   OnDisable();
   gameObject().engine().Destroy(&gameObject());
 }

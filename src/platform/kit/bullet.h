@@ -7,6 +7,7 @@
 #include "platform/core/runtime.h"
 #include "platform/physics/collision.h"
 
+class AS_ActionCamera;
 class AS_BulletHiter;
 
 class AS_Bullet : public rt::Behaviour {
@@ -68,11 +69,15 @@ class KitService : public rt::Service {
   // Steps every flying bullet by `dt`.
   void StepBullets(float dt);
   std::size_t bulletCount() const { return bullets_.size(); }
+  // The scene's action camera (the first one switched on), or nullptr.
+  AS_ActionCamera* actionCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
 
   void OnPhysicsStep(float dt) override { StepBullets(dt); }
 
  private:
   friend class AS_Bullet;
+  friend class AS_ActionCamera;
   rt::Engine& engine_;
   std::vector<AS_Bullet*> bullets_;
+  std::vector<AS_ActionCamera*> cameras_;  // kept here so a shot never searches the scene
 };

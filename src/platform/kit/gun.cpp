@@ -140,7 +140,7 @@ bool Gun::Fire() {
   --AmmoIn;
   ++ShotsFired;
   PlayClip(FireClip);
-  if (auto* cam = engine.FindObjectOfType<AS_ActionCamera>()) cam->OnBulletFired(*bullet);
+  if (AS_ActionCamera* cam = KitService::Of(engine).actionCamera()) cam->OnBulletFired(*bullet);
   if (AmmoIn > 0) {
     Cycling = true;
     cycleLeft_ = profile().fireInterval;
