@@ -1,0 +1,140 @@
+// The wandering bear: tour, attack approach, the fatal bite and an uncounted death.
+#include "creatures/bear_enemy.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "creatures/predator.h"
+#include "creatures/tag_targets.h"
+#include "hunt/fps_input_controller.h"
+#include "hunt/gui_controller.h"
+#include "hunt/hit_zones.h"
+
+namespace {
+constexpr float kRange = 80.0f;
+constexpr float kBiteReach = 3.0f;
+constexpr float kApproachSpeed = 4.0f;
+constexpr float kChargeSpeed = 6.0f;
+
+bool On(const rt::Transform& self, rt::Vector3 target) { return (self.position() - target).sqrMagnitude() < 1e-10f; }
+
+// Where the attack point `number` stands; a scene without it keeps `position` and says so once.
+void FindAttackPoint(int number, rt::Vector3& position) {
+  const std::string tag = "Attack" + std::to_string(number);
+  if (rt::Object* found = rt::FindWithTag(tag)) {
+    position = found->transform().position();
+    return;
+  }
+  static std::vector<std::string> warned;
+  if (std::find(warned.begin(), warned.end(), tag) == warned.end()) {
+    warned.push_back(tag);
+    rt::Log::Warning("no object tagged \"" + tag + "\" to attack from");
+  }
+}
+}  // namespace
+
+void BearEnemy::Reflect(rt::ClassBuilder<BearEnemy>& c) {
+  c.Required("Myself", &BearEnemy::Myself);
+  c.Field("Speed", &BearEnemy::Speed);
+  c.State("targetPosition", &BearEnemy::targetPosition);
+  c.State("player", &BearEnemy::player);
+  c.State("path", &BearEnemy::path);
+  c.State("way1", &BearEnemy::way1);
+  c.State("way2", &BearEnemy::way2);
+  c.State("way3", &BearEnemy::way3);
+  c.State("objname", &BearEnemy::objname);
+  c.State("animstatus", &BearEnemy::animstatus);
+  c.State("death", &BearEnemy::death);
+  c.Required("myplayer", &BearEnemy::myplayer);
+  c.State("distance", &BearEnemy::distance);
+  c.State("playertarget", &BearEnemy::playertarget);
+  c.State("attackpoint", &BearEnemy::attackpoint);
+  c.State("runattack1", &BearEnemy::runattack1);
+  c.State("runattack2", &BearEnemy::runattack2);
+  c.State("attackposition", &BearEnemy::attackposition);
+  c.State("point", &BearEnemy::point);
+  c.Handler("waitfordeath", &BearEnemy::waitfordeath);
+}
+DINO_COMPONENT(BearEnemy)
+
+void BearEnemy::Awake() {
+  point = 0;
+  playertarget = false;
+  runattack1 = true;
+  runattack2 = false;
+  animstatus = true;
+  death = false;
+  objname = gameObject().name();
+  creatures::DrawTour(way1, way2, way3);
+  path = 0;
+  if (!GUI_Controller::gameover)
+    if (rt::ClipPlayer* clips = creatures::PredatorClips(Myself)) clips->CrossFade("walk", 0.1f);
+  creatures::Retarget(way3, player, targetPosition);
+}
+
+void BearEnemy::Update() {
+  if (GUI_Controller::gameover || death) return;
+  // No death sound and no kill counted for this bear.
+  if (creatures::NameDeath(*this, objname, Myself, animstatus, death, nullptr, {"die", false, false})) return;
+  if (!FPSInputController::firestatus) {
+    creatures::Wander(transform(), Myself, path, way1, way2, way3, player, targetPosition, Speed);
+    return;
+  }
+  distance = rt::Vector3::Distance(Myself->position(), myplayer->position());
+  if (distance >= kRange) {
+    creatures::Wander(transform(), Myself, path, way1, way2, way3, player, targetPosition, Speed);
+    return;
+  }
+  rt::ClipPlayer* clips = creatures::PredatorClips(Myself);
+  if (!playertarget) {
+    RunToAttackPoint(clips);
+    if (!playertarget) return;
+  }
+  if (distance <= kBiteReach) {
+    if (clips) clips->Play("2LegsBiteAttack");
+    // One more every frame within reach; the first to run out decides.
+    StartRoutine(waitfordeath());
+    return;
+  }
+  if (clips) clips->Play("Run");
+  creatures::RunAt(transform(), myplayer->position(), targetPosition, kChargeSpeed);
+}
+
+void BearEnemy::RunToAttackPoint(rt::ClipPlayer* clips) {
+  if (runattack1) {
+    attackpoint = rt::Random::Range(1, 4);
+    point = 1;
+    runattack1 = false;
+  }
+  if (runattack2) {
+    attackpoint = rt::Random::Range(5, 6);  // always 5
+    point = 2;
+    runattack2 = false;
+  }
+  FindAttackPoint(attackpoint, attackposition);
+  auto runTo = [&] {
+    if (clips) clips->Play("Run");
+    transform().LookAt(attackposition);
+    transform().SetPosition(
+        rt::Vector3::MoveTowards(transform().position(), attackposition, kApproachSpeed * rt::Time::deltaTime()));
+  };
+  if (point == 1) {
+    if (On(transform(), attackposition)) runattack2 = true;
+    else runTo();
+  }
+  if (point == 2) {
+    if (On(transform(), attackposition)) playertarget = true;
+    else runTo();
+  }
+}
+
+rt::Routine BearEnemy::waitfordeath() {
+  co_await rt::WaitForSeconds(2.0f);
+  if (!death) {
+    GUI_Controller::gameover = true;
+    rt::Time::SetTimeScale(0);
+    // The bite ends the hunt as a loss: without the flag the hunt would hang frozen with no
+    // panel and no pay.
+    GUI_Controller::missionfailed = true;
+  }
+}

@@ -1,0 +1,131 @@
+// The lion: route, look pause, attack points, claws and death; it is never snapped to the
+// ground.
+#include "creatures/lion_controller.h"
+
+#include "creatures/leg.h"
+#include "creatures/predator.h"
+#include "creatures/route.h"
+#include "hunt/fps_input_controller.h"
+#include "hunt/gui_controller.h"
+
+namespace {
+constexpr float kClawDamage = 1.0f;
+const creatures::RouteSpec kRoute{
+    "walk", "idle", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"idle", 2.8f}, {"idle", 2.0f}}, 3.0f};
+}  // namespace
+
+void LionController::Reflect(rt::ClassBuilder<LionController>& c) {
+  c.Field("moveSpeed", &LionController::moveSpeed);
+  c.Field("runSpeed", &LionController::runSpeed);
+  c.State("rotationSpeed", &LionController::rotationSpeed);
+  c.Required("starttarget", &LionController::starttarget);
+  c.Required("target2", &LionController::target2);
+  c.Required("target3", &LionController::target3);
+  c.Required("target4", &LionController::target4);
+  c.Required("myTransform", &LionController::myTransform);
+  c.Required("player", &LionController::player);
+  c.State("distance", &LionController::distance);
+  c.State("starttar", &LionController::starttar);
+  c.State("number", &LionController::number);
+  c.State("attacknumber", &LionController::attacknumber);
+  c.State("transformname", &LionController::transformname);
+  c.State("bulletfire", &LionController::bulletfire);
+  c.State("death", &LionController::death);
+  c.State("animstate", &LionController::animstate);
+  c.State("attackmode", &LionController::attackmode);
+  c.Required("attackpoint1", &LionController::attackpoint1);
+  c.Required("attackpoint2", &LionController::attackpoint2);
+  c.Field("deathsound", &LionController::deathsound);
+  c.Field("attackdistance", &LionController::attackdistance);
+  c.Handler("Waitlook", &LionController::Waitlook);
+  c.Handler("Waitone", &LionController::Waitone);
+  c.Handler("Waittwo", &LionController::Waittwo);
+  c.Handler("Waitthree", &LionController::Waitthree);
+  c.Handler("Waitfour", &LionController::Waitfour);
+}
+DINO_COMPONENT(LionController)
+
+void LionController::Awake() {
+  attacknumber = 1;
+  bulletfire = false;
+  death = false;
+  animstate = true;
+  attackmode = false;
+  transformname = myTransform->gameObject().name();
+}
+
+void LionController::Update() {
+  if (GUI_Controller::gameover) return;
+  // A dead lion stays where it fell: without this, one killed before the shot signal went up
+  // would walk its route as a corpse.
+  if (death) return;
+  rt::ClipPlayer* clips = creatures::PredatorClips(myTransform);
+  if (FPSInputController::firestatus && !attackmode) {
+    // Every frame of the look pause starts one more; they all set the same flags.
+    StartRoutine(Waitlook());
+    if (clips) clips->Play("idle");
+  }
+  if (creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound, {"death"})) return;
+  if (attackmode) AttackRoute(clips);
+  if (bulletfire) return;
+  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
+  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
+                       [this](int step, float wait) {
+                         switch (step) {
+                           case 1: StartRoutine(Waitone(wait)); break;
+                           case 2: StartRoutine(Waittwo(wait)); break;
+                           case 3: StartRoutine(Waitthree(wait)); break;
+                           default: StartRoutine(Waitfour(wait)); break;
+                         }
+                       });
+}
+
+void LionController::AttackRoute(rt::ClipPlayer* clips) {
+  // The lion's charge moves while 3.0 or more away, not only while farther than 3.0.
+  constexpr auto kMove = creatures::LegMove::AtLeastThreshold;
+  if (attacknumber == 1.0f) {
+    distance = creatures::Leg(*myTransform, attackpoint1->position(), runSpeed, rotationSpeed, clips, "run", 3.0f,
+                              kMove);
+    if (distance < 3.0f) attacknumber = 2;
+  }
+  if (attacknumber == 2.0f) {
+    distance = creatures::Leg(*myTransform, attackpoint2->position(), runSpeed, rotationSpeed, clips, "run", 3.0f,
+                              kMove);
+    if (distance < 3.0f) attacknumber = 3;
+  }
+  if (attacknumber == 3.0f) {
+    distance = creatures::Leg(*myTransform, player->position(), runSpeed, rotationSpeed, clips, "run", 3.0f, kMove);
+    if (distance < attackdistance) {
+      if (clips) clips->Play("clawsAttackCombo");
+      // Full facing, up and down too: the claws go for the player's view.
+      myTransform->LookAt(player->position());
+      creatures::Bite(kClawDamage);
+    }
+  }
+}
+
+rt::Routine LionController::Waitlook() {
+  bulletfire = true;
+  co_await rt::WaitForSeconds(2.0f);
+  attackmode = true;
+}
+
+rt::Routine LionController::Waitone(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 1;
+}
+
+rt::Routine LionController::Waittwo(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 2;
+}
+
+rt::Routine LionController::Waitthree(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 3;
+}
+
+rt::Routine LionController::Waitfour(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 4;
+}

@@ -1,0 +1,79 @@
+// The walking wolf: route and death; it does not hear the shot.
+#include "creatures/wolf_controller_new.h"
+
+#include "creatures/leg.h"
+#include "creatures/predator.h"
+#include "creatures/route.h"
+#include "hunt/gui_controller.h"
+
+namespace {
+constexpr float kHeightAboveGround = 2.2f;
+const creatures::RouteSpec kRoute{
+    "walk", "idle", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"idle", 2.8f}, {"idle", 2.0f}}, 3.0f};
+}  // namespace
+
+void Wolf_Controller_New::Reflect(rt::ClassBuilder<Wolf_Controller_New>& c) {
+  c.Field("moveSpeed", &Wolf_Controller_New::moveSpeed);
+  c.State("rotationSpeed", &Wolf_Controller_New::rotationSpeed);
+  c.Required("starttarget", &Wolf_Controller_New::starttarget);
+  c.Required("target2", &Wolf_Controller_New::target2);
+  c.Required("target3", &Wolf_Controller_New::target3);
+  c.Required("target4", &Wolf_Controller_New::target4);
+  c.Required("myTransform", &Wolf_Controller_New::myTransform);
+  c.Field("player", &Wolf_Controller_New::player);
+  c.State("distance", &Wolf_Controller_New::distance);
+  c.State("starttar", &Wolf_Controller_New::starttar);
+  c.State("number", &Wolf_Controller_New::number);
+  c.State("transformname", &Wolf_Controller_New::transformname);
+  c.State("death", &Wolf_Controller_New::death);
+  c.State("animstate", &Wolf_Controller_New::animstate);
+  c.Field("deathsound", &Wolf_Controller_New::deathsound);
+  c.Handler("Waitone", &Wolf_Controller_New::Waitone);
+  c.Handler("Waittwo", &Wolf_Controller_New::Waittwo);
+  c.Handler("Waitthree", &Wolf_Controller_New::Waitthree);
+  c.Handler("Waitfour", &Wolf_Controller_New::Waitfour);
+}
+DINO_COMPONENT(Wolf_Controller_New)
+
+void Wolf_Controller_New::Awake() {
+  death = false;
+  animstate = true;
+  transformname = myTransform->gameObject().name();
+}
+
+void Wolf_Controller_New::Update() {
+  creatures::SnapToTerrain(*myTransform, kHeightAboveGround);
+  if (GUI_Controller::gameover || death) return;
+  if (creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
+  rt::ClipPlayer* clips = creatures::PredatorClips(myTransform);
+  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
+  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
+                       [this](int step, float wait) {
+                         switch (step) {
+                           case 1: StartRoutine(Waitone(wait)); break;
+                           case 2: StartRoutine(Waittwo(wait)); break;
+                           case 3: StartRoutine(Waitthree(wait)); break;
+                           default: StartRoutine(Waitfour(wait)); break;
+                         }
+                       });
+}
+
+rt::Routine Wolf_Controller_New::Waitone(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 1;
+}
+
+rt::Routine Wolf_Controller_New::Waittwo(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 2;
+}
+
+rt::Routine Wolf_Controller_New::Waitthree(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 3;
+}
+
+rt::Routine Wolf_Controller_New::Waitfour(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 4;
+}
