@@ -59,7 +59,11 @@ class KitTest : public ::testing::Test {
   }
   static void AddMissCounterOnce() {
     static bool added = false;
-    if (!added) AS_Bullet::AddMissHook([](const rt::RaycastHit&) { ++misses; });
+    if (!added)
+      AS_Bullet::AddMissHook([](const rt::RaycastHit& h) {
+        ++misses;
+        lastMiss = h.point;
+      });
     added = true;
   }
   rt::Object* Box(const std::string& name, Vector3 pos, Vector3 size, bool trigger = false) {
@@ -105,6 +109,7 @@ class KitTest : public ::testing::Test {
   std::vector<std::string> strikes;
   FPSController* motor = nullptr;
   static inline int misses = 0;
+  static inline Vector3 lastMiss{};
 };
 
 // ---------------------------------------------------------------- bullets
@@ -115,13 +120,13 @@ TEST_F(KitTest, BulletHandsEveryReceiverOnItsPathTheHitNearestFirstAndStopsAtSce
   Box("Zone", {0, 0, 15}, {3, 3, 3}, /*trigger=*/true);  // no receiver: flown through
   Box("Wall", {0, 0, 40}, {5, 5, 1});
   Box("Behind", {0, 0, 45}, {1, 1, 1})->AddComponent<Recorder>();
-  AS_Bullet* b = Fire({0, 0, 0}, {0, 0, 1}, 1000);
-  Frames(5);
+  Fire({0, 0, 0}, {0, 0, 1}, 1000);
+  Frames(5);  // the bullet ends at the wall and is gone
   EXPECT_EQ(strikes, (std::vector<std::string>{"Near", "Far"}));
-  EXPECT_EQ(misses, 1);  // the wall
-  EXPECT_TRUE(b->Spent);
-  EXPECT_NEAR(b->position().z, 39.5f, 1e-3f);
+  EXPECT_EQ(misses, 1);
+  EXPECT_NEAR(lastMiss.z, 39.5f, 1e-3f);
   EXPECT_EQ(KitService::Of(engine).bulletCount(), 0u);
+  EXPECT_EQ(engine.Find("Bullet"), nullptr);
 }
 
 TEST_F(KitTest, BulletNeverStrikesItsOwnRigNorOtherBullets) {
@@ -142,7 +147,8 @@ TEST_F(KitTest, BulletEndsAtItsRangeOrItsLifetime) {
   ranged->MaxRange = 30;
   AS_Bullet* aged = Fire({0, 200, 0}, {-1, 0, 0}, 10);
   aged->LifeTime = 0.1f;
-  Frames(10);
+  // Stepped by hand, so the spent bullets are still there to look at.
+  for (int i = 0; i < 10; ++i) KitService::Of(engine).StepBullets(0.02f);
   EXPECT_TRUE(ranged->Spent);
   EXPECT_NEAR(ranged->Travelled, 30, 1e-3f);
   EXPECT_NEAR(ranged->position().x, 30, 1e-3f);
