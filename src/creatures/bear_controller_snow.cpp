@@ -1,6 +1,7 @@
 // The snow bear: route, hearing within 50.0, look pause, chase, bites and death.
 #include "creatures/bear_controller_snow.h"
 
+#include "creatures/creature_death.h"
 #include "creatures/leg.h"
 #include "creatures/predator.h"
 #include "creatures/route.h"
@@ -58,7 +59,7 @@ void Bear_Controller_Snow::Awake() {
 void Bear_Controller_Snow::Update() {
   creatures::SnapToTerrain(*myTransform);
   if (GUI_Controller::gameover) return;
-  rt::ClipPlayer* clips = creatures::PredatorClips(myTransform);
+  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
   playerdistance = rt::Vector3::Distance(transform().position(), player->position());
   // Waitlook raises bulletfire at once, so only one look pause ever starts.
   if (playerdistance < kHearing && FPSInputController::firestatus && !death && !runmode && !bulletfire) {

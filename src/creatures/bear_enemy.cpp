@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "creatures/creature_death.h"
 #include "creatures/predator.h"
 #include "creatures/tag_targets.h"
 #include "hunt/fps_input_controller.h"
 #include "hunt/gui_controller.h"
-#include "hunt/hit_zones.h"
 
 namespace {
 constexpr float kRange = 80.0f;
@@ -68,7 +68,7 @@ void BearEnemy::Awake() {
   creatures::DrawTour(way1, way2, way3);
   path = 0;
   if (!GUI_Controller::gameover)
-    if (rt::ClipPlayer* clips = creatures::PredatorClips(Myself)) clips->CrossFade("walk", 0.1f);
+    if (rt::ClipPlayer* clips = creatures::ClipsOf(Myself)) clips->CrossFade("walk", 0.1f);
   creatures::Retarget(way3, player, targetPosition);
 }
 
@@ -85,7 +85,7 @@ void BearEnemy::Update() {
     creatures::Wander(transform(), Myself, path, way1, way2, way3, player, targetPosition, Speed);
     return;
   }
-  rt::ClipPlayer* clips = creatures::PredatorClips(Myself);
+  rt::ClipPlayer* clips = creatures::ClipsOf(Myself);
   if (!playertarget) {
     RunToAttackPoint(clips);
     if (!playertarget) return;

@@ -1,6 +1,7 @@
 // The wandering bear that charges: tour, chase, bites and death.
 #include "creatures/bear_enemy1.h"
 
+#include "creatures/creature_death.h"
 #include "creatures/predator.h"
 #include "creatures/tag_targets.h"
 #include "hunt/fps_input_controller.h"
@@ -38,7 +39,7 @@ void BearEnemy1::Awake() {
   creatures::DrawTour(way1, way2, way3);
   path = 0;
   if (!GUI_Controller::gameover)
-    if (rt::ClipPlayer* clips = creatures::PredatorClips(Myself)) clips->CrossFade("walk", 0.1f);
+    if (rt::ClipPlayer* clips = creatures::ClipsOf(Myself)) clips->CrossFade("walk", 0.1f);
   creatures::Retarget(way3, player, targetPosition);
 }
 
@@ -55,7 +56,7 @@ void BearEnemy1::Update() {
     creatures::Wander(transform(), Myself, path, way1, way2, way3, player, targetPosition, Speed);
     return;
   }
-  rt::ClipPlayer* clips = creatures::PredatorClips(Myself);
+  rt::ClipPlayer* clips = creatures::ClipsOf(Myself);
   if (distance <= kBiteReach) {
     if (clips) clips->Play("2LegsBiteAttack");
     creatures::Bite(kBiteDamage);

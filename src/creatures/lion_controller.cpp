@@ -2,6 +2,7 @@
 // ground.
 #include "creatures/lion_controller.h"
 
+#include "creatures/creature_death.h"
 #include "creatures/leg.h"
 #include "creatures/predator.h"
 #include "creatures/route.h"
@@ -59,7 +60,7 @@ void LionController::Update() {
   // A dead lion stays where it fell: without this, one killed before the shot signal went up
   // would walk its route as a corpse.
   if (death) return;
-  rt::ClipPlayer* clips = creatures::PredatorClips(myTransform);
+  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
   if (FPSInputController::firestatus && !attackmode) {
     // Every frame of the look pause starts one more; they all set the same flags.
     StartRoutine(Waitlook());

@@ -1,40 +1,22 @@
 // What the wolves, bears and lion share.
 #include "creatures/predator.h"
 
+#include "creatures/creature_death.h"
 #include "creatures/leg.h"
 #include "creatures/tag_targets.h"
 #include "hunt/hit_zones.h"
 #include "hunt/player_health.h"
 #include "hunt/vuvure_counter.h"
-#include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
-#include "platform/prefs/prefs.h"
-#include "progress/keys.h"
 
 namespace creatures {
-
-rt::ClipPlayer* PredatorClips(const rt::Transform* body) {
-  return body ? body->gameObject().GetComponent<rt::ClipPlayer>() : nullptr;
-}
-
-namespace {
-void PlaySound(rt::Component& self, rt::SoundClip* sound) {
-  if (rt::Prefs::GetInt(keys::kFx) != 1) return;
-  rt::AudioSource* source = self.GetComponent<rt::AudioSource>();
-  if (!source) {
-    rt::Log::Warning(self.gameObject().path() + ": no audio source for the death sound");
-    return;
-  }
-  source->PlayOneShot(sound);
-}
-}  // namespace
 
 bool NameDeath(rt::Component& self, const std::string& name, rt::Transform* body, bool& alive, bool& death,
                rt::SoundClip* deathsound, const PredatorDeath& style) {
   if (death || !alive || name != Hit_Body::name) return false;
-  if (style.sound) PlaySound(self, deathsound);
+  if (style.sound) PlayDeathSound(self, deathsound);
   self.gameObject().SetTag("deadbody");
-  if (rt::ClipPlayer* clips = PredatorClips(body)) clips->Play(style.clip);
+  if (rt::ClipPlayer* clips = ClipsOf(body)) clips->Play(style.clip);
   if (body)
     if (rt::Collider* collider = body->gameObject().GetComponent<rt::Collider>()) collider->SetEnabled(false);
   alive = false;
@@ -60,7 +42,7 @@ float PlayerLeg(rt::Transform& body, const rt::Transform& player, float speed, f
 
 void Wander(rt::Transform& self, rt::Transform* body, int& path, int way1, int way2, int way3, rt::Object*& current,
             rt::Vector3& targetPosition, float speed) {
-  if (rt::ClipPlayer* clips = PredatorClips(body)) clips->CrossFade("walk", 0.1f);
+  if (rt::ClipPlayer* clips = ClipsOf(body)) clips->CrossFade("walk", 0.1f);
   TourStep(self, path, way1, way2, way3, current, targetPosition, speed);
 }
 

@@ -9,10 +9,8 @@
 
 namespace creatures {
 
-// The clip player on the body's object, or null.
-rt::ClipPlayer* PredatorClips(const rt::Transform* body);
-
-// How a predator dies, beside the common steps.
+// How a predator dies, beside the common steps. (The boars' and rabbits' NameMatchDeath in
+// creature_death.h is the plain "die", sound and kill of this.)
 struct PredatorDeath {
   std::string clip = "die";  // played on the body's clips
   bool sound = true;         // the death sound, when effects are on ("FX" holds 1)

@@ -1,6 +1,7 @@
 // The wolf: route, look pause, attack route, bites and death.
 #include "creatures/wolf_controller.h"
 
+#include "creatures/creature_death.h"
 #include "creatures/leg.h"
 #include "creatures/predator.h"
 #include "creatures/route.h"
@@ -63,7 +64,7 @@ void Wolf_Controller::Update() {
   // A dead wolf stays where it fell: without this, one killed before the shot signal went up
   // would walk its route as a corpse.
   if (death) return;
-  rt::ClipPlayer* clips = creatures::PredatorClips(myTransform);
+  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
   if (FPSInputController::firestatus && !attackmode) {
     // Every frame of the look pause starts one more; they all set the same flags.
     StartRoutine(Waitlook());

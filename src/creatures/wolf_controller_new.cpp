@@ -1,6 +1,7 @@
 // The walking wolf: route and death; it does not hear the shot.
 #include "creatures/wolf_controller_new.h"
 
+#include "creatures/creature_death.h"
 #include "creatures/leg.h"
 #include "creatures/predator.h"
 #include "creatures/route.h"
@@ -45,7 +46,7 @@ void Wolf_Controller_New::Update() {
   creatures::SnapToTerrain(*myTransform, kHeightAboveGround);
   if (GUI_Controller::gameover || death) return;
   if (creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
-  rt::ClipPlayer* clips = creatures::PredatorClips(myTransform);
+  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
   rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
   creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
                        [this](int step, float wait) {

@@ -1,6 +1,7 @@
 // The standing wolf: the pause after the shot, the charge, the bites and death.
 #include "creatures/wolf_idle.h"
 
+#include "creatures/creature_death.h"
 #include "creatures/leg.h"
 #include "creatures/predator.h"
 #include "hunt/fps_input_controller.h"
@@ -40,7 +41,7 @@ void Wolf_Idle::Awake() {
 void Wolf_Idle::Update() {
   creatures::SnapToTerrain(*myTransform, kHeightAboveGround);
   if (GUI_Controller::gameover) return;
-  rt::ClipPlayer* clips = creatures::PredatorClips(myTransform);
+  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
   if (FPSInputController::firestatus && !death && !attackmode) {
     // Every frame until the first pause ends starts one more; they all set the same flag.
     StartRoutine(Waitlook());
