@@ -1,0 +1,78 @@
+// The walking boar: route and name-match death.
+#include "creatures/boar_controller_walk.h"
+
+#include "creatures/creature_death.h"
+#include "creatures/route.h"
+#include "hunt/gui_controller.h"
+
+namespace {
+const creatures::RouteSpec kRoute{
+    "walk", "bite", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"bite", 2.8f}, {"idle", 2.0f}}, 3.0f};
+}  // namespace
+
+void BoarController_Walk::Reflect(rt::ClassBuilder<BoarController_Walk>& c) {
+  c.Field("moveSpeed", &BoarController_Walk::moveSpeed);
+  c.State("rotationSpeed", &BoarController_Walk::rotationSpeed);
+  c.Required("starttarget", &BoarController_Walk::starttarget);
+  c.Required("target2", &BoarController_Walk::target2);
+  c.Required("target3", &BoarController_Walk::target3);
+  c.Required("target4", &BoarController_Walk::target4);
+  c.Field("myTransform", &BoarController_Walk::myTransform);
+  c.Field("player", &BoarController_Walk::player);
+  c.State("distance", &BoarController_Walk::distance);
+  c.State("starttar", &BoarController_Walk::starttar);
+  c.State("number", &BoarController_Walk::number);
+  c.State("transformname", &BoarController_Walk::transformname);
+  c.State("death", &BoarController_Walk::death);
+  c.State("animstate", &BoarController_Walk::animstate);
+  c.Field("deathsound", &BoarController_Walk::deathsound);
+  c.Handler("Waitone", &BoarController_Walk::Waitone);
+  c.Handler("Waittwo", &BoarController_Walk::Waittwo);
+  c.Handler("Waitthree", &BoarController_Walk::Waitthree);
+  c.Handler("Waitfour", &BoarController_Walk::Waitfour);
+}
+DINO_COMPONENT(BoarController_Walk)
+
+void BoarController_Walk::Awake() {
+  death = false;
+  animstate = true;
+  myTransform = &transform();  // whatever the scene gave
+  transformname = gameObject().name();
+}
+
+void BoarController_Walk::Update() {
+  creatures::SnapToTerrain(*myTransform);
+  if (GUI_Controller::gameover || death) return;
+  if (creatures::NameMatchDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
+  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
+  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number,
+                        creatures::ClipsOf(myTransform)},
+                       kRoute, [this](int step, float wait) {
+                         switch (step) {
+                           case 1: StartRoutine(Waitone(wait)); break;
+                           case 2: StartRoutine(Waittwo(wait)); break;
+                           case 3: StartRoutine(Waitthree(wait)); break;
+                           default: StartRoutine(Waitfour(wait)); break;
+                         }
+                       });
+}
+
+rt::Routine BoarController_Walk::Waitone(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 1;
+}
+
+rt::Routine BoarController_Walk::Waittwo(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 2;
+}
+
+rt::Routine BoarController_Walk::Waitthree(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 3;
+}
+
+rt::Routine BoarController_Walk::Waitfour(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 4;
+}

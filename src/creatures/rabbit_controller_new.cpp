@@ -1,0 +1,77 @@
+// The route rabbit: route and name-match death.
+#include "creatures/rabbit_controller_new.h"
+
+#include "creatures/creature_death.h"
+#include "creatures/route.h"
+#include "hunt/gui_controller.h"
+
+namespace {
+const creatures::RouteSpec kRoute{
+    "run", "idle", 2.0f, {{"swing2", 2.0f}, {"idle", 2.0f}, {"swing2", 2.8f}, {"idle", 2.0f}}, 3.0f};
+}  // namespace
+
+void Rabbit_ControllerNew::Reflect(rt::ClassBuilder<Rabbit_ControllerNew>& c) {
+  c.Field("moveSpeed", &Rabbit_ControllerNew::moveSpeed);
+  c.State("rotationSpeed", &Rabbit_ControllerNew::rotationSpeed);
+  c.Required("starttarget", &Rabbit_ControllerNew::starttarget);
+  c.Required("target2", &Rabbit_ControllerNew::target2);
+  c.Required("target3", &Rabbit_ControllerNew::target3);
+  c.Required("target4", &Rabbit_ControllerNew::target4);
+  c.Required("myTransform", &Rabbit_ControllerNew::myTransform);
+  c.Field("player", &Rabbit_ControllerNew::player);
+  c.State("distance", &Rabbit_ControllerNew::distance);
+  c.State("starttar", &Rabbit_ControllerNew::starttar);
+  c.State("number", &Rabbit_ControllerNew::number);
+  c.State("transformname", &Rabbit_ControllerNew::transformname);
+  c.State("death", &Rabbit_ControllerNew::death);
+  c.State("animstate", &Rabbit_ControllerNew::animstate);
+  c.Field("deathsound", &Rabbit_ControllerNew::deathsound);
+  c.Handler("Waitone", &Rabbit_ControllerNew::Waitone);
+  c.Handler("Waittwo", &Rabbit_ControllerNew::Waittwo);
+  c.Handler("Waitthree", &Rabbit_ControllerNew::Waitthree);
+  c.Handler("Waitfour", &Rabbit_ControllerNew::Waitfour);
+}
+DINO_COMPONENT(Rabbit_ControllerNew)
+
+void Rabbit_ControllerNew::Awake() {
+  death = false;
+  animstate = true;
+  transformname = myTransform->gameObject().name();  // the scene's myTransform stays
+}
+
+void Rabbit_ControllerNew::Update() {
+  creatures::SnapToTerrain(*myTransform);
+  if (GUI_Controller::gameover || death) return;
+  if (creatures::NameMatchDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
+  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
+  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number,
+                        creatures::ClipsOf(myTransform)},
+                       kRoute, [this](int step, float wait) {
+                         switch (step) {
+                           case 1: StartRoutine(Waitone(wait)); break;
+                           case 2: StartRoutine(Waittwo(wait)); break;
+                           case 3: StartRoutine(Waitthree(wait)); break;
+                           default: StartRoutine(Waitfour(wait)); break;
+                         }
+                       });
+}
+
+rt::Routine Rabbit_ControllerNew::Waitone(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 1;
+}
+
+rt::Routine Rabbit_ControllerNew::Waittwo(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 2;
+}
+
+rt::Routine Rabbit_ControllerNew::Waitthree(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 3;
+}
+
+rt::Routine Rabbit_ControllerNew::Waitfour(float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = 4;
+}
