@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -81,7 +82,7 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
-  int routineCount_ = 0;
+  std::vector<Routine::Handle> routines_;  // the routines it started that still run
   std::uint32_t slots_[4] = {~0u, ~0u, ~0u, ~0u};  // index in each callback list
 };
 

@@ -466,13 +466,24 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::DestroyBatch(std::vector<Object*>& roots) {
+  // Unlink from the living parents and the scenes' root lists in one pass each, so that a
+  // scene of many objects unloads in linear time.
+  std::vector<Object*> parents;
+  std::vector<Scene*> scenes;
   for (Object* o : roots) {
     if (o->parent_) {
-      if (!o->parent_->destroyPending_) std::erase(o->parent_->children_, o);
+      if (!o->parent_->destroyPending_) parents.push_back(o->parent_);
     } else if (o->scene_) {
-      std::erase(o->scene_->roots, o);
+      scenes.push_back(o->scene_);
     }
   }
+  auto dying = [](Object* x) { return x->destroyPending_; };
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (Object* p : parents) std::erase_if(p->children_, dying);
+  std::sort(scenes.begin(), scenes.end());
+  scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
+  for (Scene* sc : scenes) std::erase_if(sc->roots, dying);
   for (Object* o : roots) {
     if (o->parent_ && o->parent_->destroyPending_) continue;  // freed with its parent
     std::vector<Object*> stack{o};
@@ -754,9 +765,10 @@ RoutineRef Engine::StartRoutine(Component& owner, Routine routine) {
   auto& p = h.promise();
   p.id = nextRoutineId_++;
   p.owner = &owner;
+  p.ownerSlot = static_cast<std::uint32_t>(owner.routines_.size());
+  owner.routines_.push_back(h);
   routines_.push_back({p.id, h});
   ++liveRoutines_;
-  ++owner.routineCount_;
   RoutineRef ref{p.id};
   ResumeRoutine(h);
   return ref;
@@ -787,7 +799,16 @@ void Engine::FinishRoutine(Routine::Handle h) {
   std::vector<std::uint64_t> waiters = std::move(p.waiters);
   if (RoutineEntry* e = FindRoutine(p.id)) e->handle = {};
   --liveRoutines_;
-  if (p.owner) --p.owner->routineCount_;
+  if (Component* owner = p.owner) {
+    // Swap-remove from the owner's list, keeping the moved routine's slot right.
+    auto& list = owner->routines_;
+    std::uint32_t slot = p.ownerSlot;
+    if (slot < list.size() && list[slot] == h) {
+      list[slot] = list.back();
+      list[slot].promise().ownerSlot = slot;
+      list.pop_back();
+    }
+  }
   h.destroy();
   for (std::uint64_t w : waiters) {
     RoutineEntry* e = FindRoutine(w);
@@ -799,26 +820,52 @@ void Engine::FinishRoutine(Routine::Handle h) {
     } else {
       // A stopped routine releases its waiters at the next routine step.
       wp.wait = Routine::Wait::Frames;
-      wp.frame = frameCount_;
+      ++wp.serial;
+      QueueFrameWait(e->handle, frameCount_);
     }
   }
 }
 
 void Engine::StopRoutines(Component& owner) {
-  if (owner.routineCount_ == 0) return;
-  for (std::size_t i = 0; i < routines_.size() && owner.routineCount_ > 0; ++i) {
-    Routine::Handle h = routines_[i].handle;
-    if (!h || h.promise().owner != &owner || h.promise().stopped) continue;
-    h.promise().stopped = true;
-    if (!h.promise().running) FinishRoutine(h);  // a running one ends when it next suspends
+  if (owner.routines_.empty()) return;
+  std::vector<Routine::Handle> list = owner.routines_;  // finishing edits the owner's list
+  for (Routine::Handle h : list) {
+    auto& p = h.promise();
+    if (p.stopped) continue;
+    p.stopped = true;
+    if (!p.running) FinishRoutine(h);  // a running one ends when it next suspends
   }
 }
 
 void Engine::AwaitRoutine(Routine::Handle waiter, std::uint64_t awaited) {
   auto& wp = waiter.promise();
   wp.wait = Routine::Wait::Routine;
+  ++wp.serial;
   wp.awaited = awaited;
   if (RoutineEntry* e = FindRoutine(awaited); e && e->handle) e->handle.promise().waiters.push_back(wp.id);
+}
+
+void Engine::AwaitSeconds(Routine::Handle waiter, float seconds) {
+  auto& p = waiter.promise();
+  p.wait = Routine::Wait::Seconds;
+  ++p.serial;
+  p.until = time_ + static_cast<double>(seconds);
+  p.frame = frameCount_ + 1;
+  timedWaits_.push_back({p.until, p.frame, p.id, p.serial, waiter});
+  std::push_heap(timedWaits_.begin(), timedWaits_.end(), std::greater<>());
+}
+
+void Engine::AwaitFrame(Routine::Handle waiter) {
+  auto& p = waiter.promise();
+  p.wait = Routine::Wait::Frames;
+  ++p.serial;
+  QueueFrameWait(waiter, frameCount_ + 1);
+}
+
+void Engine::QueueFrameWait(Routine::Handle h, std::uint64_t frame) {
+  auto& p = h.promise();
+  p.frame = frame;
+  frameWaits_.push_back({0, frame, p.id, p.serial, h});
 }
 
 bool Engine::RoutineRunning(std::uint64_t id) const {
@@ -829,24 +876,35 @@ bool Engine::RoutineRunning(std::uint64_t id) const {
 std::size_t Engine::routineCount() const { return liveRoutines_; }
 
 void Engine::RunRoutines() {
-  const std::size_t n = routines_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Routine::Handle h = routines_[i].handle;
-    if (!h) continue;
-    auto& p = h.promise();
-    if (p.stopped || p.running) continue;
-    bool due = false;
-    switch (p.wait) {
-      case Routine::Wait::Seconds:
-        due = frameCount_ >= p.frame && time_ + kClockSlack >= p.until;
-        break;
-      case Routine::Wait::Frames:
-        due = frameCount_ >= p.frame;
-        break;
-      default:
-        break;
-    }
-    if (due) ResumeRoutine(h);
+  // Collect what is due: timed waits whose end has passed (from the top of the heap) and
+  // frame waits whose frame has come. Waits begun during this step are for later frames.
+  std::vector<PendingWait>& due = dueScratch_;
+  due.clear();
+  std::vector<PendingWait> early;  // passed their end but began this very frame
+  while (!timedWaits_.empty() && timedWaits_.front().until <= time_ + kClockSlack) {
+    std::pop_heap(timedWaits_.begin(), timedWaits_.end(), std::greater<>());
+    PendingWait w = timedWaits_.back();
+    timedWaits_.pop_back();
+    (w.frame <= frameCount_ ? due : early).push_back(w);
+  }
+  for (const PendingWait& w : early) {
+    timedWaits_.push_back(w);
+    std::push_heap(timedWaits_.begin(), timedWaits_.end(), std::greater<>());
+  }
+  if (!frameWaits_.empty()) {
+    std::vector<PendingWait> frames = std::move(frameWaits_);
+    frameWaits_.clear();
+    for (const PendingWait& w : frames) (w.frame <= frameCount_ ? due : frameWaits_).push_back(w);
+  }
+  // In the order the routines were started.
+  auto byId = [](const PendingWait& a, const PendingWait& b) { return a.id < b.id; };
+  if (!std::is_sorted(due.begin(), due.end(), byId)) std::sort(due.begin(), due.end(), byId);
+  for (const PendingWait& w : due) {
+    RoutineEntry* e = FindRoutine(w.id);
+    if (!e || e->handle != w.handle) continue;  // it ended meanwhile
+    auto& p = w.handle.promise();
+    if (p.stopped || p.running || p.serial != w.serial) continue;  // stale: it waits anew
+    ResumeRoutine(w.handle);
   }
   // Drop finished entries; ids stay sorted.
   if (routines_.size() > 2 * liveRoutines_ + 64) std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });

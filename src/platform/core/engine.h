@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <queue>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -142,6 +143,8 @@ class Engine {
   bool RoutineRunning(std::uint64_t id) const;
   std::size_t routineCount() const;
   void AwaitRoutine(Routine::Handle waiter, std::uint64_t awaited);
+  void AwaitSeconds(Routine::Handle waiter, float seconds);
+  void AwaitFrame(Routine::Handle waiter);
 
  private:
   friend class Object;
@@ -149,6 +152,15 @@ class Engine {
   struct RoutineEntry {
     std::uint64_t id;
     Routine::Handle handle;
+  };
+  // A routine's wait in the scheduler's queues; stale once the routine ended or waits anew.
+  struct PendingWait {
+    double until;         // scaled clock at which a timed wait is over (0 for frame waits)
+    std::uint64_t frame;  // first frame in which it may resume
+    std::uint64_t id;
+    std::uint32_t serial;
+    Routine::Handle handle;
+    bool operator>(const PendingWait& o) const { return until != o.until ? until > o.until : id > o.id; }
   };
   struct DelayedDestroy {
     unsigned long long id;
@@ -216,6 +228,11 @@ class Engine {
 
   // Routines, in start order (ids increase); dead entries have a null handle until compaction.
   std::vector<RoutineEntry> routines_;
+  // Timed waits ordered by their end, and frame waits: a frame looks only at what is due.
+  std::vector<PendingWait> timedWaits_;  // a min-heap on `until`
+  std::vector<PendingWait> frameWaits_;
+  std::vector<PendingWait> dueScratch_;
+  void QueueFrameWait(Routine::Handle h, std::uint64_t frame);
   std::uint64_t nextRoutineId_ = 1;
   std::size_t liveRoutines_ = 0;
 

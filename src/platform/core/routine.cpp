@@ -16,20 +16,9 @@ void Routine::promise_type::unhandled_exception() {
   stopped = true;
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
-  Engine& e = Engine::Current();
-  auto& p = h.promise();
-  p.wait = Routine::Wait::Seconds;
-  p.until = e.time() + static_cast<double>(seconds);
-  p.frame = e.frameCount() + 1;
-}
+void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitSeconds(h, seconds); }
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept {
-  Engine& e = Engine::Current();
-  auto& p = h.promise();
-  p.wait = Routine::Wait::Frames;
-  p.frame = e.frameCount() + 1;
-}
+void NextFrame::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitFrame(h); }
 
 void RoutineAwaiter::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitRoutine(h, ref.id); }
 

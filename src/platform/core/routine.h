@@ -45,6 +45,8 @@ class Routine {
     double until = 0;              // Seconds: scaled clock at which the wait is over
     std::uint64_t frame = 0;       // Frames: first frame in which it may resume
     std::uint64_t awaited = 0;     // Routine: the id waited for
+    std::uint32_t serial = 0;      // counts the waits, so the scheduler knows a stale entry
+    std::uint32_t ownerSlot = 0;   // index in the owner's list of routines
     std::vector<std::uint64_t> waiters;  // routines waiting for this one
   };
   using Handle = std::coroutine_handle<promise_type>;
