@@ -12,7 +12,7 @@ namespace {
 constexpr float kHearing = 50.0f;
 constexpr float kBiteReach = 3.0f;
 constexpr float kBiteDamage = 0.8f;
-const creatures::RouteSpec kRoute{"walk",
+const creatures::RoutePlan kRoute{"walk",
                                   "idle4Legs",
                                   2.0f,
                                   {{"idle4Legs", 2.5f}, {"idle4Legs", 2.0f}, {"idle4Legs", 2.5f}, {"idle4Legs", 2.0f}},

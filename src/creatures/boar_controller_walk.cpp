@@ -6,7 +6,7 @@
 #include "hunt/gui_controller.h"
 
 namespace {
-const creatures::RouteSpec kRoute{
+const creatures::RoutePlan kRoute{
     "walk", "bite", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"bite", 2.8f}, {"idle", 2.0f}}, 3.0f};
 }  // namespace
 

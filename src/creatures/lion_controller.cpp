@@ -11,7 +11,7 @@
 
 namespace {
 constexpr float kClawDamage = 1.0f;
-const creatures::RouteSpec kRoute{
+const creatures::RoutePlan kRoute{
     "walk", "idle", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"idle", 2.8f}, {"idle", 2.0f}}, 3.0f};
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include "hunt/gui_controller.h"
 
 namespace {
-const creatures::RouteSpec kRoute{
+const creatures::RoutePlan kRoute{
     "run", "idle", 2.0f, {{"swing2", 2.0f}, {"idle", 2.0f}, {"swing2", 2.8f}, {"idle", 2.0f}}, 3.0f};
 }  // namespace
 

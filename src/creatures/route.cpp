@@ -3,7 +3,7 @@
 
 namespace creatures {
 
-void WalkRoute(const RouteState& s, const RouteSpec& spec, const std::function<void(int, float)>& startWait) {
+void WalkRoute(const RouteState& s, const RoutePlan& spec, const std::function<void(int, float)>& startWait) {
   if (s.starttar && *s.starttar) {
     s.distance = Leg(s.body, s.targets[0]->position(), s.moveSpeed, s.rotationSpeed, s.clips, spec.moveClip,
                      spec.threshold);
@@ -21,7 +21,7 @@ void WalkRoute(const RouteState& s, const RouteSpec& spec, const std::function<v
     rt::Transform* target = s.targets[step % 4];
     s.distance = Leg(s.body, target->position(), s.moveSpeed, s.rotationSpeed, s.clips, spec.moveClip, spec.threshold);
     if (s.distance < spec.threshold) {
-      const RouteSpec::Step& st = spec.steps[step - 1];
+      const RoutePlan::Step& st = spec.steps[step - 1];
       if (s.clips) s.clips->Play(st.arrivalClip);
       startWait(step % 4 + 1, st.wait);
     }

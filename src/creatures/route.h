@@ -10,7 +10,7 @@ namespace creatures {
 
 // How a controller walks its route: its moving clip and, per waypoint, the clip played on
 // arrival and the wait before the next step.
-struct RouteSpec {
+struct RoutePlan {
   std::string moveClip = "walk";
   std::string firstArrivalClip = "swing";  // at starttarget, after the first leg
   float firstWait = 3.0f;                  // then `number` becomes 1
@@ -38,6 +38,6 @@ struct RouteState {
 // routine that sets `number` to `step` (1 to 4) after `seconds`. While the creature waits at
 // a waypoint, every frame within reach replays the arrival clip and starts one more routine,
 // as the route steps run on `number` until a routine changes it.
-void WalkRoute(const RouteState& s, const RouteSpec& spec, const std::function<void(int, float)>& startWait);
+void WalkRoute(const RouteState& s, const RoutePlan& spec, const std::function<void(int, float)>& startWait);
 
 }  // namespace creatures

@@ -9,7 +9,7 @@
 #include "hunt/hit_zones.h"
 
 namespace {
-const creatures::RouteSpec kRoute{
+const creatures::RoutePlan kRoute{
     "walk", "swing", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"swing", 2.8f}, {"idle", 2.0f}}, 3.0f};
 }  // namespace
 

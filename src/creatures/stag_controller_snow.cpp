@@ -9,7 +9,7 @@
 #include "hunt/hit_zones.h"
 
 namespace {
-const creatures::RouteSpec kRoute{
+const creatures::RoutePlan kRoute{
     "walk", "idle", 4.0f, {{"swing", 3.8f}, {"idle", 4.0f}, {"idle", 3.8f}, {"idle", 3.0f}}, 3.0f};
 constexpr float kHearing = 25.0f;  // the shot is heard only nearer than this
 }  // namespace

@@ -7,7 +7,7 @@
 #include "hunt/hit_zones.h"
 
 namespace {
-const creatures::RouteSpec kRoute{
+const creatures::RoutePlan kRoute{
     "walk", "idle", 3.0f, {{"swing", 2.8f}, {"idle", 3.0f}, {"swing", 2.8f}, {"idle", 2.0f}}, 3.0f};
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 namespace {
 // No first leg: the first-arrival entries are never used.
-const creatures::RouteSpec kRoute{
+const creatures::RoutePlan kRoute{
     "walk", "idle", 3.0f, {{"swing", 3.8f}, {"idle", 4.0f}, {"swing", 3.8f}, {"idle", 3.0f}}, 3.0f};
 }  // namespace
 

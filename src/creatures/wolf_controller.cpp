@@ -12,7 +12,7 @@ namespace {
 constexpr float kHeightAboveGround = 2.2f;
 constexpr float kBiteReach = 4.0f;
 constexpr float kBiteDamage = 0.2f;
-const creatures::RouteSpec kRoute{
+const creatures::RoutePlan kRoute{
     "walk", "idle", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"idle", 2.8f}, {"idle", 2.0f}}, 3.0f};
 }  // namespace
 
