@@ -3,14 +3,14 @@
 
 namespace creatures {
 
-void WalkRoute(const RouteState& s, const RoutePlan& spec, const std::function<void(int, float)>& startWait) {
+void WalkRoute(const RouteState& s, const RoutePlan& plan, const std::function<void(int, float)>& startWait) {
   if (s.starttar && *s.starttar) {
-    s.distance = Leg(s.body, s.targets[0]->position(), s.moveSpeed, s.rotationSpeed, s.clips, spec.moveClip,
-                     spec.threshold);
-    if (s.distance < spec.threshold) {
-      if (s.clips) s.clips->Play(spec.firstArrivalClip);
+    s.distance = Leg(s.body, s.targets[0]->position(), s.moveSpeed, s.rotationSpeed, s.clips, plan.moveClip,
+                     plan.threshold);
+    if (s.distance < plan.threshold) {
+      if (s.clips) s.clips->Play(plan.firstArrivalClip);
       *s.starttar = false;
-      startWait(1, spec.firstWait);
+      startWait(1, plan.firstWait);
     }
     return;
   }
@@ -19,9 +19,9 @@ void WalkRoute(const RouteState& s, const RoutePlan& spec, const std::function<v
   for (int step = 1; step <= 4; ++step) {
     if (s.number != static_cast<float>(step)) continue;
     rt::Transform* target = s.targets[step % 4];
-    s.distance = Leg(s.body, target->position(), s.moveSpeed, s.rotationSpeed, s.clips, spec.moveClip, spec.threshold);
-    if (s.distance < spec.threshold) {
-      const RoutePlan::Step& st = spec.steps[step - 1];
+    s.distance = Leg(s.body, target->position(), s.moveSpeed, s.rotationSpeed, s.clips, plan.moveClip, plan.threshold);
+    if (s.distance < plan.threshold) {
+      const RoutePlan::Step& st = plan.steps[step - 1];
       if (s.clips) s.clips->Play(st.arrivalClip);
       startWait(step % 4 + 1, st.wait);
     }

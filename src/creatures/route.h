@@ -38,6 +38,6 @@ struct RouteState {
 // routine that sets `number` to `step` (1 to 4) after `seconds`. While the creature waits at
 // a waypoint, every frame within reach replays the arrival clip and starts one more routine,
 // as the route steps run on `number` until a routine changes it.
-void WalkRoute(const RouteState& s, const RoutePlan& spec, const std::function<void(int, float)>& startWait);
+void WalkRoute(const RouteState& s, const RoutePlan& plan, const std::function<void(int, float)>& startWait);
 
 }  // namespace creatures
