@@ -46,14 +46,7 @@ void Rabbit_ControllerNew::Update() {
   rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
   creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number,
                         creatures::ClipsOf(myTransform)},
-                       kRoute, [this](int step, float wait) {
-                         switch (step) {
-                           case 1: StartRoutine(Waitone(wait)); break;
-                           case 2: StartRoutine(Waittwo(wait)); break;
-                           case 3: StartRoutine(Waitthree(wait)); break;
-                           default: StartRoutine(Waitfour(wait)); break;
-                         }
-                       });
+                       kRoute, creatures::RouteWaits(*this));
 }
 
 rt::Routine Rabbit_ControllerNew::Waitone(float waitTime) {

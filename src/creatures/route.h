@@ -40,4 +40,17 @@ struct RouteState {
 // as the route steps run on `number` until a routine changes it.
 void WalkRoute(const RouteState& s, const RoutePlan& plan, const std::function<void(int, float)>& startWait);
 
+// The startWait of a controller with the four routines Waitone … Waitfour (one per step).
+template <class Controller>
+std::function<void(int, float)> RouteWaits(Controller& c) {
+  return [&c](int step, float wait) {
+    switch (step) {
+      case 1: c.StartRoutine(c.Waitone(wait)); break;
+      case 2: c.StartRoutine(c.Waittwo(wait)); break;
+      case 3: c.StartRoutine(c.Waitthree(wait)); break;
+      default: c.StartRoutine(c.Waitfour(wait)); break;
+    }
+  };
+}
+
 }  // namespace creatures

@@ -81,14 +81,7 @@ void Stag_Controller_Snow::Update() {
   // The look pause does not stop the route: the stag walks on until it runs.
   rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
   creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
-                       [this](int step, float wait) {
-                         switch (step) {
-                           case 1: StartRoutine(Waitone(wait)); break;
-                           case 2: StartRoutine(Waittwo(wait)); break;
-                           case 3: StartRoutine(Waitthree(wait)); break;
-                           default: StartRoutine(Waitfour(wait)); break;
-                         }
-                       });
+                       creatures::RouteWaits(*this));
 }
 
 void Stag_Controller_Snow::Flee(rt::ClipPlayer* clips) {

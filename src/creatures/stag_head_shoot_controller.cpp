@@ -58,14 +58,7 @@ void StagHeadShoot_Controller::Update() {
     return;
   rt::Transform* const targets[4] = {target1, target2, target3, target4};
   creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, nullptr, number, clips}, kRoute,
-                       [this](int step, float wait) {
-                         switch (step) {
-                           case 1: StartRoutine(Waitone(wait)); break;
-                           case 2: StartRoutine(Waittwo(wait)); break;
-                           case 3: StartRoutine(Waitthree(wait)); break;
-                           default: StartRoutine(Waitfour(wait)); break;
-                         }
-                       });
+                       creatures::RouteWaits(*this));
 }
 
 rt::Routine StagHeadShoot_Controller::Waitone(float waitTime) {
