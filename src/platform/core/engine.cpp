@@ -763,11 +763,20 @@ RoutineRef Engine::StartRoutine(Component& owner, Routine routine) {
     return {};
   }
   auto& p = h.promise();
-  p.id = nextRoutineId_++;
+  std::uint32_t slot;
+  if (!freeRoutineSlots_.empty()) {
+    slot = freeRoutineSlots_.back();
+    freeRoutineSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(routines_.size());
+    routines_.push_back({1, {}});
+  }
+  routines_[slot].handle = h;
+  p.id = (static_cast<std::uint64_t>(routines_[slot].generation) << 32) | slot;
+  p.seq = nextRoutineSeq_++;
   p.owner = &owner;
   p.ownerSlot = static_cast<std::uint32_t>(owner.routines_.size());
   owner.routines_.push_back(h);
-  routines_.push_back({p.id, h});
   ++liveRoutines_;
   RoutineRef ref{p.id};
   ResumeRoutine(h);
@@ -784,9 +793,11 @@ void Engine::ResumeRoutine(Routine::Handle h) {
 }
 
 Engine::RoutineEntry* Engine::FindRoutine(std::uint64_t id) {
-  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
-                             [](const RoutineEntry& e, std::uint64_t v) { return e.id < v; });
-  return it != routines_.end() && it->id == id ? &*it : nullptr;
+  auto slot = static_cast<std::uint32_t>(id & 0xffffffffu);
+  auto generation = static_cast<std::uint32_t>(id >> 32);
+  if (slot >= routines_.size()) return nullptr;
+  RoutineEntry& e = routines_[slot];
+  return e.generation == generation && e.handle ? &e : nullptr;
 }
 
 const Engine::RoutineEntry* Engine::FindRoutine(std::uint64_t id) const {
@@ -797,7 +808,11 @@ void Engine::FinishRoutine(Routine::Handle h) {
   auto& p = h.promise();
   bool normalEnd = h.done() && !p.stopped;
   std::vector<std::uint64_t> waiters = std::move(p.waiters);
-  if (RoutineEntry* e = FindRoutine(p.id)) e->handle = {};
+  if (RoutineEntry* e = FindRoutine(p.id)) {
+    e->handle = {};
+    ++e->generation;
+    freeRoutineSlots_.push_back(static_cast<std::uint32_t>(p.id & 0xffffffffu));
+  }
   --liveRoutines_;
   if (Component* owner = p.owner) {
     // Swap-remove from the owner's list, keeping the moved routine's slot right.
@@ -851,7 +866,7 @@ void Engine::AwaitSeconds(Routine::Handle waiter, float seconds) {
   ++p.serial;
   p.until = time_ + static_cast<double>(seconds);
   p.frame = frameCount_ + 1;
-  timedWaits_.push_back({p.until, p.frame, p.id, p.serial, waiter});
+  timedWaits_.push_back({p.until, p.frame, p.id, p.seq, p.serial, waiter});
   std::push_heap(timedWaits_.begin(), timedWaits_.end(), std::greater<>());
 }
 
@@ -865,7 +880,7 @@ void Engine::AwaitFrame(Routine::Handle waiter) {
 void Engine::QueueFrameWait(Routine::Handle h, std::uint64_t frame) {
   auto& p = h.promise();
   p.frame = frame;
-  frameWaits_.push_back({0, frame, p.id, p.serial, h});
+  frameWaits_.push_back({0, frame, p.id, p.seq, p.serial, h});
 }
 
 bool Engine::RoutineRunning(std::uint64_t id) const {
@@ -897,8 +912,8 @@ void Engine::RunRoutines() {
     for (const PendingWait& w : frames) (w.frame <= frameCount_ ? due : frameWaits_).push_back(w);
   }
   // In the order the routines were started.
-  auto byId = [](const PendingWait& a, const PendingWait& b) { return a.id < b.id; };
-  if (!std::is_sorted(due.begin(), due.end(), byId)) std::sort(due.begin(), due.end(), byId);
+  auto byStart = [](const PendingWait& a, const PendingWait& b) { return a.seq < b.seq; };
+  if (!std::is_sorted(due.begin(), due.end(), byStart)) std::sort(due.begin(), due.end(), byStart);
   for (const PendingWait& w : due) {
     RoutineEntry* e = FindRoutine(w.id);
     if (!e || e->handle != w.handle) continue;  // it ended meanwhile
@@ -906,8 +921,6 @@ void Engine::RunRoutines() {
     if (p.stopped || p.running || p.serial != w.serial) continue;  // stale: it waits anew
     ResumeRoutine(w.handle);
   }
-  // Drop finished entries; ids stay sorted.
-  if (routines_.size() > 2 * liveRoutines_ + 64) std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
 }
 
 }  // namespace rt

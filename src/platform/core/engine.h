@@ -149,8 +149,10 @@ class Engine {
  private:
   friend class Object;
   friend class Component;
+  // A routine's place in the table; its id is (generation << 32) | slot, so a finished
+  // routine's id never names the routine that reuses the slot.
   struct RoutineEntry {
-    std::uint64_t id;
+    std::uint32_t generation = 0;
     Routine::Handle handle;
   };
   // A routine's wait in the scheduler's queues; stale once the routine ended or waits anew.
@@ -158,9 +160,10 @@ class Engine {
     double until;         // scaled clock at which a timed wait is over (0 for frame waits)
     std::uint64_t frame;  // first frame in which it may resume
     std::uint64_t id;
+    std::uint64_t seq;  // start order
     std::uint32_t serial;
     Routine::Handle handle;
-    bool operator>(const PendingWait& o) const { return until != o.until ? until > o.until : id > o.id; }
+    bool operator>(const PendingWait& o) const { return until != o.until ? until > o.until : seq > o.seq; }
   };
   struct DelayedDestroy {
     unsigned long long id;
@@ -226,14 +229,15 @@ class Engine {
   bool inFrame_ = false;
   int guiPasses_ = 2;
 
-  // Routines, in start order (ids increase); dead entries have a null handle until compaction.
+  // Routines by slot; free slots are reused.
   std::vector<RoutineEntry> routines_;
+  std::vector<std::uint32_t> freeRoutineSlots_;
   // Timed waits ordered by their end, and frame waits: a frame looks only at what is due.
   std::vector<PendingWait> timedWaits_;  // a min-heap on `until`
   std::vector<PendingWait> frameWaits_;
   std::vector<PendingWait> dueScratch_;
   void QueueFrameWait(Routine::Handle h, std::uint64_t frame);
-  std::uint64_t nextRoutineId_ = 1;
+  std::uint64_t nextRoutineSeq_ = 1;
   std::size_t liveRoutines_ = 0;
 
   // Assets and services

@@ -38,6 +38,7 @@ class Routine {
     void unhandled_exception();
 
     std::uint64_t id = 0;
+    std::uint64_t seq = 0;         // start order
     Component* owner = nullptr;
     Wait wait = Wait::None;
     bool running = false;
