@@ -85,22 +85,10 @@ rt::Routine Bear_Controller_Snow::Waitlook() {
   runmode = true;
 }
 
-rt::Routine Bear_Controller_Snow::Waitone(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 1;
-}
+rt::Routine Bear_Controller_Snow::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
 
-rt::Routine Bear_Controller_Snow::Waittwo(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 2;
-}
+rt::Routine Bear_Controller_Snow::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
 
-rt::Routine Bear_Controller_Snow::Waitthree(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 3;
-}
+rt::Routine Bear_Controller_Snow::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
 
-rt::Routine Bear_Controller_Snow::Waitfour(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 4;
-}
+rt::Routine Bear_Controller_Snow::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

@@ -50,22 +50,10 @@ void BoarController_Walk::Update() {
                        kRoute, creatures::RouteWaits(*this));
 }
 
-rt::Routine BoarController_Walk::Waitone(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 1;
-}
+rt::Routine BoarController_Walk::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
 
-rt::Routine BoarController_Walk::Waittwo(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 2;
-}
+rt::Routine BoarController_Walk::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
 
-rt::Routine BoarController_Walk::Waitthree(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 3;
-}
+rt::Routine BoarController_Walk::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
 
-rt::Routine BoarController_Walk::Waitfour(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 4;
-}
+rt::Routine BoarController_Walk::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

@@ -104,22 +104,10 @@ rt::Routine LionController::Waitlook() {
   attackmode = true;
 }
 
-rt::Routine LionController::Waitone(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 1;
-}
+rt::Routine LionController::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
 
-rt::Routine LionController::Waittwo(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 2;
-}
+rt::Routine LionController::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
 
-rt::Routine LionController::Waitthree(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 3;
-}
+rt::Routine LionController::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
 
-rt::Routine LionController::Waitfour(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 4;
-}
+rt::Routine LionController::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

@@ -49,22 +49,10 @@ void Rabbit_ControllerNew::Update() {
                        kRoute, creatures::RouteWaits(*this));
 }
 
-rt::Routine Rabbit_ControllerNew::Waitone(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 1;
-}
+rt::Routine Rabbit_ControllerNew::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
 
-rt::Routine Rabbit_ControllerNew::Waittwo(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 2;
-}
+rt::Routine Rabbit_ControllerNew::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
 
-rt::Routine Rabbit_ControllerNew::Waitthree(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 3;
-}
+rt::Routine Rabbit_ControllerNew::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
 
-rt::Routine Rabbit_ControllerNew::Waitfour(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 4;
-}
+rt::Routine Rabbit_ControllerNew::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

@@ -28,4 +28,9 @@ void WalkRoute(const RouteState& s, const RoutePlan& plan, const std::function<v
   }
 }
 
+rt::Routine SetStepAfter(float& number, float step, float waitTime) {
+  co_await rt::WaitForSeconds(waitTime);
+  number = step;
+}
+
 }  // namespace creatures

@@ -40,6 +40,10 @@ struct RouteState {
 // as the route steps run on `number` until a routine changes it.
 void WalkRoute(const RouteState& s, const RoutePlan& plan, const std::function<void(int, float)>& startWait);
 
+// The body of a controller's Waitone … Waitfour: waits `waitTime` seconds of game time, then
+// sets the controller's `number` to `step`, whatever it holds by then.
+rt::Routine SetStepAfter(float& number, float step, float waitTime);
+
 // The startWait of a controller with the four routines Waitone … Waitfour (one per step).
 template <class Controller>
 std::function<void(int, float)> RouteWaits(Controller& c) {

@@ -57,22 +57,10 @@ void StagController_Walking::Update() {
                        creatures::RouteWaits(*this));
 }
 
-rt::Routine StagController_Walking::Waitone(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 1;
-}
+rt::Routine StagController_Walking::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
 
-rt::Routine StagController_Walking::Waittwo(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 2;
-}
+rt::Routine StagController_Walking::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
 
-rt::Routine StagController_Walking::Waitthree(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 3;
-}
+rt::Routine StagController_Walking::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
 
-rt::Routine StagController_Walking::Waitfour(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 4;
-}
+rt::Routine StagController_Walking::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

@@ -61,22 +61,10 @@ void StagHeadShoot_Controller::Update() {
                        creatures::RouteWaits(*this));
 }
 
-rt::Routine StagHeadShoot_Controller::Waitone(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 1;
-}
+rt::Routine StagHeadShoot_Controller::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
 
-rt::Routine StagHeadShoot_Controller::Waittwo(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 2;
-}
+rt::Routine StagHeadShoot_Controller::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
 
-rt::Routine StagHeadShoot_Controller::Waitthree(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 3;
-}
+rt::Routine StagHeadShoot_Controller::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
 
-rt::Routine StagHeadShoot_Controller::Waitfour(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 4;
-}
+rt::Routine StagHeadShoot_Controller::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

@@ -97,22 +97,10 @@ rt::Routine Wolf_Controller::Waitlook() {
   attackmode = true;
 }
 
-rt::Routine Wolf_Controller::Waitone(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 1;
-}
+rt::Routine Wolf_Controller::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
 
-rt::Routine Wolf_Controller::Waittwo(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 2;
-}
+rt::Routine Wolf_Controller::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
 
-rt::Routine Wolf_Controller::Waitthree(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 3;
-}
+rt::Routine Wolf_Controller::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
 
-rt::Routine Wolf_Controller::Waitfour(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 4;
-}
+rt::Routine Wolf_Controller::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

@@ -52,22 +52,10 @@ void Wolf_Controller_New::Update() {
                        creatures::RouteWaits(*this));
 }
 
-rt::Routine Wolf_Controller_New::Waitone(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 1;
-}
+rt::Routine Wolf_Controller_New::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
 
-rt::Routine Wolf_Controller_New::Waittwo(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 2;
-}
+rt::Routine Wolf_Controller_New::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
 
-rt::Routine Wolf_Controller_New::Waitthree(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 3;
-}
+rt::Routine Wolf_Controller_New::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
 
-rt::Routine Wolf_Controller_New::Waitfour(float waitTime) {
-  co_await rt::WaitForSeconds(waitTime);
-  number = 4;
-}
+rt::Routine Wolf_Controller_New::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }
