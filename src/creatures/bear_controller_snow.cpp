@@ -74,9 +74,7 @@ void Bear_Controller_Snow::Update() {
     return;
   }
   if (bulletfire) return;
-  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
-  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
-                       creatures::RouteWaits(*this));
+  creatures::WalkOwnRoute(*this, clips, kRoute);
 }
 
 rt::Routine Bear_Controller_Snow::Waitlook() {

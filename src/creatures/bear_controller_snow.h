@@ -1,6 +1,7 @@
 // The snow bear: walks its four-waypoint route; once the player has fired and is within
 // 50.0 it stands 2 s, then chases and bites the player; a body hit on its name kills it.
 #pragma once
+#include "creatures/route.h"
 #include <string>
 
 #include "platform/audio/sound_clip.h"
@@ -9,6 +10,10 @@
 // Fields keep the order of the creature's design; access changes along the way.
 class Bear_Controller_Snow : public rt::Behaviour {
  public:
+  // The shared route reads and steps the route fields, private ones included.
+  template <class C>
+  friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
+
   float moveSpeed = 3;  // walking speed on the route
   float runSpeed = 3;   // running speed at the player
  private:

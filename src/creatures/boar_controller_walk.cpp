@@ -44,10 +44,7 @@ void BoarController_Walk::Update() {
   creatures::SnapToTerrain(*myTransform);
   if (GUI_Controller::gameover || death) return;
   if (creatures::NameMatchDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
-  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
-  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number,
-                        creatures::ClipsOf(myTransform)},
-                       kRoute, creatures::RouteWaits(*this));
+  creatures::WalkOwnRoute(*this, creatures::ClipsOf(myTransform), kRoute);
 }
 
 rt::Routine BoarController_Walk::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }

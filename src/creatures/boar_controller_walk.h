@@ -1,5 +1,6 @@
 // The walking boar: walks its four-waypoint route, grazing and biting at the waypoints, until a body hit on its name kills it.
 #pragma once
+#include "creatures/route.h"
 #include <string>
 
 #include "platform/audio/sound_clip.h"
@@ -8,6 +9,10 @@
 // Fields keep the order of the creature's design; access changes along the way.
 class BoarController_Walk : public rt::Behaviour {
  public:
+  // The shared route reads and steps the route fields, private ones included.
+  template <class C>
+  friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
+
   float moveSpeed = 3;
  private:
   float rotationSpeed = 3;

@@ -69,9 +69,7 @@ void LionController::Update() {
   if (creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound, {"death"})) return;
   if (attackmode) AttackRoute(clips);
   if (bulletfire) return;
-  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
-  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
-                       creatures::RouteWaits(*this));
+  creatures::WalkOwnRoute(*this, clips, kRoute);
 }
 
 void LionController::AttackRoute(rt::ClipPlayer* clips) {

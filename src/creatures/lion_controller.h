@@ -1,6 +1,7 @@
 // The lion: walks its four-waypoint route, stands 2 s at the player's first shot, then runs
 // its two attack points and chases and claws the player; a body hit on its name kills it.
 #pragma once
+#include "creatures/route.h"
 #include <string>
 
 #include "platform/anim/clip_player.h"
@@ -10,6 +11,10 @@
 // Fields keep the order of the creature's design; access changes along the way.
 class LionController : public rt::Behaviour {
  public:
+  // The shared route reads and steps the route fields, private ones included.
+  template <class C>
+  friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
+
   float moveSpeed = 3;  // walking speed on the route
   float runSpeed = 3;   // running speed on the attack points and at the player
  private:

@@ -57,4 +57,14 @@ std::function<void(int, float)> RouteWaits(Controller& c) {
   };
 }
 
+// One frame of the route of a controller with the usual route fields (starttarget, target2,
+// target3, target4, myTransform, moveSpeed, rotationSpeed, distance, starttar, number) and
+// its Waitone … Waitfour routines.
+template <class Controller>
+void WalkOwnRoute(Controller& c, rt::ClipPlayer* clips, const RoutePlan& plan) {
+  rt::Transform* const targets[4] = {c.starttarget, c.target2, c.target3, c.target4};
+  WalkRoute({*c.myTransform, targets, c.moveSpeed, c.rotationSpeed, c.distance, &c.starttar, c.number, clips}, plan,
+            RouteWaits(c));
+}
+
 }  // namespace creatures

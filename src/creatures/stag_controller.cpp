@@ -76,9 +76,7 @@ void Stag_Controller::Update() {
   if (creatures::HitZoneDeath(*this, clips, headshoot, bodyshoot, animstate, death, deathsound)) return;
   if (runmode) Flee(clips);
   if (bulletfire) return;
-  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
-  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
-                       creatures::RouteWaits(*this));
+  creatures::WalkOwnRoute(*this, clips, kRoute);
 }
 
 void Stag_Controller::Flee(rt::ClipPlayer* clips) {

@@ -1,6 +1,7 @@
 // The stag: walks its four-waypoint route with a pause at each, looks up for 3 s at the
 // player's first shot and then runs off along its flee route; dies by a head or body hit.
 #pragma once
+#include "creatures/route.h"
 #include <string>
 
 #include "platform/anim/clip_player.h"
@@ -13,6 +14,10 @@ class Hit_Head;
 // Fields keep the order of the creature's design; access changes along the way.
 class Stag_Controller : public rt::Behaviour {
  public:
+  // The shared route reads and steps the route fields, private ones included.
+  template <class C>
+  friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
+
   float moveSpeed = 3;  // walking speed on the route, units per second
   float runSpeed = 3;   // running speed on the flee route
  private:

@@ -79,9 +79,7 @@ void Stag_Controller_Snow::Update() {
     return;
   }
   // The look pause does not stop the route: the stag walks on until it runs.
-  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
-  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
-                       creatures::RouteWaits(*this));
+  creatures::WalkOwnRoute(*this, clips, kRoute);
 }
 
 void Stag_Controller_Snow::Flee(rt::ClipPlayer* clips) {

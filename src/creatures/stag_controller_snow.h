@@ -1,6 +1,7 @@
 // The snow stag: hears the shot only while the player is within 25.0, keeps walking its
 // route through a 4 s look pause, then runs off; tags its body at death.
 #pragma once
+#include "creatures/route.h"
 
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
@@ -12,6 +13,10 @@ class Hit_Head;
 // Fields keep the order of the creature's design; access changes along the way.
 class Stag_Controller_Snow : public rt::Behaviour {
  public:
+  // The shared route reads and steps the route fields, private ones included.
+  template <class C>
+  friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
+
   float moveSpeed = 3;
   float runSpeed = 3;
  private:

@@ -52,9 +52,7 @@ void StagController_Walking::Update() {
   if (GUI_Controller::gameover || death) return;
   rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
   if (creatures::HitZoneDeath(*this, clips, headshoot, bodyshoot, animstate, death, deathsound)) return;
-  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
-  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
-                       creatures::RouteWaits(*this));
+  creatures::WalkOwnRoute(*this, clips, kRoute);
 }
 
 rt::Routine StagController_Walking::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }

@@ -1,5 +1,6 @@
 // The walking stag: walks its four-waypoint route until it dies; the shot means nothing to it.
 #pragma once
+#include "creatures/route.h"
 #include <string>
 
 #include "platform/audio/sound_clip.h"
@@ -11,6 +12,10 @@ class Hit_Head;
 // Fields keep the order of the creature's design; access changes along the way.
 class StagController_Walking : public rt::Behaviour {
  public:
+  // The shared route reads and steps the route fields, private ones included.
+  template <class C>
+  friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
+
   float moveSpeed = 3;
  private:
   float rotationSpeed = 3;

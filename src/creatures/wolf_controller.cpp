@@ -73,9 +73,7 @@ void Wolf_Controller::Update() {
   if (creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
   if (attackmode) AttackRoute(clips);
   if (bulletfire) return;
-  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
-  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
-                       creatures::RouteWaits(*this));
+  creatures::WalkOwnRoute(*this, clips, kRoute);
 }
 
 void Wolf_Controller::AttackRoute(rt::ClipPlayer* clips) {

@@ -47,9 +47,7 @@ void Wolf_Controller_New::Update() {
   if (GUI_Controller::gameover || death) return;
   if (creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
   rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
-  rt::Transform* const targets[4] = {starttarget, target2, target3, target4};
-  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, &starttar, number, clips}, kRoute,
-                       creatures::RouteWaits(*this));
+  creatures::WalkOwnRoute(*this, clips, kRoute);
 }
 
 rt::Routine Wolf_Controller_New::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }

@@ -1,6 +1,7 @@
 // The walking wolf: walks its four-waypoint route whatever the player does, until a body
 // hit on its name kills it.
 #pragma once
+#include "creatures/route.h"
 #include <string>
 
 #include "platform/audio/sound_clip.h"
@@ -9,6 +10,10 @@
 // Fields keep the order of the creature's design; access changes along the way.
 class Wolf_Controller_New : public rt::Behaviour {
  public:
+  // The shared route reads and steps the route fields, private ones included.
+  template <class C>
+  friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
+
   float moveSpeed = 3;  // walking speed on the route
  private:
   float rotationSpeed = 3;  // turn blend per second
