@@ -1,9 +1,9 @@
 // The snow bear: walks its four-waypoint route; once the player has fired and is within
 // 50.0 it stands 2 s, then chases and bites the player; a body hit on its name kills it.
 #pragma once
-#include "creatures/route.h"
 #include <string>
 
+#include "creatures/route.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 

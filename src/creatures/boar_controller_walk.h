@@ -1,8 +1,8 @@
 // The walking boar: walks its four-waypoint route, grazing and biting at the waypoints, until a body hit on its name kills it.
 #pragma once
-#include "creatures/route.h"
 #include <string>
 
+#include "creatures/route.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 

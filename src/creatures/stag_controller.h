@@ -1,9 +1,9 @@
 // The stag: walks its four-waypoint route with a pause at each, looks up for 3 s at the
 // player's first shot and then runs off along its flee route; dies by a head or body hit.
 #pragma once
-#include "creatures/route.h"
 #include <string>
 
+#include "creatures/route.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"

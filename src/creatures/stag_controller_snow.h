@@ -1,8 +1,8 @@
 // The snow stag: hears the shot only while the player is within 25.0, keeps walking its
 // route through a 4 s look pause, then runs off; tags its body at death.
 #pragma once
-#include "creatures/route.h"
 
+#include "creatures/route.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"

@@ -1,8 +1,8 @@
 // The walking stag: walks its four-waypoint route until it dies; the shot means nothing to it.
 #pragma once
-#include "creatures/route.h"
 #include <string>
 
+#include "creatures/route.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 

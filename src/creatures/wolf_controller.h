@@ -1,9 +1,9 @@
 // The wolf: walks its four-waypoint route, stands 3 s at the player's first shot, then runs
 // its five attack points and chases and bites the player; a body hit on its name kills it.
 #pragma once
-#include "creatures/route.h"
 #include <string>
 
+#include "creatures/route.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"

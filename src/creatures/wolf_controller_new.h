@@ -1,9 +1,9 @@
 // The walking wolf: walks its four-waypoint route whatever the player does, until a body
 // hit on its name kills it.
 #pragma once
-#include "creatures/route.h"
 #include <string>
 
+#include "creatures/route.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 
