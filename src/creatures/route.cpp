@@ -3,7 +3,7 @@
 
 namespace creatures {
 
-void WalkRoute(const RouteState& s, const RoutePlan& plan, const std::function<void(int, float)>& startWait) {
+void WalkRoute(const RouteState& s, const RoutePlan& plan, const StepWaits& startWait) {
   if (s.starttar && *s.starttar) {
     s.distance = Leg(s.body, s.targets[0]->position(), s.moveSpeed, s.rotationSpeed, s.clips, plan.moveClip,
                      plan.threshold);

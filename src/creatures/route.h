@@ -1,7 +1,6 @@
 // The four-waypoint route that most creatures walk: a first leg to the start waypoint, then
 // the loop target2, target3, target4, starttarget, with a pause at each waypoint.
 #pragma once
-#include <functional>
 #include <string>
 
 #include "creatures/leg.h"
@@ -34,11 +33,18 @@ struct RouteState {
   rt::ClipPlayer* clips;
 };
 
-// One frame of the route. `startWait(step, seconds)` starts the controller's own timed
-// routine that sets `number` to `step` (1 to 4) after `seconds`. While the creature waits at
-// a waypoint, every frame within reach replays the arrival clip and starts one more routine,
-// as the route steps run on `number` until a routine changes it.
-void WalkRoute(const RouteState& s, const RoutePlan& plan, const std::function<void(int, float)>& startWait);
+// Starts a controller's own timed routine that sets its `number` to `step` (1 to 4) after
+// `seconds`: startWait(step, seconds).
+struct StepWaits {
+  void* controller;
+  void (*start)(void* controller, int step, float seconds);
+  void operator()(int step, float seconds) const { start(controller, step, seconds); }
+};
+
+// One frame of the route. While the creature waits at a waypoint, every frame within reach
+// replays the arrival clip and starts one more routine, as the route steps run on `number`
+// until a routine changes it.
+void WalkRoute(const RouteState& s, const RoutePlan& plan, const StepWaits& startWait);
 
 // The body of a controller's Waitone … Waitfour: waits `waitTime` seconds of game time, then
 // sets the controller's `number` to `step`, whatever it holds by then.
@@ -46,15 +52,16 @@ rt::Routine SetStepAfter(float& number, float step, float waitTime);
 
 // The startWait of a controller with the four routines Waitone … Waitfour (one per step).
 template <class Controller>
-std::function<void(int, float)> RouteWaits(Controller& c) {
-  return [&c](int step, float wait) {
-    switch (step) {
-      case 1: c.StartRoutine(c.Waitone(wait)); break;
-      case 2: c.StartRoutine(c.Waittwo(wait)); break;
-      case 3: c.StartRoutine(c.Waitthree(wait)); break;
-      default: c.StartRoutine(c.Waitfour(wait)); break;
-    }
-  };
+StepWaits RouteWaits(Controller& c) {
+  return {&c, [](void* self, int step, float wait) {
+            Controller& ctl = *static_cast<Controller*>(self);
+            switch (step) {
+              case 1: ctl.StartRoutine(ctl.Waitone(wait)); break;
+              case 2: ctl.StartRoutine(ctl.Waittwo(wait)); break;
+              case 3: ctl.StartRoutine(ctl.Waitthree(wait)); break;
+              default: ctl.StartRoutine(ctl.Waitfour(wait)); break;
+            }
+          }};
 }
 
 // One frame of the route of a controller with the usual route fields (starttarget, target2,

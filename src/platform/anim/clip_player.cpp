@@ -73,6 +73,11 @@ ClipPlayer::Layer* ClipPlayer::FindLayer(int clipIndex) {
 }
 
 void ClipPlayer::Play(const std::string& name) {
+  // Replaying the clip that already plays alone at full weight changes nothing (creatures do
+  // so every frame): answered without looking the clip up.
+  if (model && model == boundModel_ && layers_.size() == 1 && layers_[0].clip == current_ && layers_[0].weight == 1 &&
+      layers_[0].target == 1 && layers_[0].speed == 0 && playing_ == name)
+    return;
   int index;
   if (!Ready(name, &index)) return;
   if (index == current_) {

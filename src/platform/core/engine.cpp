@@ -146,6 +146,7 @@ Object* Engine::NewObject(std::string name, Scene* scene, Object* parent) {
   raw->scene_ = scene;
   if (parent) {
     raw->parent_ = parent;
+    raw->transform_.parent_ = &parent->transform_;
     parent->children_.push_back(raw);
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
   } else {
@@ -807,7 +808,7 @@ const Engine::RoutineEntry* Engine::FindRoutine(std::uint64_t id) const {
 void Engine::FinishRoutine(Routine::Handle h) {
   auto& p = h.promise();
   bool normalEnd = h.done() && !p.stopped;
-  std::vector<std::uint64_t> waiters = std::move(p.waiters);
+  std::unique_ptr<std::vector<std::uint64_t>> waiters = std::move(p.waiters);
   if (RoutineEntry* e = FindRoutine(p.id)) {
     e->handle = {};
     ++e->generation;
@@ -825,7 +826,8 @@ void Engine::FinishRoutine(Routine::Handle h) {
     }
   }
   h.destroy();
-  for (std::uint64_t w : waiters) {
+  if (!waiters) return;
+  for (std::uint64_t w : *waiters) {
     RoutineEntry* e = FindRoutine(w);
     if (!e || !e->handle) continue;
     auto& wp = e->handle.promise();
@@ -856,18 +858,21 @@ void Engine::AwaitRoutine(Routine::Handle waiter, std::uint64_t awaited) {
   auto& wp = waiter.promise();
   wp.wait = Routine::Wait::Routine;
   ++wp.serial;
-  wp.awaited = awaited;
-  if (RoutineEntry* e = FindRoutine(awaited); e && e->handle) e->handle.promise().waiters.push_back(wp.id);
+  if (RoutineEntry* e = FindRoutine(awaited); e && e->handle) {
+    auto& waiters = e->handle.promise().waiters;
+    if (!waiters) waiters = std::make_unique<std::vector<std::uint64_t>>();
+    waiters->push_back(wp.id);
+  }
 }
 
 void Engine::AwaitSeconds(Routine::Handle waiter, float seconds) {
   auto& p = waiter.promise();
   p.wait = Routine::Wait::Seconds;
   ++p.serial;
-  p.until = time_ + static_cast<double>(seconds);
-  p.frame = frameCount_ + 1;
-  timedWaits_.push_back({p.until, p.frame, p.id, p.seq, p.serial, waiter});
-  std::push_heap(timedWaits_.begin(), timedWaits_.end(), std::greater<>());
+  const double until = time_ + static_cast<double>(seconds);
+  // A wait that is over before it begins still lasts until the next frame.
+  if (until <= time_ + kClockSlack) QueueFrameWait(waiter, frameCount_ + 1);
+  else timedWaits_.Push({until, p.id, p.seq, p.serial});
 }
 
 void Engine::AwaitFrame(Routine::Handle waiter) {
@@ -879,8 +884,7 @@ void Engine::AwaitFrame(Routine::Handle waiter) {
 
 void Engine::QueueFrameWait(Routine::Handle h, std::uint64_t frame) {
   auto& p = h.promise();
-  p.frame = frame;
-  frameWaits_.push_back({0, frame, p.id, p.seq, p.serial, h});
+  frameWaits_.push_back({frame, {0, p.id, p.seq, p.serial}});
 }
 
 bool Engine::RoutineRunning(std::uint64_t id) const {
@@ -891,35 +895,39 @@ bool Engine::RoutineRunning(std::uint64_t id) const {
 std::size_t Engine::routineCount() const { return liveRoutines_; }
 
 void Engine::RunRoutines() {
-  // Collect what is due: timed waits whose end has passed (from the top of the heap) and
+  // Collect what is due: timed waits whose end has passed (from the wheel's reached slices) and
   // frame waits whose frame has come. Waits begun during this step are for later frames.
   std::vector<PendingWait>& due = dueScratch_;
   due.clear();
-  std::vector<PendingWait> early;  // passed their end but began this very frame
-  while (!timedWaits_.empty() && timedWaits_.front().until <= time_ + kClockSlack) {
-    std::pop_heap(timedWaits_.begin(), timedWaits_.end(), std::greater<>());
-    PendingWait w = timedWaits_.back();
-    timedWaits_.pop_back();
-    (w.frame <= frameCount_ ? due : early).push_back(w);
-  }
-  for (const PendingWait& w : early) {
-    timedWaits_.push_back(w);
-    std::push_heap(timedWaits_.begin(), timedWaits_.end(), std::greater<>());
-  }
+  timedWaits_.CollectDue(time_ + kClockSlack, due);
   if (!frameWaits_.empty()) {
-    std::vector<PendingWait> frames = std::move(frameWaits_);
+    std::swap(frameWaits_, frameScratch_);
     frameWaits_.clear();
-    for (const PendingWait& w : frames) (w.frame <= frameCount_ ? due : frameWaits_).push_back(w);
+    for (const FrameWait& w : frameScratch_) {
+      if (w.frame <= frameCount_) due.push_back(w.wait);
+      else frameWaits_.push_back(w);
+    }
   }
   // In the order the routines were started.
   auto byStart = [](const PendingWait& a, const PendingWait& b) { return a.seq < b.seq; };
   if (!std::is_sorted(due.begin(), due.end(), byStart)) std::sort(due.begin(), due.end(), byStart);
-  for (const PendingWait& w : due) {
+  // Each resume reads the routine's table entry, then its frame: both are fetched a few
+  // routines ahead, so that a herd's thousands of due routines do not wait on memory in turn.
+  constexpr std::size_t kEntryAhead = 16, kFrameAhead = 8;
+  const std::size_t n = due.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kEntryAhead < n) {
+      const auto slot = static_cast<std::uint32_t>(due[i + kEntryAhead].id);
+      if (slot < routines_.size()) __builtin_prefetch(&routines_[slot]);
+    }
+    if (i + kFrameAhead < n)
+      if (const RoutineEntry* ahead = FindRoutine(due[i + kFrameAhead].id)) __builtin_prefetch(ahead->handle.address());
+    const PendingWait& w = due[i];
     RoutineEntry* e = FindRoutine(w.id);
-    if (!e || e->handle != w.handle) continue;  // it ended meanwhile
-    auto& p = w.handle.promise();
+    if (!e) continue;  // it ended meanwhile
+    auto& p = e->handle.promise();
     if (p.stopped || p.running || p.serial != w.serial) continue;  // stale: it waits anew
-    ResumeRoutine(w.handle);
+    ResumeRoutine(e->handle);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/core/wait_wheel.h"
 #include "platform/core/scene.h"
 
 namespace rt {
@@ -155,16 +156,6 @@ class Engine {
     std::uint32_t generation = 0;
     Routine::Handle handle;
   };
-  // A routine's wait in the scheduler's queues; stale once the routine ended or waits anew.
-  struct PendingWait {
-    double until;         // scaled clock at which a timed wait is over (0 for frame waits)
-    std::uint64_t frame;  // first frame in which it may resume
-    std::uint64_t id;
-    std::uint64_t seq;  // start order
-    std::uint32_t serial;
-    Routine::Handle handle;
-    bool operator>(const PendingWait& o) const { return until != o.until ? until > o.until : seq > o.seq; }
-  };
   struct DelayedDestroy {
     unsigned long long id;
     double at;
@@ -233,8 +224,13 @@ class Engine {
   std::vector<RoutineEntry> routines_;
   std::vector<std::uint32_t> freeRoutineSlots_;
   // Timed waits ordered by their end, and frame waits: a frame looks only at what is due.
-  std::vector<PendingWait> timedWaits_;  // a min-heap on `until`
-  std::vector<PendingWait> frameWaits_;
+  WaitWheel timedWaits_;
+  struct FrameWait {
+    std::uint64_t frame;  // first frame in which it may resume
+    PendingWait wait;
+  };
+  std::vector<FrameWait> frameWaits_;
+  std::vector<FrameWait> frameScratch_;
   std::vector<PendingWait> dueScratch_;
   void QueueFrameWait(Routine::Handle h, std::uint64_t frame);
   std::uint64_t nextRoutineSeq_ = 1;

@@ -1,4 +1,5 @@
-// Quaternion and vector maths on top of glm; rt types keep glm out of game headers.
+// Quaternion and vector maths; glm serves the Euler conversions. rt types keep glm out of
+// game headers.
 #include "platform/core/math.h"
 
 #define GLM_FORCE_SILENT_WARNINGS
@@ -7,13 +8,13 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include <algorithm>
+#include <limits>
 
 namespace rt {
 namespace {
 glm::quat ToGlm(Quaternion q) { return glm::quat(q.w, q.x, q.y, q.z); }
 Quaternion FromGlm(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
 glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 FromGlm(glm::vec3 v) { return {v.x, v.y, v.z}; }
 float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
@@ -47,23 +48,53 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
-  glm::vec3 f = ToGlm(forward);
-  if (glm::length(f) < 1e-6f) return identity();
-  f = glm::normalize(f);
-  glm::vec3 u = ToGlm(up);
+  const float len = forward.magnitude();
+  if (len < 1e-6f) return identity();
+  const Vector3 f = forward / len;
   // Forward parallel to up: pick another up so the rotation stays defined.
-  if (glm::length(glm::cross(u, f)) < 1e-6f) u = std::abs(f.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
-  glm::vec3 r = glm::normalize(glm::cross(u, f));  // right, for a left-handed basis with z forward
-  glm::vec3 u2 = glm::cross(f, r);
-  glm::mat3 m(r, u2, f);  // columns: local x, y, z axes in world space
-  return FromGlm(glm::normalize(glm::quat_cast(m)));
+  Vector3 side = Vector3::Cross(up, f);
+  if (side.magnitude() < 1e-6f) side = Vector3::Cross(std::abs(f.z) < 0.9f ? Vector3{0, 0, 1} : Vector3{1, 0, 0}, f);
+  const Vector3 r = side / side.magnitude();  // right, for a left-handed basis with z forward
+  const Vector3 u = Vector3::Cross(f, r);
+  // The rotation whose matrix has the columns r, u, f, taken from its largest diagonal term
+  // for accuracy.
+  const float trace = r.x + u.y + f.z;
+  Quaternion q;
+  if (trace > 0) {
+    const float s = std::sqrt(trace + 1.0f) * 2.0f;
+    q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, 0.25f * s};
+  } else if (r.x > u.y && r.x > f.z) {
+    const float s = std::sqrt(1.0f + r.x - u.y - f.z) * 2.0f;
+    q = {0.25f * s, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+  } else if (u.y > f.z) {
+    const float s = std::sqrt(1.0f + u.y - r.x - f.z) * 2.0f;
+    q = {(u.x + r.y) / s, 0.25f * s, (f.y + u.z) / s, (f.x - r.z) / s};
+  } else {
+    const float s = std::sqrt(1.0f + f.z - r.x - u.y) * 2.0f;
+    q = {(f.x + r.z) / s, (f.y + u.z) / s, 0.25f * s, (r.y - u.x) / s};
+  }
+  return q.normalized();
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
   t = mathf::Clamp01(t);
-  glm::quat qa = ToGlm(a), qb = ToGlm(b);
-  if (glm::dot(qa, qb) < 0.0f) qb = -qb;
-  return FromGlm(glm::normalize(glm::slerp(qa, qb, t)));
+  float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  if (d < 0.0f) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  float wa, wb;
+  if (d > 1.0f - std::numeric_limits<float>::epsilon()) {
+    // Nearly the same rotation: blend linearly, as the arc is too short to measure.
+    wa = 1.0f - t;
+    wb = t;
+  } else {
+    const float angle = std::acos(d);
+    const float s = std::sin(angle);
+    wa = std::sin((1.0f - t) * angle) / s;
+    wb = std::sin(t * angle) / s;
+  }
+  return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
@@ -84,11 +115,12 @@ Vector3 Quaternion::eulerAngles() const {
   return {Wrap360(x * mathf::kRad2Deg), Wrap360(y * mathf::kRad2Deg), Wrap360(z * mathf::kRad2Deg)};
 }
 
-Quaternion Quaternion::normalized() const { return FromGlm(glm::normalize(ToGlm(*this))); }
-
-Quaternion Quaternion::operator*(Quaternion o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
-
-Vector3 Quaternion::operator*(Vector3 v) const { return FromGlm(ToGlm(*this) * ToGlm(v)); }
+Quaternion Quaternion::normalized() const {
+  const float len = std::sqrt(x * x + y * y + z * z + w * w);
+  if (len <= 0.0f) return identity();
+  const float inv = 1.0f / len;
+  return {x * inv, y * inv, z * inv, w * inv};
+}
 
 float mathf::MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;

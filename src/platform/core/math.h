@@ -85,8 +85,17 @@ struct Quaternion {
   Vector3 eulerAngles() const;
   Quaternion normalized() const;
 
-  Quaternion operator*(Quaternion o) const;
-  Vector3 operator*(Vector3 v) const;
+  // Composition: this rotation after `o`.
+  constexpr Quaternion operator*(Quaternion o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  // `v` turned by this rotation.
+  constexpr Vector3 operator*(Vector3 v) const {
+    const Vector3 u{x, y, z};
+    const Vector3 uv = Vector3::Cross(u, v);
+    return v + (uv * w + Vector3::Cross(u, uv)) * 2.0f;
+  }
 };
 
 struct Color {

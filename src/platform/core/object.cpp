@@ -39,6 +39,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   else if (scene_) std::erase(scene_->roots, this);
   parent_ = parent;
+  transform_.parent_ = parent ? &parent->transform_ : nullptr;
   Transform::NoteChange();  // the world pose of this subtree may have changed
   Scene* newScene = parent ? parent->scene_ : engine_->active_.get();
   if (parent) parent->children_.push_back(this);

@@ -12,7 +12,9 @@
 // the frame callbacks. It stops when its component is destroyed or its object deactivated.
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,19 +38,20 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from a pool of recycled blocks: routines start and end by the thousand a
+    // frame, and a block freed in this frame is still in the cache when the next one starts.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     std::uint64_t id = 0;
     std::uint64_t seq = 0;         // start order
     Component* owner = nullptr;
+    std::uint32_t serial = 0;      // counts the waits, so the scheduler knows a stale entry
+    std::uint32_t ownerSlot = 0;   // index in the owner's list of routines
     Wait wait = Wait::None;
     bool running = false;
     bool stopped = false;
-    double until = 0;              // Seconds: scaled clock at which the wait is over
-    std::uint64_t frame = 0;       // Frames: first frame in which it may resume
-    std::uint64_t awaited = 0;     // Routine: the id waited for
-    std::uint32_t serial = 0;      // counts the waits, so the scheduler knows a stale entry
-    std::uint32_t ownerSlot = 0;   // index in the owner's list of routines
-    std::vector<std::uint64_t> waiters;  // routines waiting for this one
+    std::unique_ptr<std::vector<std::uint64_t>> waiters;  // routines waiting for this one, if any
   };
   using Handle = std::coroutine_handle<promise_type>;
 

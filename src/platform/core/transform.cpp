@@ -5,22 +5,9 @@
 
 namespace rt {
 
-Transform* Transform::parent() const {
-  Object* p = owner_->parent();
-  return p ? &p->transform() : nullptr;
-}
+Vector3 Transform::ComposedPosition() const { return parent_->TransformPoint(localPosition_); }
 
-Vector3 Transform::position() const {
-  const Transform* p = parent();
-  if (!p) return localPosition_;
-  return p->TransformPoint(localPosition_);
-}
-
-Quaternion Transform::rotation() const {
-  const Transform* p = parent();
-  if (!p) return localRotation_;
-  return p->rotation() * localRotation_;
-}
+Quaternion Transform::ComposedRotation() const { return parent_->rotation() * localRotation_; }
 
 Vector3 Transform::lossyScale() const {
   const Transform* p = parent();
@@ -38,16 +25,10 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 
-void Transform::SetPosition(Vector3 p) {
-  const Transform* par = parent();
-  localPosition_ = par ? par->InverseTransformPoint(p) : p;
-  ++changeCount_;
-}
+void Transform::SetComposedPosition(Vector3 p) { localPosition_ = parent_->InverseTransformPoint(p); }
 
-void Transform::SetRotation(Quaternion q) {
-  const Transform* par = parent();
-  localRotation_ = par ? (Quaternion::Inverse(par->rotation()) * q).normalized() : q;
-  ++changeCount_;
+void Transform::SetComposedRotation(Quaternion q) {
+  localRotation_ = (Quaternion::Inverse(parent_->rotation()) * q).normalized();
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {

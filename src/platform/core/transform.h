@@ -16,7 +16,7 @@ class Transform {
   Transform& operator=(const Transform&) = delete;
 
   Object& gameObject() const { return *owner_; }
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
 
   // Local values, relative to the parent.
   Vector3 localPosition() const { return localPosition_; }
@@ -28,12 +28,20 @@ class Transform {
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); ++changeCount_; }
 
-  // World values.
-  Vector3 position() const;
-  Quaternion rotation() const;
+  // World values (a root object's are its local ones).
+  Vector3 position() const { return parent_ ? ComposedPosition() : localPosition_; }
+  Quaternion rotation() const { return parent_ ? ComposedRotation() : localRotation_; }
   Vector3 lossyScale() const;
-  void SetPosition(Vector3 p);
-  void SetRotation(Quaternion q);
+  void SetPosition(Vector3 p) {
+    if (parent_) SetComposedPosition(p);
+    else localPosition_ = p;
+    ++changeCount_;
+  }
+  void SetRotation(Quaternion q) {
+    if (parent_) SetComposedRotation(q);
+    else localRotation_ = q;
+    ++changeCount_;
+  }
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
 
@@ -67,7 +75,15 @@ class Transform {
   static void NoteChange() { ++changeCount_; }
 
  private:
+  friend class Object;
+  friend class Engine;
+  Vector3 ComposedPosition() const;
+  Quaternion ComposedRotation() const;
+  void SetComposedPosition(Vector3 p);
+  void SetComposedRotation(Quaternion q);
+
   Object* owner_;
+  Transform* parent_ = nullptr;  // the parent object's transform, kept by Object
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};

@@ -1,0 +1,67 @@
+// The timing wheel of routine waits.
+#include "platform/core/wait_wheel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+namespace {
+bool LaterEnd(const PendingWait& a, const PendingWait& b) { return a.until > b.until; }
+}  // namespace
+
+WaitWheel::WaitWheel() : buckets_(kBuckets) {}
+
+std::int64_t WaitWheel::SliceOf(double until) {
+  return static_cast<std::int64_t>(std::floor(until * kSlicesPerSecond));
+}
+
+void WaitWheel::Place(const PendingWait& w) {
+  // A wait whose end has already passed goes to the current slice.
+  std::int64_t slice = std::max(SliceOf(w.until), cursor_);
+  if (slice < cursor_ + kBuckets) {
+    BucketOf(slice).push_back(w);
+  } else {
+    overflow_.push_back(w);
+    std::push_heap(overflow_.begin(), overflow_.end(), LaterEnd);
+  }
+}
+
+void WaitWheel::Push(const PendingWait& w) {
+  Place(w);
+  ++size_;
+}
+
+void WaitWheel::CollectDue(double clock, std::vector<PendingWait>& due) {
+  const std::int64_t last = std::max(SliceOf(clock), cursor_);
+  if (size_ == 0) {
+    cursor_ = last;
+    return;
+  }
+  const std::size_t before = due.size();
+  // Slices wholly before the clock's slice are over: every wait in them is due. At most one
+  // turn of the ring, however far the clock has jumped.
+  const std::int64_t end = std::min(last, cursor_ + kBuckets);
+  for (std::int64_t s = cursor_; s < end; ++s) {
+    std::vector<PendingWait>& b = BucketOf(s);
+    due.insert(due.end(), b.begin(), b.end());
+    b.clear();
+  }
+  cursor_ = last;
+  // Waits from the overflow that the ring now reaches.
+  while (!overflow_.empty() && SliceOf(overflow_.front().until) < cursor_ + kBuckets) {
+    std::pop_heap(overflow_.begin(), overflow_.end(), LaterEnd);
+    BucketOf(std::max(SliceOf(overflow_.back().until), cursor_)).push_back(overflow_.back());
+    overflow_.pop_back();
+  }
+  // The clock's own slice: some of its waits end later in the slice.
+  std::vector<PendingWait>& b = BucketOf(cursor_);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    if (b[i].until <= clock) due.push_back(b[i]);
+    else b[kept++] = b[i];
+  }
+  b.resize(kept);
+  size_ -= due.size() - before;
+}
+
+}  // namespace rt

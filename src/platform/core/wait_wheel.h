@@ -1,0 +1,47 @@
+// The timed waits of routines, kept in a timing wheel: a ring of buckets, each holding the
+// waits that end within one slice of the game clock. Queuing a wait is an append to its
+// bucket and collecting what is due reads only the buckets the clock has reached, so the cost
+// per wait stays the same however many routines wait (a creature herd keeps hundreds of
+// thousands pending). Waits that end beyond the ring's reach sit in a small ordered overflow
+// until the clock comes near them.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/routine.h"
+
+namespace rt {
+
+// A routine's wait as the scheduler queues it; stale once the routine ended or waits anew.
+struct PendingWait {
+  double until;       // timed waits: the scaled clock at which the wait is over
+  std::uint64_t id;   // the routine's id: its slot in the engine's table and generation
+  std::uint64_t seq;  // start order
+  std::uint32_t serial;
+};
+
+class WaitWheel {
+ public:
+  static constexpr int kSlicesPerSecond = 128;  // a power of two: slice numbers are exact
+  static constexpr int kBuckets = 8192;         // 64 s of game clock within the ring
+
+  WaitWheel();
+
+  void Push(const PendingWait& w);
+  // Moves to `due` every wait that is over by `clock` (its end at or before it); the rest stay
+  // queued. `due` comes out in no particular order.
+  void CollectDue(double clock, std::vector<PendingWait>& due);
+  std::size_t size() const { return size_; }
+
+ private:
+  static std::int64_t SliceOf(double until);
+  std::vector<PendingWait>& BucketOf(std::int64_t slice) { return buckets_[slice & (kBuckets - 1)]; }
+  void Place(const PendingWait& w);
+
+  std::vector<std::vector<PendingWait>> buckets_;
+  std::int64_t cursor_ = 0;  // the earliest slice that may hold waits; the ring covers kBuckets from it
+  std::vector<PendingWait> overflow_;  // a min-heap on `until`: waits beyond the ring
+  std::size_t size_ = 0;
+};
+
+}  // namespace rt
