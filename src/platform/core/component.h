@@ -1,6 +1,8 @@
 // Components: the game's behaviours, attached to objects and called by the frame loop.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,11 @@ class Component {
   Component(const Component& o) : enabled_(o.enabled_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
+  // Components live in the scene's block pool, those of a size side by side in creation order.
+  static void* operator new(std::size_t size) { return BlockPool::Scene().Take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Scene().Give(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
   // Callbacks, in the order of the frame contract (docs/runtime.md).
   virtual void Awake() {}       // creation: once, when the object is first active

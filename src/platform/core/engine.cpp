@@ -125,7 +125,15 @@ template <int Kind>
 void Engine::RunList() {
   auto& list = lists_[Kind];
   const std::size_t n = list.size();  // components added meanwhile wait for their start
+  // The components a few places ahead, and then their objects' transforms, which most
+  // callbacks read, are fetched early: a scene of thousands of creatures is spread over far
+  // more memory than the caches hold. (Components live until the end of the frame.)
+  constexpr std::size_t kComponentAhead = 8, kObjectAhead = 4;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kComponentAhead < n)
+      if (const Component* ahead = list[i + kComponentAhead]) __builtin_prefetch(ahead);
+    if (i + kObjectAhead < n)
+      if (const Component* ahead = list[i + kObjectAhead]) __builtin_prefetch(&ahead->object_->transform_);
     Component* c = list[i];
     if (c && c->run_) {
       if constexpr (Kind == 0) c->Update();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/transform.h"
 
 namespace rt {
@@ -19,6 +20,9 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   ~Object();
+  // Objects live in the scene's block pool, side by side in creation order.
+  static void* operator new(std::size_t size) { return BlockPool::Scene().Take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Scene().Give(p, size); }
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

@@ -1,5 +1,7 @@
 // Template members of Object (included at the end of object.h).
 #pragma once
+#include <typeinfo>
+
 #include "platform/core/component.h"
 
 namespace rt {
@@ -17,8 +19,12 @@ T* Object::AddComponent(Args&&... args) {
 
 template <class T>
 T* Object::GetComponent() const {
-  for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+  // A component of exactly class T answers without the cast's walk of the class tree.
+  for (const auto& c : components_) {
+    if (c->destroyed_) continue;
+    if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
   return nullptr;
 }
 

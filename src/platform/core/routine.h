@@ -38,8 +38,8 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
-    // Frames come from a pool of recycled blocks: routines start and end by the thousand a
-    // frame, and a block freed in this frame is still in the cache when the next one starts.
+    // Frames come from the routines' block pool: routines start and end by the thousand a
+    // frame, and a block freed in one frame is still in the cache when the next one starts.
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
 

@@ -1,0 +1,76 @@
+// Size-class pools for the engine's small things.
+#include "platform/core/block_pool.h"
+
+#include <algorithm>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace rt {
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// A slab of `bytes`; slabs of a huge page are aligned to one and advised as such.
+char* NewSlab(std::size_t bytes) {
+  if (bytes < BlockPool::kLargestSlab) return static_cast<char*>(::operator new(bytes));
+  void* p = ::operator new(bytes, std::align_val_t{BlockPool::kLargestSlab});
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the slab works the same
+#endif
+  return static_cast<char*>(p);
+}
+}  // namespace
+
+void* BlockPool::Take(std::size_t size) {
+  if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
+  const std::size_t index = (size - 1) / kGrain;
+  SizeClass& c = classes_[index];
+  if (!c.free.empty()) {
+    void* b = c.free.back();
+    c.free.pop_back();
+    return b;
+  }
+  const std::size_t bytes = (index + 1) * kGrain;
+  if (c.left < bytes) {
+    // Slabs grow from small to a huge page as a class is used more: rare classes stay cheap.
+    c.slab = c.slab == 0 ? kFirstSlab : std::min(c.slab * 2, kLargestSlab);
+    c.next = NewSlab(c.slab);  // kept for the life of the process
+    c.left = c.slab;
+    reserved_ += c.slab;
+  }
+  void* b = c.next;
+  c.next += bytes;
+  c.left -= bytes;
+  return b;
+}
+
+void BlockPool::Give(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (!kPooled || size == 0 || size > kLargest) return ::operator delete(block);
+  classes_[(size - 1) / kGrain].free.push_back(block);
+}
+
+// Never destroyed: objects and frames of static engines may be freed after every static.
+BlockPool& BlockPool::Scene() {
+  static BlockPool* pool = new BlockPool;
+  return *pool;
+}
+
+BlockPool& BlockPool::Routines() {
+  static BlockPool* pool = new BlockPool;
+  return *pool;
+}
+
+}  // namespace rt

@@ -1,0 +1,45 @@
+// Memory for the engine's many small things of a kind (scene objects, components, routine
+// frames): blocks in size classes, each class carved in creation order from slabs of its own.
+// Things of one class made one after another sit side by side, so a frame that visits
+// thousands of creatures reads memory in order instead of all over the heap, and the large
+// slabs ask the system for huge pages, which spares the address translation caches.
+// Freed blocks are kept for reuse, the newest first (still in the cache). Engine thread only.
+// Under the address sanitizer every block comes from the heap, so that it still sees every
+// use after free.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace rt {
+
+class BlockPool {
+ public:
+  static constexpr std::size_t kGrain = 16;        // block sizes are multiples of this
+  static constexpr std::size_t kLargest = 4096;    // larger requests use the heap
+  static constexpr std::size_t kFirstSlab = 64 * 1024;
+  static constexpr std::size_t kLargestSlab = 2 * 1024 * 1024;  // a huge page
+
+  void* Take(std::size_t size);
+  void Give(void* block, std::size_t size) noexcept;
+
+  // Bytes taken from the system so far (slabs; heap requests not counted).
+  std::size_t reserved() const { return reserved_; }
+
+  // The pools of the engine: scene objects and components share one, routine frames have
+  // their own (they come and go by the thousand a frame).
+  static BlockPool& Scene();
+  static BlockPool& Routines();
+
+ private:
+  static constexpr std::size_t kClasses = kLargest / kGrain;
+  struct SizeClass {
+    std::vector<void*> free;
+    char* next = nullptr;
+    std::size_t left = 0;
+    std::size_t slab = 0;  // size of the last slab
+  };
+  SizeClass classes_[kClasses];
+  std::size_t reserved_ = 0;
+};
+
+}  // namespace rt
