@@ -59,7 +59,7 @@ void Bear_Controller_Snow::Awake() {
 void Bear_Controller_Snow::Update() {
   creatures::SnapToTerrain(*myTransform);
   if (GUI_Controller::gameover) return;
-  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
+  rt::ClipPlayer* clips = clips_.Of(myTransform);
   playerdistance = rt::Vector3::Distance(transform().position(), player->position());
   // Waitlook raises bulletfire at once, so only one look pause ever starts.
   if (playerdistance < kHearing && FPSInputController::firestatus && !death && !runmode && !bulletfire) {

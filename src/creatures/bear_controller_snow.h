@@ -4,6 +4,7 @@
 #include <string>
 
 #include "creatures/route.h"
+#include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 
@@ -50,4 +51,6 @@ class Bear_Controller_Snow : public rt::Behaviour {
   rt::Routine Waitfour(float waitTime);
 
   static void Reflect(rt::ClassBuilder<Bear_Controller_Snow>& c);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -43,4 +43,6 @@ class BearEnemy : public rt::Behaviour {
 
  private:
   void RunToAttackPoint(rt::ClipPlayer* clips);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -39,7 +39,7 @@ void BearEnemy1::Awake() {
   creatures::DrawTour(way1, way2, way3);
   path = 0;
   if (!GUI_Controller::gameover)
-    if (rt::ClipPlayer* clips = creatures::ClipsOf(Myself)) clips->CrossFade("walk", 0.1f);
+    if (rt::ClipPlayer* clips = clips_.Of(Myself)) clips->CrossFade("walk", 0.1f);
   creatures::Retarget(way3, player, targetPosition);
 }
 
@@ -56,7 +56,7 @@ void BearEnemy1::Update() {
     creatures::Wander(transform(), Myself, path, way1, way2, way3, player, targetPosition, Speed);
     return;
   }
-  rt::ClipPlayer* clips = creatures::ClipsOf(Myself);
+  rt::ClipPlayer* clips = clips_.Of(Myself);
   if (distance <= kBiteReach) {
     if (clips) clips->Play("2LegsBiteAttack");
     creatures::Bite(kBiteDamage);

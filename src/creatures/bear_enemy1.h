@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 
@@ -33,4 +34,6 @@ class BearEnemy1 : public rt::Behaviour {
   void Update() override;
 
   static void Reflect(rt::ClassBuilder<BearEnemy1>& c);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -27,7 +27,7 @@ void BoarController_Idle::Update() {
   creatures::SnapToTerrain(*myTransform);
   if (GUI_Controller::gameover || death) return;
   if (transformname != Hit_Body::name) {
-    if (rt::ClipPlayer* clips = creatures::ClipsOf(myTransform)) clips->Play("bite");
+    if (rt::ClipPlayer* clips = clips_.Of(myTransform)) clips->Play("bite");
   } else if (animstate) {
     creatures::NameMatchDeath(*this, transformname, myTransform, animstate, death, deathsound);
   }

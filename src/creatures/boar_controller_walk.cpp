@@ -44,7 +44,7 @@ void BoarController_Walk::Update() {
   creatures::SnapToTerrain(*myTransform);
   if (GUI_Controller::gameover || death) return;
   if (creatures::NameMatchDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
-  creatures::WalkOwnRoute(*this, creatures::ClipsOf(myTransform), kRoute);
+  creatures::WalkOwnRoute(*this, clips_.Of(myTransform), kRoute);
 }
 
 rt::Routine BoarController_Walk::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }

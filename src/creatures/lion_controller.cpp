@@ -60,7 +60,7 @@ void LionController::Update() {
   // A dead lion stays where it fell: without this, one killed before the shot signal went up
   // would walk its route as a corpse.
   if (death) return;
-  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
+  rt::ClipPlayer* clips = clips_.Of(myTransform);
   if (FPSInputController::firestatus && !attackmode) {
     // Every frame of the look pause starts one more; they all set the same flags.
     StartRoutine(Waitlook());

@@ -55,4 +55,6 @@ class LionController : public rt::Behaviour {
 
  private:
   void AttackRoute(rt::ClipPlayer* clips);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

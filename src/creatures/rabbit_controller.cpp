@@ -35,7 +35,7 @@ void Rabbit_Controller::Awake() {
   creatures::DrawTour(way1, way2, way3);
   path = 0;
   if (!GUI_Controller::gameover)
-    if (rt::ClipPlayer* clips = creatures::ClipsOf(Myself)) clips->CrossFade("run", 0.1f);
+    if (rt::ClipPlayer* clips = clips_.Of(Myself)) clips->CrossFade("run", 0.1f);
   creatures::Retarget(way3, player, targetPosition);
 }
 
@@ -43,7 +43,7 @@ void Rabbit_Controller::Update() {
   creatures::SnapToTerrain(*Myself);
   if (GUI_Controller::gameover || death) return;
   if (creatures::NameMatchDeath(*this, objname, Myself, animstatus, death, deathsound)) return;
-  if (rt::ClipPlayer* clips = creatures::ClipsOf(Myself)) clips->CrossFade("run", 0.1f);
+  if (rt::ClipPlayer* clips = clips_.Of(Myself)) clips->CrossFade("run", 0.1f);
   creatures::TourStep(transform(), path, way1, way2, way3, player, targetPosition, Speed);
 }
 

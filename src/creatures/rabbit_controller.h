@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 
@@ -36,4 +37,6 @@ class Rabbit_Controller : public rt::Behaviour {
   rt::Routine waitfordeath();
 
   static void Reflect(rt::ClassBuilder<Rabbit_Controller>& c);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -43,7 +43,7 @@ void Rabbit_ControllerNew::Update() {
   creatures::SnapToTerrain(*myTransform);
   if (GUI_Controller::gameover || death) return;
   if (creatures::NameMatchDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
-  creatures::WalkOwnRoute(*this, creatures::ClipsOf(myTransform), kRoute);
+  creatures::WalkOwnRoute(*this, clips_.Of(myTransform), kRoute);
 }
 
 rt::Routine Rabbit_ControllerNew::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }

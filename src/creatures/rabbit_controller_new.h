@@ -3,6 +3,7 @@
 #include <string>
 
 #include "creatures/route.h"
+#include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 
@@ -42,4 +43,6 @@ class Rabbit_ControllerNew : public rt::Behaviour {
   rt::Routine Waitfour(float waitTime);
 
   static void Reflect(rt::ClassBuilder<Rabbit_ControllerNew>& c);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 
@@ -20,4 +21,6 @@ class Rabbit_Idle : public rt::Behaviour {
   void Update() override;
 
   static void Reflect(rt::ClassBuilder<Rabbit_Idle>& c);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -63,7 +63,7 @@ void Stag_Controller::Update() {
   headshoot = headhit->headshoot;
   bodyshoot = bodyhit->bodyshoot;
   if (GUI_Controller::gameover) return;
-  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
+  rt::ClipPlayer* clips = clips_.Of(myTransform);
   if (FPSInputController::firestatus) {
     if (death) return;
     // Every frame until the first look pause ends starts one more; they all set the same flags.

@@ -62,4 +62,6 @@ class Stag_Controller : public rt::Behaviour {
 
  private:
   void Flee(rt::ClipPlayer* clips);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -64,7 +64,7 @@ void Stag_Controller_Snow::Update() {
   headshoot = headhit->headshoot;
   bodyshoot = bodyhit->bodyshoot;
   if (GUI_Controller::gameover) return;
-  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
+  rt::ClipPlayer* clips = clips_.Of(myTransform);
   playerdistance = rt::Vector3::Distance(transform().position(), player->position());
   // The shot stays up, so a stag out of hearing starts its look pause once it comes near.
   if (playerdistance < kHearing && FPSInputController::firestatus && !death && !runmode && !bulletfire) {

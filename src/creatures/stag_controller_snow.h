@@ -63,4 +63,6 @@ class Stag_Controller_Snow : public rt::Behaviour {
 
  private:
   void Flee(rt::ClipPlayer* clips);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -50,7 +50,7 @@ void StagController_Walking::Update() {
   headshoot = headhit->headshoot;
   bodyshoot = bodyhit->bodyshoot;
   if (GUI_Controller::gameover || death) return;
-  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
+  rt::ClipPlayer* clips = clips_.Of(myTransform);
   if (creatures::HitZoneDeath(*this, clips, headshoot, bodyshoot, animstate, death, deathsound)) return;
   creatures::WalkOwnRoute(*this, clips, kRoute);
 }

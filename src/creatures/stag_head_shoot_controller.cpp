@@ -52,7 +52,7 @@ void StagHeadShoot_Controller::Update() {
   headshoot = headhit->headshoot;
   bodyshoot = bodyhit->bodyshoot;
   if (GUI_Controller::gameover || death) return;
-  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
+  rt::ClipPlayer* clips = clips_.Of(myTransform);
   if (creatures::HitZoneDeath(*this, clips, headshoot, bodyshoot, animstate, death, deathsound,
                               {.logHeadShot = true, .tagDeadBody = true}))
     return;

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 
@@ -43,4 +44,6 @@ class StagHeadShoot_Controller : public rt::Behaviour {
   rt::Routine Waitfour(float waitTime);
 
   static void Reflect(rt::ClassBuilder<StagHeadShoot_Controller>& c);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -57,4 +57,6 @@ class Wolf_Controller : public rt::Behaviour {
 
  private:
   void AttackRoute(rt::ClipPlayer* clips);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -46,7 +46,7 @@ void Wolf_Controller_New::Update() {
   creatures::SnapToTerrain(*myTransform, kHeightAboveGround);
   if (GUI_Controller::gameover || death) return;
   if (creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
-  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
+  rt::ClipPlayer* clips = clips_.Of(myTransform);
   creatures::WalkOwnRoute(*this, clips, kRoute);
 }
 

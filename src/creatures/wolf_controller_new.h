@@ -4,6 +4,7 @@
 #include <string>
 
 #include "creatures/route.h"
+#include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 
@@ -43,4 +44,6 @@ class Wolf_Controller_New : public rt::Behaviour {
   rt::Routine Waitfour(float waitTime);
 
   static void Reflect(rt::ClassBuilder<Wolf_Controller_New>& c);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -41,7 +41,7 @@ void Wolf_Idle::Awake() {
 void Wolf_Idle::Update() {
   creatures::SnapToTerrain(*myTransform, kHeightAboveGround);
   if (GUI_Controller::gameover) return;
-  rt::ClipPlayer* clips = creatures::ClipsOf(myTransform);
+  rt::ClipPlayer* clips = clips_.Of(myTransform);
   if (FPSInputController::firestatus && !death && !attackmode) {
     // Every frame until the first pause ends starts one more; they all set the same flag.
     StartRoutine(Waitlook());

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
 
@@ -32,4 +33,6 @@ class Wolf_Idle : public rt::Behaviour {
   rt::Routine Waitlook();
 
   static void Reflect(rt::ClassBuilder<Wolf_Idle>& c);
+ private:
+  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

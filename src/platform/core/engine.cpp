@@ -173,6 +173,7 @@ Component* Engine::Attach(Object& object, std::unique_ptr<Component> c, const Cl
   raw->object_ = &object;
   raw->class_ = &cls;
   object.components_.push_back(std::move(c));
+  object.NoteComponentsChanged();
   for (int k = 0; k < 4; ++k) {
     if (cls.callbacks & (1u << k)) {
       raw->slots_[k] = static_cast<std::uint32_t>(lists_[k].size());
@@ -407,13 +408,14 @@ void Engine::ProcessDestroys() {
     if (c->destroyed_) continue;
     if (c->live_) {
       c->live_ = false;
-    c->RefreshRun();
+      c->RefreshRun();
       StopRoutines(*c);
       if (c->awoken_ && c->enabled_) c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
     c->RefreshRun();
+    c->object_->NoteComponentsChanged();
   }
   // Objects (destroy callbacks may destroy more: loop until none is left).
   std::vector<Object*> batch;
@@ -430,7 +432,7 @@ void Engine::ProcessDestroys() {
           if (c->destroyed_) continue;
           if (c->live_) {
             c->live_ = false;
-    c->RefreshRun();
+            c->RefreshRun();
             StopRoutines(*c);
             if (c->awoken_ && c->enabled_) c->OnDisable();
           }
@@ -446,7 +448,8 @@ void Engine::ProcessDestroys() {
           if (c->destroyed_) continue;
           if (c->awoken_) c->OnDestroy();
           c->destroyed_ = true;
-    c->RefreshRun();
+          c->RefreshRun();
+          x->NoteComponentsChanged();
         }
         for (Object* ch : x->children_) stack.push_back(ch);
       }

@@ -1,5 +1,6 @@
 // Scene objects: a name, a tag, activation, a transform, a parent, children and components.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,9 @@ class Object {
   Component* AddComponent(const ClassInfo& cls);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   Component* GetComponent(std::string_view className) const;
+  // Changes whenever a component is added to this object or destroyed; never the same for two
+  // objects, so a remembered (object, version) pair cannot be mistaken for a later object.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Calls the handler `method` on every component of this object that has one; returns how
   // many received it. The argument is passed to handlers that take one.
@@ -88,8 +92,12 @@ class Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
+  void NoteComponentsChanged() { componentsVersion_ = ++componentsVersions_; }
+
   Engine* engine_;
   Scene* scene_ = nullptr;
+  std::uint64_t componentsVersion_ = ++componentsVersions_;
+  inline static std::uint64_t componentsVersions_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
@@ -100,6 +108,29 @@ class Object {
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Remembers the component of class T on the object last asked about, and asks the object
+// again only when its components have changed or another object is asked about: a
+// controller that needs its body's clip player every frame keeps one of these.
+template <class T>
+class ComponentCache {
+ public:
+  T* Of(const Object* object) {
+    if (!object) return nullptr;
+    if (object != object_ || object->componentsVersion() != version_) {
+      found_ = object->GetComponent<T>();
+      object_ = object;
+      version_ = object->componentsVersion();
+    }
+    return found_;
+  }
+  T* Of(const Transform* t) { return t ? Of(&t->gameObject()) : nullptr; }
+
+ private:
+  const Object* object_ = nullptr;
+  std::uint64_t version_ = 0;
+  T* found_ = nullptr;
 };
 
 }  // namespace rt

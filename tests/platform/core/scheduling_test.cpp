@@ -1,0 +1,127 @@
+// The routine scheduler's wait wheel, and the remembered component lookup.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <vector>
+
+#include "platform/core/runtime.h"
+#include "platform/core/wait_wheel.h"
+
+namespace {
+
+// Every wait comes out exactly once, in the first collection whose clock has reached its end,
+// whether it ends within the ring, beyond it (overflow), or the clock leaps over many turns.
+TEST(WaitWheel, EachWaitIsCollectedOnceAtTheFirstClockPastItsEnd) {
+  struct Case {
+    const char* name;
+    double maxWait;  // waits are 0..maxWait seconds from the clock at which they are queued
+    double maxStep;  // the clock moves 0..maxStep seconds between collections
+  };
+  const Case cases[] = {
+      {"frame-sized steps, short waits", 3.0, 1.0 / 30},
+      {"waits far beyond the ring", 500.0, 0.5},
+      {"clock leaps over whole turns", 200.0, 150.0},
+      {"standing clock then leaps", 10.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> wait(1e-4, c.maxWait), step(0.0, c.maxStep);
+    rt::WaitWheel wheel;
+    std::map<std::uint64_t, double> pending;  // id -> end
+    std::vector<rt::PendingWait> due;
+    double clock = 0;
+    std::uint64_t next = 1;
+    for (int round = 0; round < 400; ++round) {
+      for (int k = 0; k < 20; ++k) {
+        const double until = clock + wait(rng);
+        wheel.Push({until, next, next, 0});
+        pending[next++] = until;
+      }
+      clock += c.maxStep > 0 ? step(rng) : (round % 50 == 49 ? 40.0 : 0.0);
+      due.clear();
+      wheel.CollectDue(clock, due);
+      for (const rt::PendingWait& w : due) {
+        auto it = pending.find(w.id);
+        ASSERT_NE(it, pending.end()) << "wait " << w.id << " came out twice";
+        EXPECT_LE(it->second, clock);
+        pending.erase(it);
+      }
+      for (const auto& [id, until] : pending) ASSERT_GT(until, clock) << "wait " << id << " is over but stayed";
+      ASSERT_EQ(wheel.size(), pending.size());
+    }
+  }
+}
+
+class Waiter : public rt::Behaviour {
+ public:
+  std::vector<int>* order = nullptr;
+  rt::Routine After(float seconds, int tag) {
+    co_await rt::WaitForSeconds(seconds);
+    order->push_back(tag);
+  }
+};
+
+class SchedulerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { rt::Log::SetEcho(false); }
+  Waiter* Make(const char* name) {
+    Waiter* w = nullptr;
+    engine.RegisterScene("S", [&] {
+      return std::make_unique<rt::FunctionSceneSource>(
+          [&](rt::Engine& e, rt::Scene&) { w = e.CreateObject(name)->AddComponent<Waiter>(); });
+    });
+    EXPECT_TRUE(engine.LoadSceneNow("S"));
+    w->order = &order;
+    return w;
+  }
+  rt::Engine engine;
+  std::vector<int> order;
+};
+
+// Routines whose waits are over in the same frame resume in the order they were started,
+// whatever their waits' lengths; a long wait (beyond the wheel's ring) ends on time.
+TEST_F(SchedulerTest, DueRoutinesResumeInStartOrderAndLongWaitsEndOnTime) {
+  Waiter* w = Make("W");
+  engine.Frame(0.1f);
+  w->StartRoutine(w->After(0.32f, 1));  // ends at 0.42
+  engine.Frame(0.05f);
+  w->StartRoutine(w->After(0.22f, 2));  // ends at 0.37: due in the same frame as the first
+  w->StartRoutine(w->After(100.0f, 3));  // ends at 100.15
+  engine.Frame(0.1f);
+  engine.Frame(0.1f);  // clock 0.35
+  EXPECT_TRUE(order.empty());
+  engine.Frame(0.1f);  // clock 0.45: both due
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  engine.SetTimeScale(400);
+  int frames = 0;
+  while (order.size() < 3 && frames < 100) {
+    engine.Frame(0.1f);  // 40 s of game clock a frame
+    ++frames;
+  }
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_GE(rt::Time::time(), 100.15);
+  EXPECT_LT(rt::Time::time(), 140.15);
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+// A remembered lookup answers again after the component it found is destroyed, or one is
+// added, and never with the component of another object.
+TEST_F(SchedulerTest, ComponentCacheFollowsDestroyedAndAddedComponents) {
+  Waiter* w = Make("W");
+  rt::Object& o = w->gameObject();
+  rt::Object* other = engine.CreateObject("Other");
+  rt::ComponentCache<Waiter> cache;
+  EXPECT_EQ(cache.Of(&o), w);
+  EXPECT_EQ(cache.Of(&o.transform()), w);
+  EXPECT_EQ(cache.Of(other), nullptr);
+  engine.Destroy(w);
+  engine.Frame(0.1f);  // destroyed at the end of the frame
+  EXPECT_EQ(cache.Of(&o), nullptr);
+  Waiter* again = o.AddComponent<Waiter>();
+  EXPECT_EQ(cache.Of(&o), again);
+  EXPECT_EQ(cache.Of(static_cast<const rt::Object*>(nullptr)), nullptr);
+}
+
+}  // namespace
