@@ -922,9 +922,10 @@ void Engine::RunRoutines() {
   // In the order the routines were started.
   auto byStart = [](const PendingWait& a, const PendingWait& b) { return a.seq < b.seq; };
   if (!std::is_sorted(due.begin(), due.end(), byStart)) std::sort(due.begin(), due.end(), byStart);
-  // Each resume reads the routine's table entry, then its frame: both are fetched a few
-  // routines ahead, so that a herd's thousands of due routines do not wait on memory in turn.
-  constexpr std::size_t kEntryAhead = 16, kFrameAhead = 8;
+  // Each resume reads the routine's table entry, then its frame, then its place in its owner's
+  // list: each is fetched a few routines ahead, so that a herd's thousands of due routines do
+  // not wait on memory in turn.
+  constexpr std::size_t kEntryAhead = 24, kFrameAhead = 16, kOwnerAhead = 8;
   const std::size_t n = due.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kEntryAhead < n) {
@@ -933,6 +934,11 @@ void Engine::RunRoutines() {
     }
     if (i + kFrameAhead < n)
       if (const RoutineEntry* ahead = FindRoutine(due[i + kFrameAhead].id)) __builtin_prefetch(ahead->handle.address());
+    if (i + kOwnerAhead < n)
+      if (const RoutineEntry* ahead = FindRoutine(due[i + kOwnerAhead].id)) {
+        const auto& p = ahead->handle.promise();
+        if (p.owner && p.ownerSlot < p.owner->routines_.size()) __builtin_prefetch(&p.owner->routines_[p.ownerSlot]);
+      }
     const PendingWait& w = due[i];
     RoutineEntry* e = FindRoutine(w.id);
     if (!e) continue;  // it ended meanwhile

@@ -50,6 +50,17 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   const float len = forward.magnitude();
   if (len < 1e-6f) return identity();
+  if (forward.y == 0 && up == Vector3::up()) {
+    // A level forward with the world's up (every creature's turn): a turn about y alone, the
+    // same quaternion as the general case below gives for the basis (fz,0,-fx), up, forward.
+    const float fx = forward.x / len, fz = forward.z / len;
+    if (fz > -0.5f) {
+      const float s = std::sqrt(2.0f + 2.0f * fz);
+      return Quaternion{0, fx / s, 0, 0.5f * s}.normalized();
+    }
+    const float s = std::sqrt(2.0f - 2.0f * fz);
+    return Quaternion{0, 0.5f * s, 0, fx / s}.normalized();
+  }
   const Vector3 f = forward / len;
   // Forward parallel to up: pick another up so the rotation stays defined.
   Vector3 side = Vector3::Cross(up, f);

@@ -34,6 +34,18 @@ TEST(Math, LookRotationLooksAlongTheDirectionWithWorldUp) {
     EXPECT_GE((q * rt::Vector3::up()).y, -1e-4f);
   }
   EXPECT_EQ(rt::Quaternion::LookRotation({0, 0, 0}), rt::Quaternion::identity());
+  // Level directions all round: the same quaternion, sign included, as a direction tilted a
+  // hair off level (which takes the general way).
+  for (int deg = 0; deg < 360; deg += 15) {
+    const float a = static_cast<float>(deg) * rt::mathf::kDeg2Rad;
+    const rt::Vector3 d{2.5f * std::sin(a), 0, 2.5f * std::cos(a)};
+    const rt::Quaternion level = rt::Quaternion::LookRotation(d), tilted = rt::Quaternion::LookRotation(d + rt::Vector3{0, 1e-4f, 0});
+    SCOPED_TRACE(deg);
+    EXPECT_NEAR(level.x, tilted.x, 1e-3f);
+    EXPECT_NEAR(level.y, tilted.y, 1e-3f);
+    EXPECT_NEAR(level.z, tilted.z, 1e-3f);
+    EXPECT_NEAR(level.w, tilted.w, 1e-3f);
+  }
 }
 
 TEST(Math, SlerpTakesTheShortArcAndClampsItsFactor) {
