@@ -20,7 +20,7 @@ void ClipPlayer::Reflect(ClassBuilder<ClipPlayer>& c) {
 DINO_COMPONENT(ClipPlayer)
 
 ClipPlayer::ClipPlayer(const ClipPlayer& o)
-    : Behaviour(o), model(o.model), clip(o.clip), layers_(o.layers_), current_(o.current_), playing_(o.playing_),
+    : Behaviour(o), model(o.model), clip(o.clip), layers_(o.layers_), solo_(o.solo_), current_(o.current_), playing_(o.playing_),
       boundModel_(o.boundModel_) {}
 
 ClipPlayer::~ClipPlayer() {
@@ -57,6 +57,7 @@ bool ClipPlayer::Ready(const std::string& name, int* index) {
     playing_.clear();
     boundModel_ = model;
     bound_ = false;
+    NoteSolo();
   }
   *index = model->ClipIndex(name);
   if (*index < 0) {
@@ -75,9 +76,7 @@ ClipPlayer::Layer* ClipPlayer::FindLayer(int clipIndex) {
 void ClipPlayer::Play(const std::string& name) {
   // Replaying the clip that already plays alone at full weight changes nothing (creatures do
   // so every frame): answered without looking the clip up.
-  if (model && model == boundModel_ && layers_.size() == 1 && layers_[0].clip == current_ && layers_[0].weight == 1 &&
-      layers_[0].target == 1 && layers_[0].speed == 0 && playing_ == name)
-    return;
+  if (solo_ && model && model == boundModel_ && playing_ == name) return;
   int index;
   if (!Ready(name, &index)) return;
   if (index == current_) {
@@ -85,11 +84,18 @@ void ClipPlayer::Play(const std::string& name) {
     std::erase_if(layers_, [index](const Layer& l) { return l.clip != index; });
     layers_[0].weight = layers_[0].target = 1;
     layers_[0].speed = 0;
+    NoteSolo();
     return;
   }
   layers_.assign(1, Layer{index, 0, 1, 1, 0});
   current_ = index;
   playing_ = name;
+  NoteSolo();
+}
+
+void ClipPlayer::NoteSolo() {
+  solo_ = layers_.size() == 1 && layers_[0].clip == current_ && layers_[0].weight == 1 && layers_[0].target == 1 &&
+          layers_[0].speed == 0;
 }
 
 void ClipPlayer::CrossFade(const std::string& name, float seconds) {
@@ -109,12 +115,14 @@ void ClipPlayer::CrossFade(const std::string& name, float seconds) {
   }
   current_ = index;
   playing_ = name;
+  NoteSolo();
 }
 
 void ClipPlayer::Stop() {
   layers_.clear();
   current_ = -1;
   playing_.clear();
+  NoteSolo();
 }
 
 bool ClipPlayer::IsPlaying(std::string_view name) const {
@@ -155,6 +163,7 @@ void ClipPlayer::Advance(float dt) {
     }
   }
   std::erase_if(layers_, [](const Layer& l) { return l.target == 0 && l.weight <= 0; });
+  NoteSolo();
   if (!bound_) Bind();
   Pose();
 }

@@ -63,8 +63,10 @@ class ClipPlayer : public Behaviour {
   void Bind();
   void Pose();
   Layer* FindLayer(int clipIndex);
+  void NoteSolo();  // after every change to the layers
 
   std::vector<Layer> layers_;
+  bool solo_ = false;          // one layer, the playing clip's, at full weight and not fading
   int current_ = -1;           // clip index of the playing clip
   std::string playing_;
   const Model* boundModel_ = nullptr;

@@ -23,7 +23,7 @@ struct PendingWait {
 class WaitWheel {
  public:
   static constexpr int kSlicesPerSecond = 128;  // a power of two: slice numbers are exact
-  static constexpr int kBuckets = 8192;         // 64 s of game clock within the ring
+  static constexpr int kBuckets = 1024;         // 8 s of game clock within the ring
 
   WaitWheel();
 
