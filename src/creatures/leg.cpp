@@ -5,7 +5,7 @@
 
 namespace creatures {
 
-void TurnTowards(rt::Transform& body, rt::Vector3 target, float rotationSpeed) {
+void TurnTowards(rt::Transform& body, const rt::Vector3& target, float rotationSpeed) {
   rt::Vector3 dir = target - body.position();
   dir.y = 0;
   if (dir.sqrMagnitude() < 1e-12f) return;
@@ -13,7 +13,7 @@ void TurnTowards(rt::Transform& body, rt::Vector3 target, float rotationSpeed) {
   body.SetRotation(rt::Quaternion::Slerp(body.rotation(), look, rotationSpeed * rt::Time::deltaTime()));
 }
 
-float Leg(rt::Transform& body, rt::Vector3 target, float speed, float rotationSpeed, rt::ClipPlayer* clips,
+float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rotationSpeed, rt::ClipPlayer* clips,
           const std::string& clip, float threshold, LegMove move) {
   float distance = rt::Vector3::Distance(body.position(), target);
   bool moves = move == LegMove::AboveThreshold ? distance > threshold : distance >= threshold;

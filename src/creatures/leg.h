@@ -18,12 +18,12 @@ enum class LegMove { AboveThreshold, AtLeastThreshold };
 //    horizontal direction by spherical interpolation with rotationSpeed × frame time, and
 //    steps forward by speed × frame time along the turned forward direction.
 // Returns the distance measured in step 1, which the caller compares for its arrival.
-float Leg(rt::Transform& body, rt::Vector3 target, float speed, float rotationSpeed, rt::ClipPlayer* clips,
+float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rotationSpeed, rt::ClipPlayer* clips,
           const std::string& clip, float threshold = 3.0f, LegMove move = LegMove::AboveThreshold);
 
 // Turns `body` towards the horizontal direction of `target` by the blend factor
 // rotationSpeed × frame time; a target straight above or below leaves the rotation alone.
-void TurnTowards(rt::Transform& body, rt::Vector3 target, float rotationSpeed);
+void TurnTowards(rt::Transform& body, const rt::Vector3& target, float rotationSpeed);
 
 // Sets the body's height to the active terrain's sampled height at its position plus
 // `offset`; x and z stay. Without an active terrain the body stays where it is.

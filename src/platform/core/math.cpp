@@ -47,7 +47,7 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
   return FromGlm(glm::angleAxis(deg * mathf::kDeg2Rad, glm::normalize(a)));
 }
 
-Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
   const float len = forward.magnitude();
   if (len < 1e-6f) return identity();
   if (forward.y == 0 && up == Vector3::up()) {
@@ -87,8 +87,9 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   return q.normalized();
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& to, float t) {
   t = mathf::Clamp01(t);
+  Quaternion b = to;
   float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   if (d < 0.0f) {
     b = {-b.x, -b.y, -b.z, -b.w};
@@ -126,12 +127,6 @@ Vector3 Quaternion::eulerAngles() const {
   return {Wrap360(x * mathf::kRad2Deg), Wrap360(y * mathf::kRad2Deg), Wrap360(z * mathf::kRad2Deg)};
 }
 
-Quaternion Quaternion::normalized() const {
-  const float len = std::sqrt(x * x + y * y + z * z + w * w);
-  if (len <= 0.0f) return identity();
-  const float inv = 1.0f / len;
-  return {x * inv, y * inv, z * inv, w * inv};
-}
 
 float mathf::MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;

@@ -73,9 +73,9 @@ struct Quaternion {
   static Quaternion AngleAxis(float deg, Vector3 axis);
   // The rotation whose forward is `forward` and whose up is as close to `up` as it can be;
   // identity for a zero forward.
-  static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+  static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
   // Spherical interpolation along the shorter arc, t clamped to 0..1.
-  static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+  static Quaternion Slerp(const Quaternion& a, const Quaternion& to, float t);
   static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
   // The angle in degrees between two rotations.
   static float Angle(Quaternion a, Quaternion b);
@@ -83,7 +83,13 @@ struct Quaternion {
 
   // Euler angles in degrees, each in 0..360.
   Vector3 eulerAngles() const;
-  Quaternion normalized() const;
+  // The unit quaternion along this one; identity for a zero one.
+  Quaternion normalized() const {
+    const float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len <= 0.0f) return identity();
+    const float inv = 1.0f / len;
+    return {x * inv, y * inv, z * inv, w * inv};
+  }
 
   // Composition: this rotation after `o`.
   constexpr Quaternion operator*(Quaternion o) const {

@@ -133,7 +133,7 @@ Vector3 Terrain::Origin() const {
   return origin_;
 }
 
-float Terrain::SampleHeight(Vector3 worldPos) const {
+float Terrain::SampleHeight(const Vector3& worldPos) const {
   const Vector3 origin = Origin();
   if (res_ < 2) return origin.y;
   const float last = static_cast<float>(res_ - 1);

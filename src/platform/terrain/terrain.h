@@ -31,7 +31,7 @@ class Terrain : public Collider {
   // The ground's world height under `worldPos` (its y is ignored): linear across the same
   // triangles the collider uses, so a ray straight down meets the ground at this height.
   // Outside the terrain, the height at the nearest edge.
-  float SampleHeight(Vector3 worldPos) const;
+  float SampleHeight(const Vector3& worldPos) const;
   // The ground's upward unit normal under `worldPos`.
   Vector3 SampleNormal(Vector3 worldPos) const;
 
