@@ -74,4 +74,15 @@ void WalkOwnRoute(Controller& c, rt::ClipPlayer* clips, const RoutePlan& plan) {
             RouteWaits(c));
 }
 
+// The waypoint that a controller with the usual route fields walks towards (or waits at) in
+// this frame's route step, or null when its step is none of 1 to 4.
+template <class Controller>
+rt::Transform* RouteTarget(const Controller& c) {
+  if (c.starttar) return c.starttarget;
+  rt::Transform* const targets[4] = {c.starttarget, c.target2, c.target3, c.target4};
+  for (int step = 1; step <= 4; ++step)
+    if (c.number == static_cast<float>(step)) return targets[step % 4];
+  return nullptr;
+}
+
 }  // namespace creatures

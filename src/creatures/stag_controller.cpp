@@ -7,6 +7,7 @@
 #include "hunt/fps_input_controller.h"
 #include "hunt/gui_controller.h"
 #include "hunt/hit_zones.h"
+#include "platform/core/prefetch.h"
 
 namespace {
 const creatures::RoutePlan kRoute{
@@ -59,6 +60,8 @@ void Stag_Controller::Awake() {
 }
 
 void Stag_Controller::Update() {
+  // This frame reads these far-apart objects: fetch them together, while the ground is sampled.
+  rt::Prefetch(creatures::RouteTarget(*this), headhit, bodyhit, clips_.Of(myTransform));
   creatures::SnapToTerrain(*myTransform);
   headshoot = headhit->headshoot;
   bodyshoot = bodyhit->bodyshoot;

@@ -7,6 +7,7 @@
 #include "hunt/fps_input_controller.h"
 #include "hunt/gui_controller.h"
 #include "hunt/hit_zones.h"
+#include "platform/core/prefetch.h"
 
 namespace {
 const creatures::RoutePlan kRoute{
@@ -60,6 +61,8 @@ void Stag_Controller_Snow::Awake() {
 }
 
 void Stag_Controller_Snow::Update() {
+  // This frame reads these far-apart objects: fetch them together, while the ground is sampled.
+  rt::Prefetch(creatures::RouteTarget(*this), headhit, bodyhit, clips_.Of(myTransform));
   creatures::SnapToTerrain(*myTransform);
   headshoot = headhit->headshoot;
   bodyshoot = bodyhit->bodyshoot;

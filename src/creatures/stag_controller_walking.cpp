@@ -5,6 +5,7 @@
 #include "creatures/route.h"
 #include "hunt/gui_controller.h"
 #include "hunt/hit_zones.h"
+#include "platform/core/prefetch.h"
 
 namespace {
 const creatures::RoutePlan kRoute{
@@ -46,6 +47,8 @@ void StagController_Walking::Awake() {
 }
 
 void StagController_Walking::Update() {
+  // This frame reads these far-apart objects: fetch them together, while the ground is sampled.
+  rt::Prefetch(creatures::RouteTarget(*this), headhit, bodyhit, clips_.Of(myTransform));
   creatures::SnapToTerrain(*myTransform);
   headshoot = headhit->headshoot;
   bodyshoot = bodyhit->bodyshoot;

@@ -19,7 +19,11 @@ void WaitWheel::Place(const PendingWait& w) {
   // A wait whose end has already passed goes to the current slice.
   std::int64_t slice = std::max(SliceOf(w.until), cursor_);
   if (slice < cursor_ + kBuckets) {
-    BucketOf(slice).push_back(w);
+    std::vector<PendingWait>& b = BucketOf(slice);
+    b.push_back(w);
+    // A bucket fills in order, on memory last used a turn of the ring ago: fetch the line that
+    // the waits after the next few will be written to.
+    if (b.size() + 4 < b.capacity()) __builtin_prefetch(b.data() + b.size() + 4, 1);
   } else {
     overflow_.push_back(w);
     std::push_heap(overflow_.begin(), overflow_.end(), LaterEnd);
