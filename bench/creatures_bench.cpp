@@ -104,5 +104,13 @@ void BM_Stags_WalkingTheirRoutes(benchmark::State& state) {
 
 }  // namespace
 
-// Argument: seconds of warm-up before measuring, so the pauses' routines are at their usual count.
-BENCHMARK(BM_Stags_WalkingTheirRoutes)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+// Argument: seconds of warm-up before measuring, so the pauses' routines are at their usual
+// count (0: the first two seconds, while every stag still walks its first leg). Each run
+// measures the same 120 frames, so runs differ only by the machine.
+BENCHMARK(BM_Stags_WalkingTheirRoutes)
+    ->Arg(0)
+    ->Arg(60)
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
