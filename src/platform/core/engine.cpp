@@ -775,16 +775,16 @@ RoutineRef Engine::StartRoutine(Component& owner, Routine routine) {
     return {};
   }
   auto& p = h.promise();
-  std::uint32_t slot;
-  if (!freeRoutineSlots_.empty()) {
-    slot = freeRoutineSlots_.back();
-    freeRoutineSlots_.pop_back();
+  // A free slot comes with the id its next routine takes, so starting writes the table
+  // without reading it.
+  if (!freeRoutineIds_.empty()) {
+    p.id = freeRoutineIds_.back();
+    freeRoutineIds_.pop_back();
   } else {
-    slot = static_cast<std::uint32_t>(routines_.size());
+    p.id = (std::uint64_t{1} << 32) | routines_.size();
     routines_.push_back({1, {}});
   }
-  routines_[slot].handle = h;
-  p.id = (static_cast<std::uint64_t>(routines_[slot].generation) << 32) | slot;
+  routines_[static_cast<std::uint32_t>(p.id)].handle = h;
   p.seq = nextRoutineSeq_++;
   p.owner = &owner;
   p.ownerSlot = static_cast<std::uint32_t>(owner.routines_.size());
@@ -823,7 +823,7 @@ void Engine::FinishRoutine(Routine::Handle h) {
   if (RoutineEntry* e = FindRoutine(p.id)) {
     e->handle = {};
     ++e->generation;
-    freeRoutineSlots_.push_back(static_cast<std::uint32_t>(p.id & 0xffffffffu));
+    freeRoutineIds_.push_back((static_cast<std::uint64_t>(e->generation) << 32) | (p.id & 0xffffffffu));
   }
   --liveRoutines_;
   if (Component* owner = p.owner) {

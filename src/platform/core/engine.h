@@ -222,7 +222,7 @@ class Engine {
 
   // Routines by slot; free slots are reused.
   std::vector<RoutineEntry> routines_;
-  std::vector<std::uint32_t> freeRoutineSlots_;
+  std::vector<std::uint64_t> freeRoutineIds_;  // free slots, as the id each one's next routine takes
   // Timed waits ordered by their end, and frame waits: a frame looks only at what is due.
   WaitWheel timedWaits_;
   struct FrameWait {
