@@ -57,7 +57,7 @@ void Bear_Controller_Snow::Awake() {
 }
 
 void Bear_Controller_Snow::Update() {
-  creatures::SnapToTerrain(*myTransform);
+  creatures::SnapToTerrain(*myTransform, ground_);
   if (GUI_Controller::gameover) return;
   rt::ClipPlayer* clips = clips_.Of(myTransform);
   playerdistance = rt::Vector3::Distance(transform().position(), player->position());

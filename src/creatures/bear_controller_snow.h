@@ -7,6 +7,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
+#include "platform/terrain/terrain.h"
 
 // Fields keep the order of the creature's design; access changes along the way.
 class Bear_Controller_Snow : public rt::Behaviour {
@@ -55,4 +56,5 @@ class Bear_Controller_Snow : public rt::Behaviour {
   static void Reflect(rt::ClassBuilder<Bear_Controller_Snow>& c);
  private:
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
+  rt::TerrainCell ground_;  // the ground cell it stands over
 };

@@ -24,7 +24,7 @@ void BoarController_Idle::Awake() {
 }
 
 void BoarController_Idle::Update() {
-  creatures::SnapToTerrain(*myTransform);
+  creatures::SnapToTerrain(*myTransform, ground_);
   if (GUI_Controller::gameover || death) return;
   if (transformname != Hit_Body::name) {
     if (rt::ClipPlayer* clips = clips_.Of(myTransform)) clips->Play("bite");

@@ -5,6 +5,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
+#include "platform/terrain/terrain.h"
 
 class BoarController_Idle : public rt::Behaviour {
  public:
@@ -23,4 +24,5 @@ class BoarController_Idle : public rt::Behaviour {
   static void Reflect(rt::ClassBuilder<BoarController_Idle>& c);
  private:
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
+  rt::TerrainCell ground_;  // the ground cell it stands over
 };

@@ -6,6 +6,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
+#include "platform/terrain/terrain.h"
 
 // Fields keep the order of the creature's design; access changes along the way.
 class BoarController_Walk : public rt::Behaviour {
@@ -47,4 +48,5 @@ class BoarController_Walk : public rt::Behaviour {
   static void Reflect(rt::ClassBuilder<BoarController_Walk>& c);
  private:
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
+  rt::TerrainCell ground_;  // the ground cell it stands over
 };

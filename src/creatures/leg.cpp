@@ -25,11 +25,11 @@ float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rot
   return distance;
 }
 
-void SnapToTerrain(rt::Transform& body, float offset) {
+void SnapToTerrain(rt::Transform& body, rt::TerrainCell& ground, float offset) {
   rt::Terrain* terrain = rt::Terrain::activeTerrain();
   if (!terrain) return;
   rt::Vector3 p = body.position();
-  p.y = terrain->SampleHeight(p) + offset;
+  p.y = terrain->SampleHeight(p, ground) + offset;
   body.SetPosition(p);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/anim/clip_player.h"
 #include "platform/core/runtime.h"
+#include "platform/terrain/terrain.h"
 
 namespace creatures {
 
@@ -26,7 +27,8 @@ float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rot
 void TurnTowards(rt::Transform& body, const rt::Vector3& target, float rotationSpeed);
 
 // Sets the body's height to the active terrain's sampled height at its position plus
-// `offset`; x and z stay. Without an active terrain the body stays where it is.
-void SnapToTerrain(rt::Transform& body, float offset = 0);
+// `offset`; x and z stay. Without an active terrain the body stays where it is. `ground` is
+// the creature's own memory of the cell it stands over (see rt::TerrainCell).
+void SnapToTerrain(rt::Transform& body, rt::TerrainCell& ground, float offset = 0);
 
 }  // namespace creatures

@@ -7,6 +7,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
+#include "platform/terrain/terrain.h"
 
 // Fields keep the order of the creature's design; access changes along the way.
 class Rabbit_Controller : public rt::Behaviour {
@@ -39,4 +40,5 @@ class Rabbit_Controller : public rt::Behaviour {
   static void Reflect(rt::ClassBuilder<Rabbit_Controller>& c);
  private:
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
+  rt::TerrainCell ground_;  // the ground cell it stands over
 };

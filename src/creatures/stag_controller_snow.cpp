@@ -63,7 +63,7 @@ void Stag_Controller_Snow::Awake() {
 void Stag_Controller_Snow::Update() {
   // This frame reads these far-apart objects: fetch them together, while the ground is sampled.
   rt::Prefetch(creatures::RouteTarget(*this), headhit, bodyhit, clips_.Of(myTransform));
-  creatures::SnapToTerrain(*myTransform);
+  creatures::SnapToTerrain(*myTransform, ground_);
   headshoot = headhit->headshoot;
   bodyshoot = bodyhit->bodyshoot;
   if (GUI_Controller::gameover) return;

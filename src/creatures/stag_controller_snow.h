@@ -6,6 +6,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
+#include "platform/terrain/terrain.h"
 
 class Hit_Body;
 class Hit_Head;
@@ -67,4 +68,5 @@ class Stag_Controller_Snow : public rt::Behaviour {
   void Flee(rt::ClipPlayer* clips);
  private:
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
+  rt::TerrainCell ground_;  // the ground cell it stands over
 };

@@ -49,7 +49,7 @@ void StagController_Walking::Awake() {
 void StagController_Walking::Update() {
   // This frame reads these far-apart objects: fetch them together, while the ground is sampled.
   rt::Prefetch(creatures::RouteTarget(*this), headhit, bodyhit, clips_.Of(myTransform));
-  creatures::SnapToTerrain(*myTransform);
+  creatures::SnapToTerrain(*myTransform, ground_);
   headshoot = headhit->headshoot;
   bodyshoot = bodyhit->bodyshoot;
   if (GUI_Controller::gameover || death) return;

@@ -6,6 +6,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
+#include "platform/terrain/terrain.h"
 
 class Hit_Body;
 class Hit_Head;
@@ -54,4 +55,5 @@ class StagController_Walking : public rt::Behaviour {
   static void Reflect(rt::ClassBuilder<StagController_Walking>& c);
  private:
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
+  rt::TerrainCell ground_;  // the ground cell it stands over
 };

@@ -48,7 +48,7 @@ void StagHeadShoot_Controller::Awake() {
 }
 
 void StagHeadShoot_Controller::Update() {
-  creatures::SnapToTerrain(*myTransform);
+  creatures::SnapToTerrain(*myTransform, ground_);
   headshoot = headhit->headshoot;
   bodyshoot = bodyhit->bodyshoot;
   if (GUI_Controller::gameover || death) return;

@@ -59,7 +59,7 @@ void Wolf_Controller::Awake() {
 }
 
 void Wolf_Controller::Update() {
-  creatures::SnapToTerrain(*myTransform, kHeightAboveGround);
+  creatures::SnapToTerrain(*myTransform, ground_, kHeightAboveGround);
   if (GUI_Controller::gameover) return;
   // A dead wolf stays where it fell: without this, one killed before the shot signal went up
   // would walk its route as a corpse.

@@ -7,6 +7,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
+#include "platform/terrain/terrain.h"
 
 // Fields keep the order of the creature's design; access changes along the way.
 class Wolf_Controller : public rt::Behaviour {
@@ -61,4 +62,5 @@ class Wolf_Controller : public rt::Behaviour {
   void AttackRoute(rt::ClipPlayer* clips);
  private:
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
+  rt::TerrainCell ground_;  // the ground cell it stands over
 };

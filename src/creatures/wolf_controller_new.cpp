@@ -43,7 +43,7 @@ void Wolf_Controller_New::Awake() {
 }
 
 void Wolf_Controller_New::Update() {
-  creatures::SnapToTerrain(*myTransform, kHeightAboveGround);
+  creatures::SnapToTerrain(*myTransform, ground_, kHeightAboveGround);
   if (GUI_Controller::gameover || death) return;
   if (creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
   rt::ClipPlayer* clips = clips_.Of(myTransform);

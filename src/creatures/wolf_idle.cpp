@@ -39,7 +39,7 @@ void Wolf_Idle::Awake() {
 }
 
 void Wolf_Idle::Update() {
-  creatures::SnapToTerrain(*myTransform, kHeightAboveGround);
+  creatures::SnapToTerrain(*myTransform, ground_, kHeightAboveGround);
   if (GUI_Controller::gameover) return;
   rt::ClipPlayer* clips = clips_.Of(myTransform);
   if (FPSInputController::firestatus && !death && !attackmode) {

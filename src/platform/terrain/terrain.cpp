@@ -107,7 +107,7 @@ void Terrain::Grow() {
   auto [lo, hi] = std::minmax_element(grid_.begin(), grid_.end());
   minH_ = *lo;
   maxH_ = std::max(*hi, *lo + 0.001f);  // a flat grid still has a box of some height
-  ++version_;
+  version_ = ++versions_;
 }
 
 ColliderShape Terrain::Shape() const {
@@ -133,37 +133,50 @@ Vector3 Terrain::Origin() const {
   return origin_;
 }
 
-float Terrain::SampleHeight(const Vector3& worldPos) const {
-  const Vector3 origin = Origin();
-  if (res_ < 2) return origin.y;
+Terrain::CellPoint Terrain::CellUnder(const Vector3& worldPos, const Vector3& origin) const {
   const float last = static_cast<float>(res_ - 1);
   const float fx = std::clamp((worldPos.x - origin.x) * invCellX_, 0.0f, last);
   const float fz = std::clamp((worldPos.z - origin.z) * invCellZ_, 0.0f, last);
   const int i = std::min(static_cast<int>(fx), res_ - 2);
   const int j = std::min(static_cast<int>(fz), res_ - 2);
-  const float tx = fx - static_cast<float>(i), tz = fz - static_cast<float>(j);
-  const float* row = grid_.data() + static_cast<std::size_t>(j) * res_ + i;
-  const float h00 = row[0], h10 = row[1], h01 = row[res_], h11 = row[res_ + 1];
-  // Each cell is two triangles split along the diagonal from (x+1, z) to (x, z+1), as the
-  // collision shape splits it.
-  float h = tx + tz <= 1 ? h00 + (h10 - h00) * tx + (h01 - h00) * tz
-                         : h11 + (h01 - h11) * (1 - tx) + (h10 - h11) * (1 - tz);
-  return origin.y + h;
+  return {i, j, fx - static_cast<float>(i), fz - static_cast<float>(j)};
+}
+
+namespace {
+// Each cell is two triangles split along the diagonal from (x+1, z) to (x, z+1), as the
+// collision shape splits it.
+float CellHeight(float h00, float h10, float h01, float h11, float tx, float tz) {
+  return tx + tz <= 1 ? h00 + (h10 - h00) * tx + (h01 - h00) * tz
+                      : h11 + (h01 - h11) * (1 - tx) + (h10 - h11) * (1 - tz);
+}
+}  // namespace
+
+float Terrain::SampleHeight(const Vector3& worldPos) const {
+  const Vector3 origin = Origin();
+  if (res_ < 2) return origin.y;
+  const CellPoint c = CellUnder(worldPos, origin);
+  const float* row = grid_.data() + static_cast<std::size_t>(c.j) * res_ + c.i;
+  return origin.y + CellHeight(row[0], row[1], row[res_], row[res_ + 1], c.tx, c.tz);
+}
+
+float Terrain::SampleHeight(const Vector3& worldPos, TerrainCell& cell) const {
+  const Vector3 origin = Origin();
+  if (res_ < 2) return origin.y;
+  const CellPoint c = CellUnder(worldPos, origin);
+  if (c.i != cell.i || c.j != cell.j || cell.grid != version_) {
+    const float* row = grid_.data() + static_cast<std::size_t>(c.j) * res_ + c.i;
+    cell = {version_, c.i, c.j, row[0], row[1], row[res_], row[res_ + 1]};
+  }
+  return origin.y + CellHeight(cell.h00, cell.h10, cell.h01, cell.h11, c.tx, c.tz);
 }
 
 Vector3 Terrain::SampleNormal(Vector3 worldPos) const {
   if (res_ < 2) return Vector3::up();
-  const Vector3 origin = Origin();
-  const float last = static_cast<float>(res_ - 1);
-  const float fx = std::clamp((worldPos.x - origin.x) * invCellX_, 0.0f, last);
-  const float fz = std::clamp((worldPos.z - origin.z) * invCellZ_, 0.0f, last);
-  const int i = std::min(static_cast<int>(fx), res_ - 2);
-  const int j = std::min(static_cast<int>(fz), res_ - 2);
-  const float tx = fx - static_cast<float>(i), tz = fz - static_cast<float>(j);
-  const float h00 = GridHeight(i, j), h10 = GridHeight(i + 1, j), h01 = GridHeight(i, j + 1),
-              h11 = GridHeight(i + 1, j + 1);
+  const CellPoint c = CellUnder(worldPos, Origin());
+  const float h00 = GridHeight(c.i, c.j), h10 = GridHeight(c.i + 1, c.j), h01 = GridHeight(c.i, c.j + 1),
+              h11 = GridHeight(c.i + 1, c.j + 1);
   float dhdx, dhdz;  // slopes across the triangle under the point
-  if (tx + tz <= 1) {
+  if (c.tx + c.tz <= 1) {
     dhdx = (h10 - h00) / cellX_;
     dhdz = (h01 - h00) / cellZ_;
   } else {

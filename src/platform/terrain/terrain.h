@@ -11,6 +11,16 @@
 
 namespace rt {
 
+// The grid cell under a walker when it last sampled the ground, with the cell's four corner
+// heights. A creature steps centimetres a frame over cells of metres, so sampling through its
+// own TerrainCell reads the grid only when it crosses into another cell (or the grid is
+// regrown): a herd spread over a valley then leaves the grid out of the cache.
+struct TerrainCell {
+  std::uint64_t grid = 0;  // the version() of the grid the corners were read from; 0: none
+  int i = -1, j = -1;      // the cell: grid points (i, j) to (i + 1, j + 1)
+  float h00 = 0, h10 = 0, h01 = 0, h11 = 0;
+};
+
 class Terrain : public Collider {
  public:
   // Scene fields (read when the terrain is created, and again by Rebuild()).
@@ -32,6 +42,8 @@ class Terrain : public Collider {
   // triangles the collider uses, so a ray straight down meets the ground at this height.
   // Outside the terrain, the height at the nearest edge.
   float SampleHeight(const Vector3& worldPos) const;
+  // The same height, through the walker's remembered cell (updated when it has changed).
+  float SampleHeight(const Vector3& worldPos, TerrainCell& cell) const;
   // The ground's upward unit normal under `worldPos`.
   Vector3 SampleNormal(Vector3 worldPos) const;
 
@@ -47,7 +59,8 @@ class Terrain : public Collider {
   float GridHeight(int x, int z) const;  // clamped to the grid
   // The world position of grid point (x, z).
   Vector3 GridPoint(int x, int z) const;
-  // Bumped each time the grid is regrown, so a mesh built from it knows to follow.
+  // Changes each time the grid is regrown, so a mesh built from it knows to follow; never
+  // the same for two grids, even of two terrains.
   std::uint64_t version() const { return version_; }
 
   ColliderShape Shape() const override;
@@ -58,6 +71,12 @@ class Terrain : public Collider {
  private:
   void Grow();
   Vector3 Origin() const;
+  // The cell under a world position (clamped to the grid) and the position within it (0..1).
+  struct CellPoint {
+    int i, j;
+    float tx, tz;
+  };
+  CellPoint CellUnder(const Vector3& worldPos, const Vector3& origin) const;
   std::vector<float> grid_;
   // The object's position as last read, and the transform change count it was read at:
   // sampling skips the walk up the hierarchy while nothing has moved.
@@ -67,6 +86,7 @@ class Terrain : public Collider {
   float cellX_ = 1, cellZ_ = 1, invCellX_ = 1, invCellZ_ = 1;
   float minH_ = 0, maxH_ = 0;
   std::uint64_t version_ = 0;
+  inline static std::uint64_t versions_ = 0;
 };
 
 }  // namespace rt

@@ -213,6 +213,28 @@ TEST_F(TerrainTest, RebuildRegrowsTheGridAndTheColliderFollows) {
   EXPECT_NEAR(hit.point.y, 40, 1e-3f);
 }
 
+TEST_F(TerrainTest, SamplingThroughAWalkersCellMatchesTheGridAsItWalksAndAfterARegrowth) {
+  rt::Terrain* a = Hills(4);
+  rt::Terrain* b = Hills(7);  // same place and cell layout, other heights
+  rt::TerrainCell cell;
+  // A walk of small steps across many cells and off the edge, where the edge cell is reused.
+  for (int k = 0; k < 4000; ++k) {
+    Vector3 p{-20 + k * 0.11f, 0, 5 + k * 0.077f};
+    ASSERT_EQ(a->SampleHeight(p, cell), a->SampleHeight(p)) << p.x << ", " << p.z;
+  }
+  // The same cell on another grid, and the same grid regrown, are read afresh.
+  const Vector3 p{123.4f, 0, 77.7f};
+  a->SampleHeight(p, cell);
+  EXPECT_EQ(b->SampleHeight(p, cell), b->SampleHeight(p));
+  a->SampleHeight(p, cell);
+  a->baseHeight = 50;
+  a->octaves.clear();
+  a->ridges.clear();
+  a->flats.clear();
+  a->Rebuild();
+  EXPECT_FLOAT_EQ(a->SampleHeight(p, cell), 50);
+}
+
 TEST_F(TerrainTest, TheMoverWalksOverHillsOnTheGround) {
   rt::Terrain* t = Hills(8);
   rt::Object* player = engine.CreateObject("Player");
