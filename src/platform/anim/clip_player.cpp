@@ -20,8 +20,8 @@ void ClipPlayer::Reflect(ClassBuilder<ClipPlayer>& c) {
 DINO_COMPONENT(ClipPlayer)
 
 ClipPlayer::ClipPlayer(const ClipPlayer& o)
-    : Behaviour(o), model(o.model), clip(o.clip), layers_(o.layers_), solo_(o.solo_), current_(o.current_), playing_(o.playing_),
-      boundModel_(o.boundModel_) {}
+    : Behaviour(o), playing_(o.playing_), boundModel_(o.boundModel_), solo_(o.solo_), model(o.model), clip(o.clip),
+      layers_(o.layers_), current_(o.current_) {}
 
 ClipPlayer::~ClipPlayer() {
   if (service_) service_->Remove(*this);

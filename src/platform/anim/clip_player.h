@@ -13,7 +13,15 @@ namespace rt {
 
 class AnimationService;
 
-class ClipPlayer : public Behaviour {
+// Aligned to a cache line, with what replaying the playing clip reads (creatures do so every
+// frame) in the line after the component's own; the playing clip's name comes first, so that
+// comparing it (which reads its text a vector at a time) stays in that line too.
+class alignas(64) ClipPlayer : public Behaviour {
+ private:
+  std::string playing_;
+  const Model* boundModel_ = nullptr;
+  bool solo_ = false;  // one layer, the playing clip's, at full weight and not fading
+
  public:
   Model* model = nullptr;  // scene: the model asset by name
   std::string clip;        // scene: played when the player is first enabled ("" plays nothing)
@@ -66,10 +74,7 @@ class ClipPlayer : public Behaviour {
   void NoteSolo();  // after every change to the layers
 
   std::vector<Layer> layers_;
-  bool solo_ = false;          // one layer, the playing clip's, at full weight and not fading
-  int current_ = -1;           // clip index of the playing clip
-  std::string playing_;
-  const Model* boundModel_ = nullptr;
+  int current_ = -1;  // clip index of the playing clip
   bool bound_ = false;
   bool autoPlayed_ = false;
   std::vector<Transform*> parts_;  // per model part; null when the creature lacks it

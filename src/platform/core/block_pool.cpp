@@ -22,9 +22,11 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-// A slab of `bytes`; slabs of a huge page are aligned to one and advised as such.
+// A slab of `bytes`, aligned to a cache line (so blocks of a multiple of 64 bytes are too);
+// slabs of a huge page are aligned to one and advised as such.
 char* NewSlab(std::size_t bytes) {
-  if (bytes < BlockPool::kLargestSlab) return static_cast<char*>(::operator new(bytes));
+  constexpr std::size_t kLine = BlockPool::kLine;
+  if (bytes < BlockPool::kLargestSlab) return static_cast<char*>(::operator new(bytes, std::align_val_t{kLine}));
   void* p = ::operator new(bytes, std::align_val_t{BlockPool::kLargestSlab});
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the slab works the same
@@ -34,7 +36,7 @@ char* NewSlab(std::size_t bytes) {
 }  // namespace
 
 void* BlockPool::Take(std::size_t size) {
-  if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
+  if (!kPooled || size == 0 || size > kLargest) return ::operator new(size, std::align_val_t{kLine});
   const std::size_t index = (size - 1) / kGrain;
   SizeClass& c = classes_[index];
   if (!c.free.empty()) {
@@ -58,7 +60,7 @@ void* BlockPool::Take(std::size_t size) {
 
 void BlockPool::Give(void* block, std::size_t size) noexcept {
   if (!block) return;
-  if (!kPooled || size == 0 || size > kLargest) return ::operator delete(block);
+  if (!kPooled || size == 0 || size > kLargest) return ::operator delete(block, std::align_val_t{kLine});
   classes_[(size - 1) / kGrain].free.push_back(block);
 }
 

@@ -3,11 +3,13 @@
 // Things of one class made one after another sit side by side, so a frame that visits
 // thousands of creatures reads memory in order instead of all over the heap, and the large
 // slabs ask the system for huge pages, which spares the address translation caches.
-// Freed blocks are kept for reuse, the newest first (still in the cache). Engine thread only.
-// Under the address sanitizer every block comes from the heap, so that it still sees every
-// use after free.
+// A block whose size is a multiple of a cache line starts on one, so an alignas(64) class
+// gets its alignment. Freed blocks are kept for reuse, the newest first (still in the cache).
+// Engine thread only. Under the address sanitizer every block comes from the heap, so that
+// it still sees every use after free.
 #pragma once
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace rt {
@@ -15,12 +17,22 @@ namespace rt {
 class BlockPool {
  public:
   static constexpr std::size_t kGrain = 16;        // block sizes are multiples of this
+  static constexpr std::size_t kLine = 64;         // slabs start on a cache line
   static constexpr std::size_t kLargest = 4096;    // larger requests use the heap
   static constexpr std::size_t kFirstSlab = 64 * 1024;
   static constexpr std::size_t kLargestSlab = 2 * 1024 * 1024;  // a huge page
 
   void* Take(std::size_t size);
   void Give(void* block, std::size_t size) noexcept;
+  // For a class aligned beyond the grain: pooled up to a cache line's alignment (a class's
+  // size is a multiple of its alignment, so its blocks keep it), from the heap beyond.
+  void* Take(std::size_t size, std::align_val_t align) {
+    return static_cast<std::size_t>(align) <= kLine ? Take(size) : ::operator new(size, align);
+  }
+  void Give(void* block, std::size_t size, std::align_val_t align) noexcept {
+    if (static_cast<std::size_t>(align) <= kLine) Give(block, size);
+    else ::operator delete(block, align);
+  }
 
   // Bytes taken from the system so far (slabs; heap requests not counted).
   std::size_t reserved() const { return reserved_; }

@@ -32,8 +32,10 @@ class Component {
   // Components live in the scene's block pool, those of a size side by side in creation order.
   static void* operator new(std::size_t size) { return BlockPool::Scene().Take(size); }
   static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Scene().Give(p, size); }
-  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
+  static void* operator new(std::size_t size, std::align_val_t a) { return BlockPool::Scene().Take(size, a); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+    BlockPool::Scene().Give(p, size, a);
+  }
 
   // Callbacks, in the order of the frame contract (docs/runtime.md).
   virtual void Awake() {}       // creation: once, when the object is first active

@@ -8,7 +8,7 @@
 
 namespace rt {
 
-Object::Object(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), id_(0), transform_(*this) {}
+Object::Object(Engine& engine, std::string name) : transform_(*this), engine_(&engine), name_(std::move(name)), id_(0) {}
 
 Object::~Object() = default;
 

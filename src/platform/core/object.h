@@ -16,14 +16,18 @@ class Engine;
 struct Scene;
 struct ClassInfo;
 
-class Object {
+// Aligned to a cache line, with what a frame reads of an object (its transform and the
+// version of its components) in that first line.
+class alignas(64) Object {
  public:
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   ~Object();
   // Objects live in the scene's block pool, side by side in creation order.
-  static void* operator new(std::size_t size) { return BlockPool::Scene().Take(size); }
-  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Scene().Give(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t a) { return BlockPool::Scene().Take(size, a); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+    BlockPool::Scene().Give(p, size, a);
+  }
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -94,17 +98,17 @@ class Object {
 
   void NoteComponentsChanged() { componentsVersion_ = ++componentsVersions_; }
 
-  Engine* engine_;
-  Scene* scene_ = nullptr;
+  Transform transform_;
   std::uint64_t componentsVersion_ = ++componentsVersions_;
   inline static std::uint64_t componentsVersions_ = 0;
+  Engine* engine_;
+  Scene* scene_ = nullptr;
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
   unsigned long long id_;
-  Transform transform_;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
