@@ -9,7 +9,6 @@
 
 namespace rt {
 namespace {
-Engine* g_current = nullptr;
 // Absorbs the rounding of a clock summed from frame times, so that 3.0 s at 60 frames per
 // second is exactly 180 frames.
 constexpr double kClockSlack = 1e-6;
@@ -45,21 +44,20 @@ Engine::Engine() {
   persistent_ = std::make_unique<Scene>();
   persistent_->name = "DontDestroyOnLoad";
   persistent_->handle = nextSceneHandle_++;
-  g_current = this;
+  current_ = this;
 }
 
 Engine::~Engine() {
   UnloadAll();
   services_.clear();
-  if (g_current == this) g_current = nullptr;
+  if (current_ == this) current_ = nullptr;
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no engine");
-  return *g_current;
+  assert(current_ && "no engine");
+  return *current_;
 }
-Engine* Engine::CurrentOrNull() { return g_current; }
-void Engine::MakeCurrent() { g_current = this; }
+void Engine::MakeCurrent() { current_ = this; }
 
 // ---------------------------------------------------------------- frame loop
 

@@ -56,7 +56,7 @@ class Engine {
 
   // The engine game code talks to (the last one made, unless another is made current).
   static Engine& Current();
-  static Engine* CurrentOrNull();
+  static Engine* CurrentOrNull() { return current_; }
   void MakeCurrent();
 
   // ---- The frame loop ----
@@ -148,6 +148,7 @@ class Engine {
   void AwaitFrame(Routine::Handle waiter);
 
  private:
+  inline static Engine* current_ = nullptr;
   friend class Object;
   friend class Component;
   // A routine's place in the table; its id is (generation << 32) | slot, so a finished

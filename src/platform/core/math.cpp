@@ -53,13 +53,11 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
   if (forward.y == 0 && up == Vector3::up()) {
     // A level forward with the world's up (every creature's turn): a turn about y alone, the
     // same quaternion as the general case below gives for the basis (fz,0,-fx), up, forward.
-    const float fx = forward.x / len, fz = forward.z / len;
-    if (fz > -0.5f) {
-      const float s = std::sqrt(2.0f + 2.0f * fz);
-      return Quaternion{0, fx / s, 0, 0.5f * s}.normalized();
-    }
-    const float s = std::sqrt(2.0f - 2.0f * fz);
-    return Quaternion{0, 0.5f * s, 0, fx / s}.normalized();
+    // For a forward at angle a about y, (0, x, 0, len + z) and (0, len - z, 0, x) are the
+    // half-angle quaternion (0, sin a/2, 0, cos a/2) scaled by 2 len cos a/2 and 2 len sin a/2:
+    // each is taken where its scale is far from 0.
+    const float x = forward.x, z = forward.z;
+    return (z > -0.5f * len ? Quaternion{0, x, 0, len + z} : Quaternion{0, len - z, 0, x}).normalized();
   }
   const Vector3 f = forward / len;
   // Forward parallel to up: pick another up so the rotation stays defined.
@@ -101,10 +99,12 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& to, float t)
     wa = 1.0f - t;
     wb = t;
   } else {
+    // The arc's angle is within 0..90 degrees (d >= 0), where its sine is sqrt(1 - d²); as
+    // (1 - d)(1 + d), which keeps its precision for the short arcs of a turn.
     const float angle = std::acos(d);
-    const float s = std::sin(angle);
-    wa = std::sin((1.0f - t) * angle) / s;
-    wb = std::sin(t * angle) / s;
+    const float inv = 1.0f / std::sqrt((1.0f - d) * (1.0f + d));
+    wa = std::sin((1.0f - t) * angle) * inv;
+    wb = std::sin(t * angle) * inv;
   }
   return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }

@@ -13,11 +13,6 @@
 namespace rt {
 namespace {
 constexpr int kMaxResolution = 4097;
-// Switched-on terrains, in the order they were switched on.
-std::vector<Terrain*>& Enabled() {
-  static std::vector<Terrain*> list;
-  return list;
-}
 }  // namespace
 
 void Terrain::Reflect(ClassBuilder<Terrain>& c) {
@@ -32,25 +27,22 @@ void Terrain::Reflect(ClassBuilder<Terrain>& c) {
   c.Field("flats", &Terrain::flats);
 }
 
-Terrain* Terrain::activeTerrain() {
-  Engine* current = Engine::CurrentOrNull();
-  auto& list = Enabled();
-  for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (&(*it)->gameObject().engine() == current) return *it;
+Terrain* Terrain::LastEnabledOf(const Engine* engine) {
+  for (auto it = enabled_.rbegin(); it != enabled_.rend(); ++it)
+    if (&(*it)->gameObject().engine() == engine) return *it;
   return nullptr;
 }
 
 void Terrain::Awake() { Grow(); }
 
 void Terrain::OnEnable() {
-  auto& list = Enabled();
-  std::erase(list, this);
-  list.push_back(this);
+  std::erase(enabled_, this);
+  enabled_.push_back(this);
   Collider::OnEnable();
 }
 
 void Terrain::OnDisable() {
-  std::erase(Enabled(), this);
+  std::erase(enabled_, this);
   Collider::OnDisable();
 }
 
@@ -124,33 +116,6 @@ ColliderShape Terrain::Shape() const {
   return s;
 }
 
-Vector3 Terrain::Origin() const {
-  const std::uint64_t now = Transform::changeCount();
-  if (now != originAt_) {
-    origin_ = transform().position();
-    originAt_ = now;
-  }
-  return origin_;
-}
-
-Terrain::CellPoint Terrain::CellUnder(const Vector3& worldPos, const Vector3& origin) const {
-  const float last = static_cast<float>(res_ - 1);
-  const float fx = std::clamp((worldPos.x - origin.x) * invCellX_, 0.0f, last);
-  const float fz = std::clamp((worldPos.z - origin.z) * invCellZ_, 0.0f, last);
-  const int i = std::min(static_cast<int>(fx), res_ - 2);
-  const int j = std::min(static_cast<int>(fz), res_ - 2);
-  return {i, j, fx - static_cast<float>(i), fz - static_cast<float>(j)};
-}
-
-namespace {
-// Each cell is two triangles split along the diagonal from (x+1, z) to (x, z+1), as the
-// collision shape splits it.
-float CellHeight(float h00, float h10, float h01, float h11, float tx, float tz) {
-  return tx + tz <= 1 ? h00 + (h10 - h00) * tx + (h01 - h00) * tz
-                      : h11 + (h01 - h11) * (1 - tx) + (h10 - h11) * (1 - tz);
-}
-}  // namespace
-
 float Terrain::SampleHeight(const Vector3& worldPos) const {
   const Vector3 origin = Origin();
   if (res_ < 2) return origin.y;
@@ -159,15 +124,9 @@ float Terrain::SampleHeight(const Vector3& worldPos) const {
   return origin.y + CellHeight(row[0], row[1], row[res_], row[res_ + 1], c.tx, c.tz);
 }
 
-float Terrain::SampleHeight(const Vector3& worldPos, TerrainCell& cell) const {
-  const Vector3 origin = Origin();
-  if (res_ < 2) return origin.y;
-  const CellPoint c = CellUnder(worldPos, origin);
-  if (c.i != cell.i || c.j != cell.j || cell.grid != version_) {
-    const float* row = grid_.data() + static_cast<std::size_t>(c.j) * res_ + c.i;
-    cell = {version_, c.i, c.j, row[0], row[1], row[res_], row[res_ + 1]};
-  }
-  return origin.y + CellHeight(cell.h00, cell.h10, cell.h01, cell.h11, c.tx, c.tz);
+void Terrain::ReadCell(const CellPoint& c, TerrainCell& cell) const {
+  const float* row = grid_.data() + static_cast<std::size_t>(c.j) * res_ + c.i;
+  cell = {version_, c.i, c.j, row[0], row[1], row[res_], row[res_ + 1]};
 }
 
 Vector3 Terrain::SampleNormal(Vector3 worldPos) const {

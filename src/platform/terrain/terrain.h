@@ -2,9 +2,11 @@
 // is at once the ground's collider (ray casts strike it), the source of height sampling, and
 // the data the renderer builds its mesh from. docs/physics.md lists the scene fields.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
@@ -36,7 +38,11 @@ class Terrain : public Collider {
   static void Reflect(ClassBuilder<Terrain>& c);
 
   // The terrain of the current engine that was switched on last, or nullptr.
-  static Terrain* activeTerrain();
+  static Terrain* activeTerrain() {
+    if (!enabled_.empty() && &enabled_.back()->gameObject().engine() == Engine::CurrentOrNull())
+      return enabled_.back();
+    return LastEnabledOf(Engine::CurrentOrNull());
+  }
 
   // The ground's world height under `worldPos` (its y is ignored): linear across the same
   // triangles the collider uses, so a ray straight down meets the ground at this height.
@@ -69,14 +75,36 @@ class Terrain : public Collider {
   void OnDisable() override;
 
  private:
+  static Terrain* LastEnabledOf(const Engine* engine);
   void Grow();
-  Vector3 Origin() const;
+  Vector3 Origin() const {
+    const std::uint64_t now = Transform::changeCount();
+    if (now != originAt_) {
+      origin_ = transform().position();
+      originAt_ = now;
+    }
+    return origin_;
+  }
   // The cell under a world position (clamped to the grid) and the position within it (0..1).
   struct CellPoint {
     int i, j;
     float tx, tz;
   };
-  CellPoint CellUnder(const Vector3& worldPos, const Vector3& origin) const;
+  CellPoint CellUnder(const Vector3& worldPos, const Vector3& origin) const {
+    const float last = static_cast<float>(res_ - 1);
+    const float fx = std::clamp((worldPos.x - origin.x) * invCellX_, 0.0f, last);
+    const float fz = std::clamp((worldPos.z - origin.z) * invCellZ_, 0.0f, last);
+    const int i = std::min(static_cast<int>(fx), res_ - 2);
+    const int j = std::min(static_cast<int>(fz), res_ - 2);
+    return {i, j, fx - static_cast<float>(i), fz - static_cast<float>(j)};
+  }
+  // Each cell is two triangles split along the diagonal from (x+1, z) to (x, z+1), as the
+  // collision shape splits it.
+  static float CellHeight(float h00, float h10, float h01, float h11, float tx, float tz) {
+    return tx + tz <= 1 ? h00 + (h10 - h00) * tx + (h01 - h00) * tz
+                        : h11 + (h01 - h11) * (1 - tx) + (h10 - h11) * (1 - tz);
+  }
+  void ReadCell(const CellPoint& c, TerrainCell& cell) const;
   std::vector<float> grid_;
   // The object's position as last read, and the transform change count it was read at:
   // sampling skips the walk up the hierarchy while nothing has moved.
@@ -87,6 +115,15 @@ class Terrain : public Collider {
   float minH_ = 0, maxH_ = 0;
   std::uint64_t version_ = 0;
   inline static std::uint64_t versions_ = 0;
+  inline static std::vector<Terrain*> enabled_;  // switched on, in the order they were
 };
+
+inline float Terrain::SampleHeight(const Vector3& worldPos, TerrainCell& cell) const {
+  const Vector3 origin = Origin();
+  if (res_ < 2) return origin.y;
+  const CellPoint c = CellUnder(worldPos, origin);
+  if (c.i != cell.i || c.j != cell.j || cell.grid != version_) ReadCell(c, cell);
+  return origin.y + CellHeight(cell.h00, cell.h10, cell.h01, cell.h11, c.tx, c.tz);
+}
 
 }  // namespace rt

@@ -1,6 +1,8 @@
 // Rotations and vectors: the conventions game code relies on (y up, z forward, degrees).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/math.h"
 #include "platform/core/statics.h"
 #include "platform/core/random.h"
@@ -53,6 +55,23 @@ TEST(Math, SlerpTakesTheShortArcAndClampsItsFactor) {
   EXPECT_NEAR(rt::Quaternion::Slerp(a, b, 0.5f).eulerAngles().y, 0.0f, 1e-2f);
   EXPECT_NEAR(rt::Quaternion::Angle(rt::Quaternion::Slerp(a, b, 2.0f), b), 0.0f, 1e-2f);
   EXPECT_NEAR(rt::Quaternion::Angle(rt::Quaternion::Slerp(a, b, -1.0f), a), 0.0f, 1e-2f);
+}
+
+TEST(Math, SlerpFollowsTheArcClosely) {
+  // Against the arc worked out in double precision, from turns far shorter than a creature's
+  // per-frame turn to nearly a half turn.
+  for (double degrees : {0.02, 0.3, 2.0, 15.0, 60.0, 120.0, 179.0}) {
+    for (double t : {0.05, 0.5, 0.9}) {
+      const double half = degrees * 3.14159265358979323846 / 360.0;
+      rt::Quaternion a = rt::Quaternion::Euler(0, 30, 0);
+      rt::Quaternion b = a * rt::Quaternion{0, static_cast<float>(std::sin(half)), 0, static_cast<float>(std::cos(half))};
+      rt::Quaternion s = rt::Quaternion::Slerp(a, b, static_cast<float>(t));
+      rt::Quaternion want = a * rt::Quaternion{0, static_cast<float>(std::sin(t * half)), 0,
+                                               static_cast<float>(std::cos(t * half))};
+      EXPECT_NEAR(s.y, want.y, 2e-6f) << degrees << " degrees, t " << t;
+      EXPECT_NEAR(s.w, want.w, 2e-6f) << degrees << " degrees, t " << t;
+    }
+  }
 }
 
 struct Hunt {
