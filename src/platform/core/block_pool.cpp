@@ -10,18 +10,6 @@
 
 namespace rt {
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
 // A slab of `bytes`, aligned to a cache line (so blocks of a multiple of 64 bytes are too);
 // slabs of a huge page are aligned to one and advised as such.
 char* NewSlab(std::size_t bytes) {
@@ -35,15 +23,10 @@ char* NewSlab(std::size_t bytes) {
 }
 }  // namespace
 
-void* BlockPool::Take(std::size_t size) {
+void* BlockPool::TakeNew(std::size_t size) {
   if (!kPooled || size == 0 || size > kLargest) return ::operator new(size, std::align_val_t{kLine});
   const std::size_t index = (size - 1) / kGrain;
   SizeClass& c = classes_[index];
-  if (!c.free.empty()) {
-    void* b = c.free.back();
-    c.free.pop_back();
-    return b;
-  }
   const std::size_t bytes = (index + 1) * kGrain;
   if (c.left < bytes) {
     // Slabs grow from small to a huge page as a class is used more: rare classes stay cheap.
@@ -58,10 +41,8 @@ void* BlockPool::Take(std::size_t size) {
   return b;
 }
 
-void BlockPool::Give(void* block, std::size_t size) noexcept {
-  if (!block) return;
-  if (!kPooled || size == 0 || size > kLargest) return ::operator delete(block, std::align_val_t{kLine});
-  classes_[(size - 1) / kGrain].free.push_back(block);
+void BlockPool::GiveBack(void* block) noexcept {
+  if (block) ::operator delete(block, std::align_val_t{kLine});
 }
 
 // Never destroyed: objects and frames of static engines may be freed after every static.

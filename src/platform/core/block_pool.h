@@ -22,8 +22,21 @@ class BlockPool {
   static constexpr std::size_t kFirstSlab = 64 * 1024;
   static constexpr std::size_t kLargestSlab = 2 * 1024 * 1024;  // a huge page
 
-  void* Take(std::size_t size);
-  void Give(void* block, std::size_t size) noexcept;
+  void* Take(std::size_t size) {
+    if (kPooled && size != 0 && size <= kLargest) {
+      SizeClass& c = classes_[(size - 1) / kGrain];
+      if (!c.free.empty()) {
+        void* b = c.free.back();
+        c.free.pop_back();
+        return b;
+      }
+    }
+    return TakeNew(size);
+  }
+  void Give(void* block, std::size_t size) noexcept {
+    if (block && kPooled && size != 0 && size <= kLargest) classes_[(size - 1) / kGrain].free.push_back(block);
+    else GiveBack(block);
+  }
   // For a class aligned beyond the grain: pooled up to a cache line's alignment (a class's
   // size is a multiple of its alignment, so its blocks keep it), from the heap beyond.
   void* Take(std::size_t size, std::align_val_t align) {
@@ -43,6 +56,20 @@ class BlockPool {
   static BlockPool& Routines();
 
  private:
+  // Under the address sanitizer every block comes from the heap.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  static constexpr bool kPooled = false;
+#else
+  static constexpr bool kPooled = true;
+#endif
+#else
+  static constexpr bool kPooled = true;
+#endif
+  void* TakeNew(std::size_t size);          // a block carved from a slab, or from the heap
+  void GiveBack(void* block) noexcept;  // a block from the heap
   static constexpr std::size_t kClasses = kLargest / kGrain;
   struct SizeClass {
     std::vector<void*> free;

@@ -53,10 +53,6 @@ Engine::~Engine() {
   if (current_ == this) current_ = nullptr;
 }
 
-Engine& Engine::Current() {
-  assert(current_ && "no engine");
-  return *current_;
-}
 void Engine::MakeCurrent() { current_ = this; }
 
 // ---------------------------------------------------------------- frame loop

@@ -1,6 +1,7 @@
 // The runtime's heart: owns the objects and scenes, runs the frame loop of the frame
 // contract (docs/runtime.md), keeps the clocks and schedules timed routines.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -55,7 +56,10 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The engine game code talks to (the last one made, unless another is made current).
-  static Engine& Current();
+  static Engine& Current() {
+    assert(current_ && "no engine");
+    return *current_;
+  }
   static Engine* CurrentOrNull() { return current_; }
   void MakeCurrent();
 

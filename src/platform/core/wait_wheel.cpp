@@ -2,7 +2,6 @@
 #include "platform/core/wait_wheel.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace rt {
 namespace {
@@ -11,28 +10,14 @@ bool LaterEnd(const PendingWait& a, const PendingWait& b) { return a.until > b.u
 
 WaitWheel::WaitWheel() : buckets_(kBuckets) {}
 
-std::int64_t WaitWheel::SliceOf(double until) {
-  return static_cast<std::int64_t>(std::floor(until * kSlicesPerSecond));
-}
-
 void WaitWheel::Place(const PendingWait& w) {
-  // A wait whose end has already passed goes to the current slice.
-  std::int64_t slice = std::max(SliceOf(w.until), cursor_);
+  const std::int64_t slice = std::max(SliceOf(w.until), cursor_);
   if (slice < cursor_ + kBuckets) {
-    std::vector<PendingWait>& b = BucketOf(slice);
-    b.push_back(w);
-    // A bucket fills in order, on memory last used a turn of the ring ago: fetch the line that
-    // the waits after the next few will be written to.
-    if (b.size() + 4 < b.capacity()) __builtin_prefetch(b.data() + b.size() + 4, 1);
+    BucketOf(slice).push_back(w);
   } else {
     overflow_.push_back(w);
     std::push_heap(overflow_.begin(), overflow_.end(), LaterEnd);
   }
-}
-
-void WaitWheel::Push(const PendingWait& w) {
-  Place(w);
-  ++size_;
 }
 
 void WaitWheel::CollectDue(double clock, std::vector<PendingWait>& due) {

@@ -27,16 +27,33 @@ class WaitWheel {
 
   WaitWheel();
 
-  void Push(const PendingWait& w);
+  void Push(const PendingWait& w) {
+    // A wait whose end has already passed goes to the current slice.
+    const std::int64_t slice = SliceOf(w.until);
+    if (slice >= cursor_ && slice < cursor_ + kBuckets) {
+      std::vector<PendingWait>& b = BucketOf(slice);
+      b.push_back(w);
+      // A bucket fills in order, on memory last used a turn of the ring ago: fetch the line
+      // that the waits after the next few will be written to.
+      if (b.size() + 4 < b.capacity()) __builtin_prefetch(b.data() + b.size() + 4, 1);
+    } else {
+      Place(w);
+    }
+    ++size_;
+  }
   // Moves to `due` every wait that is over by `clock` (its end at or before it); the rest stay
   // queued. `due` comes out in no particular order.
   void CollectDue(double clock, std::vector<PendingWait>& due);
   std::size_t size() const { return size_; }
 
  private:
-  static std::int64_t SliceOf(double until);
+  static std::int64_t SliceOf(double until) {
+    const double s = until * kSlicesPerSecond;
+    const auto t = static_cast<std::int64_t>(s);
+    return t - (s < static_cast<double>(t) ? 1 : 0);  // the floor, below 0 too
+  }
   std::vector<PendingWait>& BucketOf(std::int64_t slice) { return buckets_[slice & (kBuckets - 1)]; }
-  void Place(const PendingWait& w);
+  void Place(const PendingWait& w);  // any wait: one already over, or beyond the ring
 
   std::vector<std::vector<PendingWait>> buckets_;
   std::int64_t cursor_ = 0;  // the earliest slice that may hold waits; the ring covers kBuckets from it
