@@ -64,16 +64,6 @@ StepWaits RouteWaits(Controller& c) {
           }};
 }
 
-// One frame of the route of a controller with the usual route fields (starttarget, target2,
-// target3, target4, myTransform, moveSpeed, rotationSpeed, distance, starttar, number) and
-// its Waitone … Waitfour routines.
-template <class Controller>
-void WalkOwnRoute(Controller& c, rt::ClipPlayer* clips, const RoutePlan& plan) {
-  rt::Transform* const targets[4] = {c.starttarget, c.target2, c.target3, c.target4};
-  WalkRoute({*c.myTransform, targets, c.moveSpeed, c.rotationSpeed, c.distance, &c.starttar, c.number, clips}, plan,
-            RouteWaits(c));
-}
-
 // The waypoint that a controller with the usual route fields walks towards (or waits at) in
 // this frame's route step, or null when its step is none of 1 to 4.
 template <class Controller>
@@ -83,6 +73,17 @@ rt::Transform* RouteTarget(const Controller& c) {
   for (int step = 1; step <= 4; ++step)
     if (c.number == static_cast<float>(step)) return targets[step % 4];
   return nullptr;
+}
+
+// One frame of the route of a controller with the usual route fields (starttarget, target2,
+// target3, target4, myTransform, moveSpeed, rotationSpeed, distance, starttar, number) and
+// its Waitone … Waitfour routines. The waypoint of the next frame is hinted to the frame loop.
+template <class Controller>
+void WalkOwnRoute(Controller& c, rt::ClipPlayer* clips, const RoutePlan& plan) {
+  rt::Transform* const targets[4] = {c.starttarget, c.target2, c.target3, c.target4};
+  WalkRoute({*c.myTransform, targets, c.moveSpeed, c.rotationSpeed, c.distance, &c.starttar, c.number, clips}, plan,
+            RouteWaits(c));
+  c.HintNextFrame(RouteTarget(c));
 }
 
 }  // namespace creatures

@@ -77,10 +77,16 @@ class Component {
   // Calls the handler `method` after `seconds` of scaled time (a routine of this component).
   void Invoke(std::string_view method, float seconds);
 
+  // Names what this component's next frame callback will read far from itself (a creature's
+  // next waypoint): the frame loop fetches it into the cache a few components ahead, beside
+  // the component's transform. Only a hint: it is never read through, and may be stale.
+  void HintNextFrame(const void* far) { frameHint_ = far; }
+
  private:
   friend class Engine;
   friend class Object;
   Object* object_ = nullptr;
+  const void* frameHint_ = nullptr;
   const ClassInfo* class_ = nullptr;
   // live_ && enabled_ && started_ && !destroyed_, kept in one byte for the frame loop.
   void RefreshRun() { run_ = live_ && enabled_ && started_ && !destroyed_; }

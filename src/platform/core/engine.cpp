@@ -119,15 +119,19 @@ template <int Kind>
 void Engine::RunList() {
   auto& list = lists_[Kind];
   const std::size_t n = list.size();  // components added meanwhile wait for their start
-  // The components a few places ahead, and then their objects' transforms, which most
-  // callbacks read, are fetched early: a scene of thousands of creatures is spread over far
-  // more memory than the caches hold. (Components live until the end of the frame.)
+  // The components a few places ahead, then their objects' transforms, which most callbacks
+  // read, and what they named as their next frame's far read (HintNextFrame), are fetched
+  // early: a scene of thousands of creatures is spread over far more memory than the caches
+  // hold. (Components live until the end of the frame; a hint is never read through.)
   constexpr std::size_t kComponentAhead = 8, kObjectAhead = 4;
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kComponentAhead < n)
       if (const Component* ahead = list[i + kComponentAhead]) __builtin_prefetch(ahead);
     if (i + kObjectAhead < n)
-      if (const Component* ahead = list[i + kObjectAhead]) __builtin_prefetch(&ahead->object_->transform_);
+      if (const Component* ahead = list[i + kObjectAhead]) {
+        __builtin_prefetch(&ahead->object_->transform_);
+        if (ahead->frameHint_) __builtin_prefetch(ahead->frameHint_);  // a stale one does no harm
+      }
     Component* c = list[i];
     if (c && c->run_) {
       if constexpr (Kind == 0) c->Update();
