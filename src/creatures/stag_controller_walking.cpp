@@ -47,8 +47,9 @@ void StagController_Walking::Awake() {
 }
 
 void StagController_Walking::Update() {
-  // This frame reads these far-apart objects: fetch them together, while the ground is sampled.
-  rt::Prefetch(creatures::RouteTarget(*this), headhit, bodyhit, clips_.Of(myTransform));
+  // This frame reads these far-apart objects: fetch them together, while the ground is sampled
+  // (the waypoint was hinted to the frame loop at the end of the last frame).
+  rt::Prefetch(headhit, bodyhit, clips_.Of(myTransform));
   creatures::SnapToTerrain(*myTransform, ground_);
   headshoot = headhit->headshoot;
   bodyshoot = bodyhit->bodyshoot;
