@@ -79,3 +79,32 @@ void BM_RoutineResume(benchmark::State& state) {
 BENCHMARK(BM_RoutineResume)->Arg(10000);
 
 }  // namespace
+
+// A herd's pauses: each of 10,000 behaviours starts one short routine every fourth frame (a
+// wait of 2.8 s, then a field set), so about 420,000 wait at any time. Time per routine,
+// started and ended, in the steady state (after 6 s); the frame's other work is the callbacks.
+class Pauser : public rt::Behaviour {
+ public:
+  float number = 0;
+  int phase = 0;
+  void Update() override {
+    if (++phase % 4 == 0) StartRoutine(Set(number, 2, 2.8f));
+  }
+  static rt::Routine Set(float& field, float value, float seconds) {
+    co_await rt::WaitForSeconds(seconds);
+    field = value;
+  }
+};
+
+void BM_RoutineChurn(benchmark::State& state) {
+  const int n = 10000;
+  auto engine = MakeScene<Pauser>(n);
+  int i = 0;
+  for (rt::Object* o : engine->AllObjects()) o->GetComponent<Pauser>()->phase = i++ % 4;
+  for (int f = 0; f < 360; ++f) engine->Frame(1.0f / 60);
+  for (auto _ : state) engine->Frame(1.0f / 60);
+  state.counters["ns_per_routine"] = benchmark::Counter(static_cast<double>(state.iterations()) * n / 4,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["routines"] = static_cast<double>(engine->routineCount());
+}
+BENCHMARK(BM_RoutineChurn)->Iterations(120)->Repetitions(5)->ReportAggregatesOnly(true);

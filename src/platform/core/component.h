@@ -97,7 +97,11 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
-  std::vector<Routine::Handle> routines_;  // the routines it started that still run
+  // The routines it started, for stopping them: ends do not touch it (a herd ends thousands
+  // of routines a frame), so it also names ended ones until it is next pruned, when it has
+  // grown to `routinesPruneAt_`.
+  std::vector<RoutineRef> routines_;
+  std::uint32_t routinesPruneAt_ = 16;
   std::uint32_t slots_[4] = {~0u, ~0u, ~0u, ~0u};  // index in each callback list
 };
 

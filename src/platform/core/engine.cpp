@@ -772,25 +772,32 @@ RoutineRef Engine::StartRoutine(Component& owner, Routine routine) {
     h.destroy();
     return {};
   }
-  auto& p = h.promise();
-  // A free slot comes with the id its next routine takes, so starting writes the table
-  // without reading it.
-  if (!freeRoutineIds_.empty()) {
-    p.id = freeRoutineIds_.back();
-    freeRoutineIds_.pop_back();
+  std::uint32_t slot;
+  if (!freeRoutineSlots_.empty()) {
+    slot = freeRoutineSlots_.back();
+    freeRoutineSlots_.pop_back();
   } else {
-    p.id = (std::uint64_t{1} << 32) | routines_.size();
-    routines_.push_back({1, {}});
+    slot = static_cast<std::uint32_t>(routines_.size());
+    routines_.emplace_back();
   }
-  routines_[static_cast<std::uint32_t>(p.id)].handle = h;
-  p.seq = nextRoutineSeq_++;
-  p.owner = &owner;
-  p.ownerSlot = static_cast<std::uint32_t>(owner.routines_.size());
-  owner.routines_.push_back(h);
+  const RoutineRef ref{nextRoutineSeq_++, slot};
+  routines_[slot] = {h, ref.seq};
+  h.promise().slot = slot;
+  NoteOwnRoutine(owner, ref);
   ++liveRoutines_;
-  RoutineRef ref{p.id};
   ResumeRoutine(h);
   return ref;
+}
+
+void Engine::NoteOwnRoutine(Component& owner, RoutineRef ref) {
+  std::vector<RoutineRef>& mine = owner.routines_;
+  if (mine.size() >= owner.routinesPruneAt_) {
+    // Drop the ones that have ended; the list then grows to twice what is left before the
+    // next pruning, so each start pays for at most two checks.
+    std::erase_if(mine, [this](RoutineRef r) { return !FindRoutine(r); });
+    owner.routinesPruneAt_ = static_cast<std::uint32_t>(std::max<std::size_t>(16, 2 * mine.size()));
+  }
+  mine.push_back(ref);
 }
 
 void Engine::ResumeRoutine(Routine::Handle h) {
@@ -802,43 +809,34 @@ void Engine::ResumeRoutine(Routine::Handle h) {
   if (h.done() || p.stopped) FinishRoutine(h);
 }
 
-Engine::RoutineEntry* Engine::FindRoutine(std::uint64_t id) {
-  auto slot = static_cast<std::uint32_t>(id & 0xffffffffu);
-  auto generation = static_cast<std::uint32_t>(id >> 32);
-  if (slot >= routines_.size()) return nullptr;
-  RoutineEntry& e = routines_[slot];
-  return e.generation == generation && e.handle ? &e : nullptr;
+Engine::RoutineEntry* Engine::FindRoutine(RoutineRef ref) {
+  if (ref.seq == 0 || ref.slot >= routines_.size()) return nullptr;
+  RoutineEntry& e = routines_[ref.slot];
+  return e.seq == ref.seq ? &e : nullptr;
 }
 
-const Engine::RoutineEntry* Engine::FindRoutine(std::uint64_t id) const {
-  return const_cast<Engine*>(this)->FindRoutine(id);
+const Engine::RoutineEntry* Engine::FindRoutine(RoutineRef ref) const {
+  return const_cast<Engine*>(this)->FindRoutine(ref);
 }
 
 void Engine::FinishRoutine(Routine::Handle h) {
   auto& p = h.promise();
-  bool normalEnd = h.done() && !p.stopped;
-  std::unique_ptr<std::vector<std::uint64_t>> waiters = std::move(p.waiters);
-  if (RoutineEntry* e = FindRoutine(p.id)) {
-    e->handle = {};
-    ++e->generation;
-    freeRoutineIds_.push_back((static_cast<std::uint64_t>(e->generation) << 32) | (p.id & 0xffffffffu));
-  }
-  --liveRoutines_;
-  if (Component* owner = p.owner) {
-    // Swap-remove from the owner's list, keeping the moved routine's slot right.
-    auto& list = owner->routines_;
-    std::uint32_t slot = p.ownerSlot;
-    if (slot < list.size() && list[slot] == h) {
-      list[slot] = list.back();
-      list[slot].promise().ownerSlot = slot;
-      list.pop_back();
+  const bool normalEnd = h.done() && !p.stopped;
+  const std::uint32_t slot = p.slot;
+  std::vector<RoutineRef> waiters;
+  if (p.awaited) {
+    if (auto it = routineWaiters_.find(slot); it != routineWaiters_.end()) {
+      waiters = std::move(it->second);
+      routineWaiters_.erase(it);
     }
   }
+  routines_[slot] = {};
+  freeRoutineSlots_.push_back(slot);
+  --liveRoutines_;
   h.destroy();
-  if (!waiters) return;
-  for (std::uint64_t w : *waiters) {
+  for (RoutineRef w : waiters) {
     RoutineEntry* e = FindRoutine(w);
-    if (!e || !e->handle) continue;
+    if (!e) continue;
     auto& wp = e->handle.promise();
     if (wp.stopped || wp.wait != Routine::Wait::Routine) continue;
     if (normalEnd) {
@@ -846,7 +844,6 @@ void Engine::FinishRoutine(Routine::Handle h) {
     } else {
       // A stopped routine releases its waiters at the next routine step.
       wp.wait = Routine::Wait::Frames;
-      ++wp.serial;
       QueueFrameWait(e->handle, frameCount_);
     }
   }
@@ -854,8 +851,14 @@ void Engine::FinishRoutine(Routine::Handle h) {
 
 void Engine::StopRoutines(Component& owner) {
   if (owner.routines_.empty()) return;
-  std::vector<Routine::Handle> list = owner.routines_;  // finishing edits the owner's list
-  for (Routine::Handle h : list) {
+  // Routines started while these stop (by a released waiter, say) go to a fresh list.
+  std::vector<RoutineRef> list = std::move(owner.routines_);
+  owner.routines_.clear();
+  owner.routinesPruneAt_ = 16;
+  for (RoutineRef r : list) {
+    RoutineEntry* e = FindRoutine(r);
+    if (!e) continue;
+    Routine::Handle h = e->handle;
     auto& p = h.promise();
     if (p.stopped) continue;
     p.stopped = true;
@@ -863,42 +866,37 @@ void Engine::StopRoutines(Component& owner) {
   }
 }
 
-void Engine::AwaitRoutine(Routine::Handle waiter, std::uint64_t awaited) {
+void Engine::AwaitRoutine(Routine::Handle waiter, RoutineRef awaited) {
   auto& wp = waiter.promise();
   wp.wait = Routine::Wait::Routine;
-  ++wp.serial;
-  if (RoutineEntry* e = FindRoutine(awaited); e && e->handle) {
-    auto& waiters = e->handle.promise().waiters;
-    if (!waiters) waiters = std::make_unique<std::vector<std::uint64_t>>();
-    waiters->push_back(wp.id);
+  if (RoutineEntry* e = FindRoutine(awaited)) {
+    e->handle.promise().awaited = true;
+    routineWaiters_[awaited.slot].push_back({routines_[wp.slot].seq, wp.slot});
   }
 }
 
 void Engine::AwaitSeconds(Routine::Handle waiter, float seconds) {
   auto& p = waiter.promise();
   p.wait = Routine::Wait::Seconds;
-  ++p.serial;
   const double until = time_ + static_cast<double>(seconds);
   // A wait that is over before it begins still lasts until the next frame.
   if (until <= time_ + kClockSlack) QueueFrameWait(waiter, frameCount_ + 1);
-  else timedWaits_.Push({until, p.id, p.seq, p.serial});
+  else timedWaits_.Push({until, waiter, routines_[p.slot].seq, p.slot});
 }
 
 void Engine::AwaitFrame(Routine::Handle waiter) {
-  auto& p = waiter.promise();
-  p.wait = Routine::Wait::Frames;
-  ++p.serial;
+  waiter.promise().wait = Routine::Wait::Frames;
   QueueFrameWait(waiter, frameCount_ + 1);
 }
 
 void Engine::QueueFrameWait(Routine::Handle h, std::uint64_t frame) {
-  auto& p = h.promise();
-  frameWaits_.push_back({frame, {0, p.id, p.seq, p.serial}});
+  const std::uint32_t slot = h.promise().slot;
+  frameWaits_.push_back({frame, {0, h, routines_[slot].seq, slot}});
 }
 
-bool Engine::RoutineRunning(std::uint64_t id) const {
-  const RoutineEntry* e = FindRoutine(id);
-  return e && e->handle && !e->handle.promise().stopped;
+bool Engine::RoutineRunning(RoutineRef ref) const {
+  const RoutineEntry* e = FindRoutine(ref);
+  return e && !e->handle.promise().stopped;
 }
 
 std::size_t Engine::routineCount() const { return liveRoutines_; }
@@ -920,29 +918,24 @@ void Engine::RunRoutines() {
   // In the order the routines were started.
   auto byStart = [](const PendingWait& a, const PendingWait& b) { return a.seq < b.seq; };
   if (!std::is_sorted(due.begin(), due.end(), byStart)) std::sort(due.begin(), due.end(), byStart);
-  // Each resume reads the routine's table entry, then its frame, then its place in its owner's
-  // list: each is fetched a few routines ahead, so that a herd's thousands of due routines do
-  // not wait on memory in turn.
-  constexpr std::size_t kEntryAhead = 24, kFrameAhead = 16, kOwnerAhead = 8;
+  // Each resume reads the routine's table entry and its frame: both are fetched a few
+  // routines ahead (the frame straight from the wait, before the entry says it is still
+  // live), so that a herd's thousands of due routines do not wait on memory in turn.
+  constexpr std::size_t kAhead = 12;
   const std::size_t n = due.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kEntryAhead < n) {
-      const auto slot = static_cast<std::uint32_t>(due[i + kEntryAhead].id);
-      if (slot < routines_.size()) __builtin_prefetch(&routines_[slot]);
+    if (i + kAhead < n) {
+      const PendingWait& ahead = due[i + kAhead];
+      __builtin_prefetch(&routines_[ahead.slot]);
+      __builtin_prefetch(ahead.routine.address());  // a stale one does no harm
     }
-    if (i + kFrameAhead < n)
-      if (const RoutineEntry* ahead = FindRoutine(due[i + kFrameAhead].id)) __builtin_prefetch(ahead->handle.address());
-    if (i + kOwnerAhead < n)
-      if (const RoutineEntry* ahead = FindRoutine(due[i + kOwnerAhead].id)) {
-        const auto& p = ahead->handle.promise();
-        if (p.owner && p.ownerSlot < p.owner->routines_.size()) __builtin_prefetch(&p.owner->routines_[p.ownerSlot]);
-      }
     const PendingWait& w = due[i];
-    RoutineEntry* e = FindRoutine(w.id);
-    if (!e) continue;  // it ended meanwhile
-    auto& p = e->handle.promise();
-    if (p.stopped || p.running || p.serial != w.serial) continue;  // stale: it waits anew
-    ResumeRoutine(e->handle);
+    const RoutineEntry& e = routines_[w.slot];  // the table never shrinks
+    if (e.seq != w.seq) continue;               // it ended meanwhile
+    const Routine::Handle h = e.handle;
+    const auto& p = h.promise();
+    if (p.stopped || p.running) continue;
+    ResumeRoutine(h);
   }
 }
 

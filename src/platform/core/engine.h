@@ -145,9 +145,9 @@ class Engine {
   // ---- Routines (used by Component and the awaiters) ----
   RoutineRef StartRoutine(Component& owner, Routine routine);
   void StopRoutines(Component& owner);
-  bool RoutineRunning(std::uint64_t id) const;
+  bool RoutineRunning(RoutineRef ref) const;
   std::size_t routineCount() const;
-  void AwaitRoutine(Routine::Handle waiter, std::uint64_t awaited);
+  void AwaitRoutine(Routine::Handle waiter, RoutineRef awaited);
   void AwaitSeconds(Routine::Handle waiter, float seconds);
   void AwaitFrame(Routine::Handle waiter);
 
@@ -155,11 +155,10 @@ class Engine {
   inline static Engine* current_ = nullptr;
   friend class Object;
   friend class Component;
-  // A routine's place in the table; its id is (generation << 32) | slot, so a finished
-  // routine's id never names the routine that reuses the slot.
+  // A routine's place in the table: its frame and start number (a free slot holds neither).
   struct RoutineEntry {
-    std::uint32_t generation = 0;
     Routine::Handle handle;
+    std::uint64_t seq = 0;
   };
   struct DelayedDestroy {
     unsigned long long id;
@@ -179,8 +178,9 @@ class Engine {
   void RunRoutines();
   void ResumeRoutine(Routine::Handle h);
   void FinishRoutine(Routine::Handle h);
-  RoutineEntry* FindRoutine(std::uint64_t id);
-  const RoutineEntry* FindRoutine(std::uint64_t id) const;
+  RoutineEntry* FindRoutine(RoutineRef ref);
+  const RoutineEntry* FindRoutine(RoutineRef ref) const;
+  void NoteOwnRoutine(Component& owner, RoutineRef ref);
   void ProcessDestroys();
   void MarkForDestroy(Object& object);
   void DestroyBatch(std::vector<Object*>& roots);
@@ -225,9 +225,11 @@ class Engine {
   bool inFrame_ = false;
   int guiPasses_ = 2;
 
-  // Routines by slot; free slots are reused.
+  // Routines by slot; free slots are reused, newest first.
   std::vector<RoutineEntry> routines_;
-  std::vector<std::uint64_t> freeRoutineIds_;  // free slots, as the id each one's next routine takes
+  std::vector<std::uint32_t> freeRoutineSlots_;
+  // The routines that wait for a routine to end, by the awaited routine's slot (few ever do).
+  std::unordered_map<std::uint32_t, std::vector<RoutineRef>> routineWaiters_;
   // Timed waits ordered by their end, and frame waits: a frame looks only at what is due.
   WaitWheel timedWaits_;
   struct FrameWait {

@@ -9,7 +9,7 @@ namespace rt {
 
 bool RoutineRef::running() const {
   Engine* e = Engine::CurrentOrNull();
-  return id != 0 && e && e->RoutineRunning(id);
+  return seq != 0 && e && e->RoutineRunning(*this);
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -21,7 +21,7 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept { Engine::C
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitFrame(h); }
 
-void RoutineAwaiter::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitRoutine(h, ref.id); }
+void RoutineAwaiter::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitRoutine(h, ref); }
 
 void* Routine::promise_type::operator new(std::size_t size) { return BlockPool::Routines().Take(size); }
 

@@ -14,17 +14,17 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <utility>
-#include <vector>
 
 namespace rt {
 
 class Component;
 
-// Names a started routine; it can be awaited and asked whether it is still running.
+// Names a started routine; it can be awaited and asked whether it is still running. A
+// routine's start number is never reused, so a ref never names a later routine in its slot.
 struct RoutineRef {
-  std::uint64_t id = 0;
+  std::uint64_t seq = 0;   // start number; 0 names no routine
+  std::uint32_t slot = 0;  // its place in the engine's table of routines
   bool running() const;
 };
 
@@ -43,15 +43,13 @@ class Routine {
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
 
-    std::uint64_t id = 0;
-    std::uint64_t seq = 0;         // start order
-    Component* owner = nullptr;
-    std::uint32_t serial = 0;      // counts the waits, so the scheduler knows a stale entry
-    std::uint32_t ownerSlot = 0;   // index in the owner's list of routines
+    // Eight bytes, so that the frame of a short routine (a wait and a field set) is one
+    // cache line: the rest of what the scheduler knows of it is in its table entry.
+    std::uint32_t slot = 0;  // its place in the engine's table of routines
     Wait wait = Wait::None;
     bool running = false;
     bool stopped = false;
-    std::unique_ptr<std::vector<std::uint64_t>> waiters;  // routines waiting for this one, if any
+    bool awaited = false;    // other routines wait for it to end
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -12,12 +12,13 @@
 
 namespace rt {
 
-// A routine's wait as the scheduler queues it; stale once the routine ended or waits anew.
+// A routine's wait as the scheduler queues it. A routine waits for one thing at a time, so
+// the entry is stale only once the routine has ended (its table slot no longer holds `seq`).
 struct PendingWait {
-  double until;       // timed waits: the scaled clock at which the wait is over
-  std::uint64_t id;   // the routine's id: its slot in the engine's table and generation
-  std::uint64_t seq;  // start order
-  std::uint32_t serial;
+  double until;             // timed waits: the scaled clock at which the wait is over
+  Routine::Handle routine;  // fetched ahead while the table entry is checked; never read first
+  std::uint64_t seq;        // the routine's start number: start order, and its identity
+  std::uint32_t slot;       // its place in the engine's table
 };
 
 class WaitWheel {

@@ -36,15 +36,15 @@ TEST(WaitWheel, EachWaitIsCollectedOnceAtTheFirstClockPastItsEnd) {
     for (int round = 0; round < 400; ++round) {
       for (int k = 0; k < 20; ++k) {
         const double until = clock + wait(rng);
-        wheel.Push({until, next, next, 0});
+        wheel.Push({until, {}, next, 0});
         pending[next++] = until;
       }
       clock += c.maxStep > 0 ? step(rng) : (round % 50 == 49 ? 40.0 : 0.0);
       due.clear();
       wheel.CollectDue(clock, due);
       for (const rt::PendingWait& w : due) {
-        auto it = pending.find(w.id);
-        ASSERT_NE(it, pending.end()) << "wait " << w.id << " came out twice";
+        auto it = pending.find(w.seq);
+        ASSERT_NE(it, pending.end()) << "wait " << w.seq << " came out twice";
         EXPECT_LE(it->second, clock);
         pending.erase(it);
       }
@@ -103,6 +103,34 @@ TEST_F(SchedulerTest, DueRoutinesResumeInStartOrderAndLongWaitsEndOnTime) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   EXPECT_GE(rt::Time::time(), 100.15);
   EXPECT_LT(rt::Time::time(), 140.15);
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+// A component that has started and ended many routines still stops every one it has
+// running, and a ref to a routine that ended never names the later one in its slot.
+TEST_F(SchedulerTest, StoppingReachesEveryRunningRoutineAfterManyHaveEnded) {
+  Waiter* w = Make("W");
+  Waiter* other = engine.CreateObject("Other")->AddComponent<Waiter>();
+  other->order = &order;
+  engine.Frame(0.1f);
+  rt::RoutineRef first = w->StartRoutine(w->After(0.05f, 0));
+  for (int f = 0; f < 300; ++f) {
+    w->StartRoutine(w->After(0.05f, 0));     // each ends in the next frame
+    if (f % 7 == 0) w->StartRoutine(w->After(1000.0f, 1));  // runs on
+    engine.Frame(0.1f);
+  }
+  EXPECT_FALSE(first.running());
+  rt::RoutineRef theirs = other->StartRoutine(other->After(5.0f, 2));  // may reuse first's slot
+  EXPECT_TRUE(theirs.running());
+  EXPECT_FALSE(first.running());
+  const std::size_t longOnes = (300 + 6) / 7;
+  EXPECT_EQ(engine.routineCount(), longOnes + 1);
+  order.clear();
+  w->StopAllRoutines();
+  EXPECT_EQ(engine.routineCount(), 1u);
+  engine.SetTimeScale(400);
+  for (int f = 0; f < 40; ++f) engine.Frame(0.1f);
+  EXPECT_EQ(order, (std::vector<int>{2}));  // none of the long ones came back
   EXPECT_EQ(engine.routineCount(), 0u);
 }
 
