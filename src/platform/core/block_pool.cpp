@@ -45,15 +45,4 @@ void BlockPool::GiveBack(void* block) noexcept {
   if (block) ::operator delete(block, std::align_val_t{kLine});
 }
 
-// Never destroyed: objects and frames of static engines may be freed after every static.
-BlockPool& BlockPool::Scene() {
-  static BlockPool* pool = new BlockPool;
-  return *pool;
-}
-
-BlockPool& BlockPool::Routines() {
-  static BlockPool* pool = new BlockPool;
-  return *pool;
-}
-
 }  // namespace rt

@@ -52,8 +52,15 @@ class BlockPool {
 
   // The pools of the engine: scene objects and components share one, routine frames have
   // their own (they come and go by the thousand a frame).
-  static BlockPool& Scene();
-  static BlockPool& Routines();
+  // Never destroyed: objects and frames of static engines may be freed after every static.
+  static BlockPool& Scene() {
+    static BlockPool* pool = new BlockPool;
+    return *pool;
+  }
+  static BlockPool& Routines() {
+    static BlockPool* pool = new BlockPool;
+    return *pool;
+  }
 
  private:
   // Under the address sanitizer every block comes from the heap.

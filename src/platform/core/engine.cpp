@@ -9,12 +9,6 @@
 
 namespace rt {
 namespace {
-// Absorbs the rounding of a clock summed from frame times, so that 3.0 s at 60 frames per
-// second is exactly 180 frames.
-constexpr double kClockSlack = 1e-6;
-}  // namespace
-
-namespace {
 struct InstallerEntry {
   int order;
   std::string name;
@@ -783,21 +777,19 @@ RoutineRef Engine::StartRoutine(Component& owner, Routine routine) {
   const RoutineRef ref{nextRoutineSeq_++, slot};
   routines_[slot] = {h, ref.seq};
   h.promise().slot = slot;
-  NoteOwnRoutine(owner, ref);
+  if (owner.routines_.size() >= owner.routinesPruneAt_) PruneOwnRoutines(owner);
+  owner.routines_.push_back(ref);
   ++liveRoutines_;
   ResumeRoutine(h);
   return ref;
 }
 
-void Engine::NoteOwnRoutine(Component& owner, RoutineRef ref) {
+void Engine::PruneOwnRoutines(Component& owner) {
+  // Drop the ones that have ended; the list then grows to twice what is left before the
+  // next pruning, so each start pays for at most two checks.
   std::vector<RoutineRef>& mine = owner.routines_;
-  if (mine.size() >= owner.routinesPruneAt_) {
-    // Drop the ones that have ended; the list then grows to twice what is left before the
-    // next pruning, so each start pays for at most two checks.
-    std::erase_if(mine, [this](RoutineRef r) { return !FindRoutine(r); });
-    owner.routinesPruneAt_ = static_cast<std::uint32_t>(std::max<std::size_t>(16, 2 * mine.size()));
-  }
-  mine.push_back(ref);
+  std::erase_if(mine, [this](RoutineRef r) { return !FindRoutine(r); });
+  owner.routinesPruneAt_ = static_cast<std::uint32_t>(std::max<std::size_t>(16, 2 * mine.size()));
 }
 
 void Engine::ResumeRoutine(Routine::Handle h) {
@@ -873,25 +865,6 @@ void Engine::AwaitRoutine(Routine::Handle waiter, RoutineRef awaited) {
     e->handle.promise().awaited = true;
     routineWaiters_[awaited.slot].push_back({routines_[wp.slot].seq, wp.slot});
   }
-}
-
-void Engine::AwaitSeconds(Routine::Handle waiter, float seconds) {
-  auto& p = waiter.promise();
-  p.wait = Routine::Wait::Seconds;
-  const double until = time_ + static_cast<double>(seconds);
-  // A wait that is over before it begins still lasts until the next frame.
-  if (until <= time_ + kClockSlack) QueueFrameWait(waiter, frameCount_ + 1);
-  else timedWaits_.Push({until, waiter, routines_[p.slot].seq, p.slot});
-}
-
-void Engine::AwaitFrame(Routine::Handle waiter) {
-  waiter.promise().wait = Routine::Wait::Frames;
-  QueueFrameWait(waiter, frameCount_ + 1);
-}
-
-void Engine::QueueFrameWait(Routine::Handle h, std::uint64_t frame) {
-  const std::uint32_t slot = h.promise().slot;
-  frameWaits_.push_back({frame, {0, h, routines_[slot].seq, slot}});
 }
 
 bool Engine::RoutineRunning(RoutineRef ref) const {

@@ -148,10 +148,24 @@ class Engine {
   bool RoutineRunning(RoutineRef ref) const;
   std::size_t routineCount() const;
   void AwaitRoutine(Routine::Handle waiter, RoutineRef awaited);
-  void AwaitSeconds(Routine::Handle waiter, float seconds);
-  void AwaitFrame(Routine::Handle waiter);
+  // A routine's start queues its first wait: these are inline.
+  void AwaitSeconds(Routine::Handle waiter, float seconds) {
+    auto& p = waiter.promise();
+    p.wait = Routine::Wait::Seconds;
+    const double until = time_ + static_cast<double>(seconds);
+    // A wait that is over before it begins still lasts until the next frame.
+    if (until <= time_ + kClockSlack) QueueFrameWait(waiter, frameCount_ + 1);
+    else timedWaits_.Push({until, waiter, routines_[p.slot].seq, p.slot});
+  }
+  void AwaitFrame(Routine::Handle waiter) {
+    waiter.promise().wait = Routine::Wait::Frames;
+    QueueFrameWait(waiter, frameCount_ + 1);
+  }
 
  private:
+  // Absorbs the rounding of a clock summed from frame times, so that 3.0 s at 60 frames per
+  // second is exactly 180 frames.
+  static constexpr double kClockSlack = 1e-6;
   inline static Engine* current_ = nullptr;
   friend class Object;
   friend class Component;
@@ -180,7 +194,7 @@ class Engine {
   void FinishRoutine(Routine::Handle h);
   RoutineEntry* FindRoutine(RoutineRef ref);
   const RoutineEntry* FindRoutine(RoutineRef ref) const;
-  void NoteOwnRoutine(Component& owner, RoutineRef ref);
+  void PruneOwnRoutines(Component& owner);
   void ProcessDestroys();
   void MarkForDestroy(Object& object);
   void DestroyBatch(std::vector<Object*>& roots);
@@ -239,7 +253,10 @@ class Engine {
   std::vector<FrameWait> frameWaits_;
   std::vector<FrameWait> frameScratch_;
   std::vector<PendingWait> dueScratch_;
-  void QueueFrameWait(Routine::Handle h, std::uint64_t frame);
+  void QueueFrameWait(Routine::Handle h, std::uint64_t frame) {
+    const std::uint32_t slot = h.promise().slot;
+    frameWaits_.push_back({frame, {0, h, routines_[slot].seq, slot}});
+  }
   std::uint64_t nextRoutineSeq_ = 1;
   std::size_t liveRoutines_ = 0;
 
@@ -281,6 +298,10 @@ T* Engine::GetService() const {
   auto it = serviceByType_.find(std::type_index(typeid(T)));
   return it == serviceByType_.end() ? nullptr : static_cast<T*>(it->second);
 }
+
+// The awaiters that start a routine's waits, inline beside the engine they queue in.
+inline void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitSeconds(h, seconds); }
+inline void NextFrame::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitFrame(h); }
 
 }  // namespace rt
 

@@ -1,7 +1,6 @@
 // Awaiters of timed routines: they record what the routine waits for; the engine resumes it.
 #include "platform/core/routine.h"
 
-#include "platform/core/block_pool.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -17,16 +16,6 @@ void Routine::promise_type::unhandled_exception() {
   stopped = true;
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitSeconds(h, seconds); }
-
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitFrame(h); }
-
 void RoutineAwaiter::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitRoutine(h, ref); }
-
-void* Routine::promise_type::operator new(std::size_t size) { return BlockPool::Routines().Take(size); }
-
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  BlockPool::Routines().Give(frame, size);
-}
 
 }  // namespace rt

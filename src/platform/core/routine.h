@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/core/block_pool.h"
+
 namespace rt {
 
 class Component;
@@ -40,8 +42,8 @@ class Routine {
     void unhandled_exception();
     // Frames come from the routines' block pool: routines start and end by the thousand a
     // frame, and a block freed in one frame is still in the cache when the next one starts.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* frame, std::size_t size) noexcept;
+    static void* operator new(std::size_t size) { return BlockPool::Routines().Take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Routines().Give(frame, size); }
 
     // Eight bytes, so that the frame of a short routine (a wait and a field set) is one
     // cache line: the rest of what the scheduler knows of it is in its table entry.
@@ -81,14 +83,14 @@ struct WaitForSeconds {
   float seconds;
   explicit WaitForSeconds(float s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept;
+  inline void await_suspend(Routine::Handle h) const noexcept;  // in engine.h
   void await_resume() const noexcept {}
 };
 
 // co_await NextFrame(): resumes in the next frame's routine step.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept;
+  inline void await_suspend(Routine::Handle h) const noexcept;  // in engine.h
   void await_resume() const noexcept {}
 };
 

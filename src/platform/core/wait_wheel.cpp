@@ -13,7 +13,7 @@ WaitWheel::WaitWheel() : buckets_(kBuckets) {}
 void WaitWheel::Place(const PendingWait& w) {
   const std::int64_t slice = std::max(SliceOf(w.until), cursor_);
   if (slice < cursor_ + kBuckets) {
-    BucketOf(slice).push_back(w);
+    BucketOf(slice).Add(w);
   } else {
     overflow_.push_back(w);
     std::push_heap(overflow_.begin(), overflow_.end(), LaterEnd);
@@ -31,25 +31,25 @@ void WaitWheel::CollectDue(double clock, std::vector<PendingWait>& due) {
   // turn of the ring, however far the clock has jumped.
   const std::int64_t end = std::min(last, cursor_ + kBuckets);
   for (std::int64_t s = cursor_; s < end; ++s) {
-    std::vector<PendingWait>& b = BucketOf(s);
+    Bucket& b = BucketOf(s);
     due.insert(due.end(), b.begin(), b.end());
-    b.clear();
+    b.Clear();
   }
   cursor_ = last;
   // Waits from the overflow that the ring now reaches.
   while (!overflow_.empty() && SliceOf(overflow_.front().until) < cursor_ + kBuckets) {
     std::pop_heap(overflow_.begin(), overflow_.end(), LaterEnd);
-    BucketOf(std::max(SliceOf(overflow_.back().until), cursor_)).push_back(overflow_.back());
+    BucketOf(std::max(SliceOf(overflow_.back().until), cursor_)).Add(overflow_.back());
     overflow_.pop_back();
   }
   // The clock's own slice: some of its waits end later in the slice.
-  std::vector<PendingWait>& b = BucketOf(cursor_);
+  Bucket& b = BucketOf(cursor_);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < b.size(); ++i) {
     if (b[i].until <= clock) due.push_back(b[i]);
     else b[kept++] = b[i];
   }
-  b.resize(kept);
+  b.Keep(kept);
   size_ -= due.size() - before;
 }
 

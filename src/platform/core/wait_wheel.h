@@ -31,15 +31,8 @@ class WaitWheel {
   void Push(const PendingWait& w) {
     // A wait whose end has already passed goes to the current slice.
     const std::int64_t slice = SliceOf(w.until);
-    if (slice >= cursor_ && slice < cursor_ + kBuckets) {
-      std::vector<PendingWait>& b = BucketOf(slice);
-      b.push_back(w);
-      // A bucket fills in order, on memory last used a turn of the ring ago: fetch the line
-      // that the waits after the next few will be written to.
-      if (b.size() + 4 < b.capacity()) __builtin_prefetch(b.data() + b.size() + 4, 1);
-    } else {
-      Place(w);
-    }
+    if (slice >= cursor_ && slice < cursor_ + kBuckets) BucketOf(slice).Add(w);
+    else Place(w);
     ++size_;
   }
   // Moves to `due` every wait that is over by `clock` (its end at or before it); the rest stay
@@ -53,10 +46,33 @@ class WaitWheel {
     const auto t = static_cast<std::int64_t>(s);
     return t - (s < static_cast<double>(t) ? 1 : 0);  // the floor, below 0 too
   }
-  std::vector<PendingWait>& BucketOf(std::int64_t slice) { return buckets_[slice & (kBuckets - 1)]; }
+  // A bucket: waits in the order they were queued. Appending is inline (a routine's start
+  // queues one), growing is not; memory is kept when the bucket is emptied.
+  class Bucket {
+   public:
+    void Add(const PendingWait& w) {
+      if (size_ == waits_.size()) [[unlikely]] Grow();
+      waits_[size_++] = w;
+      // A bucket fills in order, on memory last used a turn of the ring ago: fetch the line
+      // that the waits after the next few will be written to.
+      if (size_ + 4 < waits_.size()) __builtin_prefetch(&waits_[size_ + 4], 1);
+    }
+    const PendingWait* begin() const { return waits_.data(); }
+    const PendingWait* end() const { return waits_.data() + size_; }
+    PendingWait& operator[](std::size_t i) { return waits_[i]; }
+    std::size_t size() const { return size_; }
+    void Keep(std::size_t n) { size_ = n; }  // the first n stay
+    void Clear() { size_ = 0; }
+
+   private:
+    void Grow() { waits_.resize(waits_.empty() ? 16 : 2 * waits_.size()); }
+    std::vector<PendingWait> waits_;
+    std::size_t size_ = 0;
+  };
+  Bucket& BucketOf(std::int64_t slice) { return buckets_[slice & (kBuckets - 1)]; }
   void Place(const PendingWait& w);  // any wait: one already over, or beyond the ring
 
-  std::vector<std::vector<PendingWait>> buckets_;
+  std::vector<Bucket> buckets_;
   std::int64_t cursor_ = 0;  // the earliest slice that may hold waits; the ring covers kBuckets from it
   std::vector<PendingWait> overflow_;  // a min-heap on `until`: waits beyond the ring
   std::size_t size_ = 0;
