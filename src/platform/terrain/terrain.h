@@ -120,9 +120,15 @@ class Terrain : public Collider {
 
 inline float Terrain::SampleHeight(const Vector3& worldPos, TerrainCell& cell) const {
   const Vector3 origin = Origin();
+  // Still over the cell it read last, of this grid (a walker's usual frame): the clamps and
+  // the cell lookup of the general way give this same cell and position within it.
+  const float fx = (worldPos.x - origin.x) * invCellX_, fz = (worldPos.z - origin.z) * invCellZ_;
+  const float tx = fx - static_cast<float>(cell.i), tz = fz - static_cast<float>(cell.j);
+  if (cell.grid == version_ && tx >= 0 && tx < 1 && tz >= 0 && tz < 1) [[likely]]
+    return origin.y + CellHeight(cell.h00, cell.h10, cell.h01, cell.h11, tx, tz);
   if (res_ < 2) return origin.y;
   const CellPoint c = CellUnder(worldPos, origin);
-  if (c.i != cell.i || c.j != cell.j || cell.grid != version_) ReadCell(c, cell);
+  ReadCell(c, cell);
   return origin.y + CellHeight(cell.h00, cell.h10, cell.h01, cell.h11, c.tx, c.tz);
 }
 
