@@ -4,8 +4,8 @@
 namespace creatures {
 
 void FleeLegs(rt::Transform& body, rt::Transform* const (&runpoints)[3], float runSpeed, float rotationSpeed,
-              rt::ClipPlayer* clips, float& distance, float& runnumber, const std::string& runClip,
-              const std::string& standClip) {
+              rt::ClipPlayer* clips, float& distance, float& runnumber, const rt::ClipName& runClip,
+              const rt::ClipName& standClip) {
   constexpr float kReach = 3.0f;
   if (runnumber == 1.0f) {
     distance = Leg(body, runpoints[0]->position(), runSpeed, rotationSpeed, clips, runClip, kReach);

@@ -11,7 +11,7 @@ namespace creatures {
 // runpoints[1], 3 to runpoints[2] (the last: arriving there replays `standClip` every
 // frame). `distance` keeps the last leg's measure.
 void FleeLegs(rt::Transform& body, rt::Transform* const (&runpoints)[3], float runSpeed, float rotationSpeed,
-              rt::ClipPlayer* clips, float& distance, float& runnumber, const std::string& runClip = "run",
-              const std::string& standClip = "swing");
+              rt::ClipPlayer* clips, float& distance, float& runnumber, const rt::ClipName& runClip = kRunClip,
+              const rt::ClipName& standClip = kSwingClip);
 
 }  // namespace creatures

@@ -14,7 +14,7 @@ void TurnTowards(rt::Transform& body, const rt::Vector3& target, float rotationS
 }
 
 float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rotationSpeed, rt::ClipPlayer* clips,
-          const std::string& clip, float threshold, LegMove move) {
+          const rt::ClipName& clip, float threshold, LegMove move) {
   float distance = rt::Vector3::Distance(body.position(), target);
   bool moves = move == LegMove::AboveThreshold ? distance > threshold : distance >= threshold;
   if (moves) {

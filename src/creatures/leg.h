@@ -20,7 +20,12 @@ enum class LegMove { AboveThreshold, AtLeastThreshold };
 //    steps forward by speed × frame time along the turned forward direction.
 // Returns the distance measured in step 1, which the caller compares for its arrival.
 float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rotationSpeed, rt::ClipPlayer* clips,
-          const std::string& clip, float threshold = 3.0f, LegMove move = LegMove::AboveThreshold);
+          const rt::ClipName& clip, float threshold = 3.0f, LegMove move = LegMove::AboveThreshold);
+
+// Clips that several creatures play by these names.
+inline const rt::ClipName kRunClip{"run"};
+inline const rt::ClipName kSwingClip{"swing"};
+inline const rt::ClipName kBiteClip{"bite"};
 
 // Turns `body` towards the horizontal direction of `target` by the blend factor
 // rotationSpeed × frame time; a target straight above or below leaves the rotation alone.

@@ -76,17 +76,17 @@ void LionController::AttackRoute(rt::ClipPlayer* clips) {
   // The lion's charge moves while 3.0 or more away, not only while farther than 3.0.
   constexpr auto kMove = creatures::LegMove::AtLeastThreshold;
   if (attacknumber == 1.0f) {
-    distance = creatures::Leg(*myTransform, attackpoint1->position(), runSpeed, rotationSpeed, clips, "run", 3.0f,
+    distance = creatures::Leg(*myTransform, attackpoint1->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip, 3.0f,
                               kMove);
     if (distance < 3.0f) attacknumber = 2;
   }
   if (attacknumber == 2.0f) {
-    distance = creatures::Leg(*myTransform, attackpoint2->position(), runSpeed, rotationSpeed, clips, "run", 3.0f,
+    distance = creatures::Leg(*myTransform, attackpoint2->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip, 3.0f,
                               kMove);
     if (distance < 3.0f) attacknumber = 3;
   }
   if (attacknumber == 3.0f) {
-    distance = creatures::Leg(*myTransform, player->position(), runSpeed, rotationSpeed, clips, "run", 3.0f, kMove);
+    distance = creatures::Leg(*myTransform, player->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip, 3.0f, kMove);
     if (distance < attackdistance) {
       if (clips) clips->Play("clawsAttackCombo");
       // Full facing, up and down too: the claws go for the player's view.

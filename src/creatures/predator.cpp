@@ -30,8 +30,8 @@ void Bite(float damage) {
 }
 
 float PlayerLeg(rt::Transform& body, const rt::Transform& player, float speed, float rotationSpeed,
-                rt::ClipPlayer* clips, float reach, const std::string& biteClip, float damage) {
-  float distance = Leg(body, player.position(), speed, rotationSpeed, clips, "run", reach);
+                rt::ClipPlayer* clips, float reach, const rt::ClipName& biteClip, float damage) {
+  float distance = Leg(body, player.position(), speed, rotationSpeed, clips, kRunClip, reach);
   // Exactly `reach` is neither a step nor a bite.
   if (distance < reach) {
     if (clips) clips->Play(biteClip);

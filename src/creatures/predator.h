@@ -32,7 +32,7 @@ void Bite(float damage);
 // `reach`; when the distance measured before the step is less than `reach`, plays
 // `biteClip` and bites `damage`. Returns the distance.
 float PlayerLeg(rt::Transform& body, const rt::Transform& player, float speed, float rotationSpeed,
-                rt::ClipPlayer* clips, float reach, const std::string& biteClip, float damage);
+                rt::ClipPlayer* clips, float reach, const rt::ClipName& biteClip, float damage);
 
 // The wandering bears' step: "walk" cross-faded on the body's clips over 0.1 s, then one
 // step of the tour of tagged targets by the controller's own object `self`.

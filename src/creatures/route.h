@@ -10,11 +10,11 @@ namespace creatures {
 // How a controller walks its route: its moving clip and, per waypoint, the clip played on
 // arrival and the wait before the next step.
 struct RoutePlan {
-  std::string moveClip = "walk";
-  std::string firstArrivalClip = "swing";  // at starttarget, after the first leg
+  rt::ClipName moveClip = "walk";
+  rt::ClipName firstArrivalClip = "swing";  // at starttarget, after the first leg
   float firstWait = 3.0f;                  // then `number` becomes 1
   struct Step {
-    std::string arrivalClip;
+    rt::ClipName arrivalClip;
     float wait;
   };
   Step steps[4] = {{"idle", 2.8f}, {"idle", 3.0f}, {"swing", 2.8f}, {"idle", 2.0f}};  // number 1..4

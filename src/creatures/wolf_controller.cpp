@@ -81,11 +81,11 @@ void Wolf_Controller::AttackRoute(rt::ClipPlayer* clips) {
   rt::Transform* const points[5] = {attackpoint1, attackpoint2, attackpoint3, attackpoint4, attackpoint5};
   for (int step = 1; step <= 5; ++step) {
     if (attacknumber != static_cast<float>(step)) continue;
-    distance = creatures::Leg(*myTransform, points[step - 1]->position(), runSpeed, rotationSpeed, clips, "run");
+    distance = creatures::Leg(*myTransform, points[step - 1]->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip);
     if (distance < 3.0f) attacknumber = static_cast<float>(step + 1);
   }
   if (attacknumber == 6.0f)
-    distance = creatures::PlayerLeg(*myTransform, *player, runSpeed, rotationSpeed, clips, kBiteReach, "bite",
+    distance = creatures::PlayerLeg(*myTransform, *player, runSpeed, rotationSpeed, clips, kBiteReach, creatures::kBiteClip,
                                     kBiteDamage);
 }
 

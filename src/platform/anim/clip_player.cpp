@@ -14,14 +14,14 @@ void ClipPlayer::Reflect(ClassBuilder<ClipPlayer>& c) {
   c.Field("model", &ClipPlayer::model);
   c.Field("clip", &ClipPlayer::clip);
   c.State("playing", &ClipPlayer::playing_);
-  c.Handler("Play", &ClipPlayer::Play);
+  c.Handler("Play", static_cast<void (ClipPlayer::*)(const std::string&)>(&ClipPlayer::Play));
   c.Handler("Stop", &ClipPlayer::Stop);
 }
 DINO_COMPONENT(ClipPlayer)
 
 ClipPlayer::ClipPlayer(const ClipPlayer& o)
-    : Behaviour(o), playing_(o.playing_), boundModel_(o.boundModel_), solo_(o.solo_), model(o.model), clip(o.clip),
-      layers_(o.layers_), current_(o.current_) {}
+    : Behaviour(o), playing_(o.playing_), boundModel_(o.boundModel_), current_(o.current_), solo_(o.solo_),
+      model(o.model), clip(o.clip), layers_(o.layers_) {}
 
 ClipPlayer::~ClipPlayer() {
   if (service_) service_->Remove(*this);

@@ -13,6 +13,30 @@ namespace rt {
 
 class AnimationService;
 
+// The name of a clip that game code plays again and again (a creature replays its walk every
+// frame): it remembers the clip's index in the model it was last played from, so replaying
+// the clip that already plays compares two numbers instead of two names. Keep one per name
+// (a constant), not a temporary per call.
+class ClipName {
+ public:
+  ClipName(const char* text) : text_(text) {}  // NOLINT: a clip name is its text
+  explicit ClipName(std::string text) : text_(std::move(text)) {}
+  const std::string& text() const { return text_; }
+
+ private:
+  friend class ClipPlayer;
+  int IndexIn(const Model& m) const {
+    if (m.serial() != model_) {
+      model_ = m.serial();
+      index_ = m.ClipIndex(text_);
+    }
+    return index_;
+  }
+  std::string text_;
+  mutable std::uint64_t model_ = 0;  // the serial of the model index_ belongs to
+  mutable int index_ = -1;
+};
+
 // Aligned to a cache line, with what replaying the playing clip reads (creatures do so every
 // frame) in the line after the component's own; the playing clip's name comes first, so that
 // comparing it (which reads its text a vector at a time) stays in that line too.
@@ -20,6 +44,7 @@ class alignas(64) ClipPlayer : public Behaviour {
  private:
   std::string playing_;
   const Model* boundModel_ = nullptr;
+  int current_ = -1;   // clip index of the playing clip
   bool solo_ = false;  // one layer, the playing clip's, at full weight and not fading
 
  public:
@@ -33,6 +58,12 @@ class alignas(64) ClipPlayer : public Behaviour {
 
   // Stops every other clip and plays `name` from its start; the clip already playing runs on.
   void Play(const std::string& name);
+  void Play(const char* name) { Play(std::string(name)); }
+  void Play(const ClipName& name) {
+    // Replaying the clip that already plays alone at full weight changes nothing.
+    if (solo_ && model && model == boundModel_ && current_ >= 0 && name.IndexIn(*model) == current_) return;
+    Play(name.text());
+  }
   // Blends to `name` over `seconds` (the others fade out); the clip already playing runs on.
   void CrossFade(const std::string& name, float seconds);
   // Stops every clip; the parts keep their last pose.
@@ -74,7 +105,6 @@ class alignas(64) ClipPlayer : public Behaviour {
   void NoteSolo();  // after every change to the layers
 
   std::vector<Layer> layers_;
-  int current_ = -1;  // clip index of the playing clip
   bool bound_ = false;
   bool autoPlayed_ = false;
   std::vector<Transform*> parts_;  // per model part; null when the creature lacks it

@@ -213,6 +213,7 @@ bool ParseModel(const std::string& text, const std::string& displayName, Model& 
   }
   out.parts = std::move(m.parts);
   out.clips = std::move(m.clips);
+  out.NoteChanged();
   return true;
 }
 

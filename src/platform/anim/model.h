@@ -1,6 +1,7 @@
 // Creature models as data: named parts in a hierarchy with a rest pose, and keyframed clips
 // that move those parts. Loaded from assets/models/*.json (docs/anim-audio-device.md).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,15 @@ class Model : public Asset {
   const AnimClip* FindClip(std::string_view name) const;
   int ClipIndex(std::string_view name) const;  // -1 when unknown
   int PartIndex(std::string_view name) const;  // -1 when unknown
+
+  // Differs between models and changes when one is loaded again (code that edits `clips`
+  // calls NoteChanged()): what remembers clip indices by model (rt::ClipName) asks again.
+  std::uint64_t serial() const { return serial_; }
+  void NoteChanged() { serial_ = ++serials_; }
+
+ private:
+  inline static std::uint64_t serials_ = 0;
+  std::uint64_t serial_ = ++serials_;
 };
 
 // Reads a model from JSON text; false with "<file>: <JSON path>: <what was expected>" in

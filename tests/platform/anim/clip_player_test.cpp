@@ -2,6 +2,8 @@
 // model files, and the animator's parameters.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/anim/animation_service.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/clip_player.h"
@@ -74,6 +76,34 @@ TEST_F(ClipTest, ReplayingThePlayingClipRunsOnAnotherClipRewinds) {
   Frames(60);  // idle is 2 s long: halfway, the head is fully lowered
   EXPECT_NEAR(player->normalizedTime(), 0.5f, 1e-4f);
   EXPECT_LT(AngleTo(Part("Body/Head"), {25, 0, 0}), 0.05f);
+}
+
+// A remembered clip name replays the playing clip without rewinding it, switches to another
+// clip as a plain play does, and follows a model whose clips changed places.
+TEST_F(ClipTest, ARememberedClipNameReplaysSwitchesAndFollowsClipsThatChangedPlaces) {
+  static const rt::ClipName kWalk{"walk"}, kIdle{"idle"};
+  Load();
+  Frames(30);
+  player->Play(kWalk);
+  Frames(1);
+  EXPECT_NEAR(player->time(), 31 * kDt, 1e-4f);
+  player->Play(kIdle);
+  EXPECT_EQ(player->playingClip(), "idle");
+  EXPECT_FLOAT_EQ(player->time(), 0);
+  Frames(6);
+  player->Play(kIdle);
+  EXPECT_NEAR(player->time(), 6 * kDt, 1e-4f);
+  // Walk and idle trade places: the names' remembered indices no longer hold.
+  std::swap(model->clips[model->ClipIndex("walk")], model->clips[model->ClipIndex("idle")]);
+  model->NoteChanged();
+  player->Rebind();
+  player->Stop();
+  player->Play(kWalk);
+  EXPECT_EQ(player->playingClip(), "walk");
+  Frames(6);
+  player->Play(kIdle);
+  EXPECT_EQ(player->playingClip(), "idle") << "a stale index would have taken idle for the clip playing";
+  EXPECT_FLOAT_EQ(player->time(), 0);
 }
 
 TEST_F(ClipTest, CrossFadeBlendsAndRunsOnForThePlayingClip) {
