@@ -16,15 +16,14 @@ void WalkRoute(const RouteState& s, const RoutePlan& plan, const StepWaits& star
   }
   // number 1 -> target2, 2 -> target3, 3 -> target4, 4 -> back to starttarget. A routine
   // changes `number` only after the frame callbacks, so at most one step runs per frame.
-  for (int step = 1; step <= 4; ++step) {
-    if (s.number != static_cast<float>(step)) continue;
-    rt::Transform* target = s.targets[step % 4];
-    s.distance = Leg(s.body, target->position(), s.moveSpeed, s.rotationSpeed, s.clips, plan.moveClip, plan.threshold);
-    if (s.distance < plan.threshold) {
-      const RoutePlan::Step& st = plan.steps[step - 1];
-      if (s.clips) s.clips->Play(st.arrivalClip);
-      startWait(step % 4 + 1, st.wait);
-    }
+  const int step = RouteStep(s.number);
+  if (step == 0) return;
+  rt::Transform* target = s.targets[step % 4];
+  s.distance = Leg(s.body, target->position(), s.moveSpeed, s.rotationSpeed, s.clips, plan.moveClip, plan.threshold);
+  if (s.distance < plan.threshold) {
+    const RoutePlan::Step& st = plan.steps[step - 1];
+    if (s.clips) s.clips->Play(st.arrivalClip);
+    startWait(step % 4 + 1, st.wait);
   }
 }
 

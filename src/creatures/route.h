@@ -64,15 +64,22 @@ StepWaits RouteWaits(Controller& c) {
           }};
 }
 
+// The route step 1 to 4 that `number` holds exactly, or 0 when it holds none of them (the
+// route compares the float step counter for equality).
+inline int RouteStep(float number) {
+  if (!(number >= 1 && number <= 4)) return 0;
+  const int step = static_cast<int>(number);
+  return static_cast<float>(step) == number ? step : 0;
+}
+
 // The waypoint that a controller with the usual route fields walks towards (or waits at) in
 // this frame's route step, or null when its step is none of 1 to 4.
 template <class Controller>
 rt::Transform* RouteTarget(const Controller& c) {
   if (c.starttar) return c.starttarget;
   rt::Transform* const targets[4] = {c.starttarget, c.target2, c.target3, c.target4};
-  for (int step = 1; step <= 4; ++step)
-    if (c.number == static_cast<float>(step)) return targets[step % 4];
-  return nullptr;
+  const int step = RouteStep(c.number);
+  return step ? targets[step % 4] : nullptr;
 }
 
 // One frame of the route of a controller with the usual route fields (starttarget, target2,

@@ -2,7 +2,10 @@
 // stag's hearing, the stags that never flee, and how a hit is counted.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "creature_scene.h"
+#include "creatures/route.h"
 #include "creatures/stag_controller.h"
 #include "creatures/stag_controller_snow.h"
 #include "creatures/stag_controller_walking.h"
@@ -76,6 +79,16 @@ TEST(StagRoute, EachControllerPausesAndPlaysItsClipsAtEveryWaypoint) {
                                           {{"swing", 228, 2}, {"idle", 240, 3}, {"swing", 228, 4}, {"idle", 180, 1},
                                            {"swing", 228, 2}});
   }
+}
+
+// The route steps on its float counter only when it holds a step exactly.
+TEST(StagRoute, TheStepCounterMustHoldAStepExactly) {
+  const struct {
+    float number;
+    int step;
+  } cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {0, 0}, {5, 0}, {-1, 0}, {2.0000002f, 0}, {3.9999998f, 0},
+               {1.5f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 0}};
+  for (const auto& c : cases) EXPECT_EQ(creatures::RouteStep(c.number), c.step) << c.number;
 }
 
 TEST(StagRoute, WaitingStartsOneMoreRoutineEachFrameAndEveryOneSetsItsStep) {
