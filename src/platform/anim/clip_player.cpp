@@ -76,7 +76,7 @@ ClipPlayer::Layer* ClipPlayer::FindLayer(int clipIndex) {
 void ClipPlayer::Play(const std::string& name) {
   // Replaying the clip that already plays alone at full weight changes nothing (creatures do
   // so every frame): answered without looking the clip up.
-  if (solo_ && model && model == boundModel_ && playing_ == name) return;
+  if (PlaysAlone() && playing_ == name) return;
   int index;
   if (!Ready(name, &index)) return;
   if (index == current_) {

@@ -38,8 +38,9 @@ class ClipName {
 };
 
 // Aligned to a cache line, with what replaying the playing clip reads (creatures do so every
-// frame) in the line after the component's own; the playing clip's name comes first, so that
-// comparing it (which reads its text a vector at a time) stays in that line too.
+// frame) in the line after the component's own: the playing clip's name and index, the bound
+// model and the solo flag. The name comes first, so that comparing it (which reads its text a
+// vector at a time) stays in that line too.
 class alignas(64) ClipPlayer : public Behaviour {
  private:
   std::string playing_;
@@ -61,7 +62,7 @@ class alignas(64) ClipPlayer : public Behaviour {
   void Play(const char* name) { Play(std::string(name)); }
   void Play(const ClipName& name) {
     // Replaying the clip that already plays alone at full weight changes nothing.
-    if (solo_ && model && model == boundModel_ && current_ >= 0 && name.IndexIn(*model) == current_) return;
+    if (PlaysAlone() && current_ >= 0 && name.IndexIn(*model) == current_) return;
     Play(name.text());
   }
   // Blends to `name` over `seconds` (the others fade out); the clip already playing runs on.
@@ -103,6 +104,9 @@ class alignas(64) ClipPlayer : public Behaviour {
   void Pose();
   Layer* FindLayer(int clipIndex);
   void NoteSolo();  // after every change to the layers
+  // The playing clip plays alone at full weight on the model it was bound to: replaying it
+  // changes nothing.
+  bool PlaysAlone() const { return solo_ && model && model == boundModel_; }
 
   std::vector<Layer> layers_;
   bool bound_ = false;

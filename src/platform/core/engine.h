@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <queue>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -90,10 +90,15 @@ class Terrain : public Collider {
     int i, j;
     float tx, tz;
   };
+  // A world position in grid units from the terrain's origin (unclamped).
+  Vector2 GridCoords(const Vector3& worldPos, const Vector3& origin) const {
+    return {(worldPos.x - origin.x) * invCellX_, (worldPos.z - origin.z) * invCellZ_};
+  }
   CellPoint CellUnder(const Vector3& worldPos, const Vector3& origin) const {
     const float last = static_cast<float>(res_ - 1);
-    const float fx = std::clamp((worldPos.x - origin.x) * invCellX_, 0.0f, last);
-    const float fz = std::clamp((worldPos.z - origin.z) * invCellZ_, 0.0f, last);
+    const Vector2 g = GridCoords(worldPos, origin);
+    const float fx = std::clamp(g.x, 0.0f, last);
+    const float fz = std::clamp(g.y, 0.0f, last);
     const int i = std::min(static_cast<int>(fx), res_ - 2);
     const int j = std::min(static_cast<int>(fz), res_ - 2);
     return {i, j, fx - static_cast<float>(i), fz - static_cast<float>(j)};
@@ -122,8 +127,8 @@ inline float Terrain::SampleHeight(const Vector3& worldPos, TerrainCell& cell) c
   const Vector3 origin = Origin();
   // Still over the cell it read last, of this grid (a walker's usual frame): the clamps and
   // the cell lookup of the general way give this same cell and position within it.
-  const float fx = (worldPos.x - origin.x) * invCellX_, fz = (worldPos.z - origin.z) * invCellZ_;
-  const float tx = fx - static_cast<float>(cell.i), tz = fz - static_cast<float>(cell.j);
+  const Vector2 g = GridCoords(worldPos, origin);
+  const float tx = g.x - static_cast<float>(cell.i), tz = g.y - static_cast<float>(cell.j);
   if (cell.grid == version_ && tx >= 0 && tx < 1 && tz >= 0 && tz < 1) [[likely]]
     return origin.y + CellHeight(cell.h00, cell.h10, cell.h01, cell.h11, tx, tz);
   if (res_ < 2) return origin.y;
