@@ -97,11 +97,9 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
-  // The routines it started, for stopping them: ends do not touch it (a herd ends thousands
-  // of routines a frame), so it also names ended ones until it is next pruned, when it has
-  // grown to `routinesPruneAt_`.
-  std::vector<RoutineRef> routines_;
-  std::uint32_t routinesPruneAt_ = 16;
+  // Its entry in the engine's table of routine owners (0: it has started none yet), which
+  // says which of its routines are stopped.
+  std::uint32_t routineOwner_ = 0;
   std::uint32_t slots_[4] = {~0u, ~0u, ~0u, ~0u};  // index in each callback list
 };
 

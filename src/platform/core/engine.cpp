@@ -43,6 +43,9 @@ Engine::Engine() {
 
 Engine::~Engine() {
   UnloadAll();
+  // Routines stopped with their components but not yet come to by the routine step.
+  for (RoutineEntry& e : routines_)
+    if (e.handle) e.handle.destroy();
   services_.clear();
   if (current_ == this) current_ = nullptr;
 }
@@ -406,6 +409,7 @@ void Engine::ProcessDestroys() {
     }
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
+    ReleaseRoutineOwner(*c);
     c->RefreshRun();
     c->object_->NoteComponentsChanged();
   }
@@ -440,6 +444,7 @@ void Engine::ProcessDestroys() {
           if (c->destroyed_) continue;
           if (c->awoken_) c->OnDestroy();
           c->destroyed_ = true;
+          ReleaseRoutineOwner(*c);
           c->RefreshRun();
           x->NoteComponentsChanged();
         }
@@ -766,6 +771,7 @@ RoutineRef Engine::StartRoutine(Component& owner, Routine routine) {
     h.destroy();
     return {};
   }
+  const std::uint32_t ownerEntry = RoutineOwnerOf(owner);
   std::uint32_t slot;
   if (!freeRoutineSlots_.empty()) {
     slot = freeRoutineSlots_.back();
@@ -775,21 +781,33 @@ RoutineRef Engine::StartRoutine(Component& owner, Routine routine) {
     routines_.emplace_back();
   }
   const RoutineRef ref{nextRoutineSeq_++, slot};
-  routines_[slot] = {h, ref.seq};
+  routines_[slot] = {h, ref.seq, ownerEntry};
   h.promise().slot = slot;
-  if (owner.routines_.size() >= owner.routinesPruneAt_) PruneOwnRoutines(owner);
-  owner.routines_.push_back(ref);
+  ++routineOwners_[ownerEntry].live;
   ++liveRoutines_;
   ResumeRoutine(h);
   return ref;
 }
 
-void Engine::PruneOwnRoutines(Component& owner) {
-  // Drop the ones that have ended; the list then grows to twice what is left before the
-  // next pruning, so each start pays for at most two checks.
-  std::vector<RoutineRef>& mine = owner.routines_;
-  std::erase_if(mine, [this](RoutineRef r) { return !FindRoutine(r); });
-  owner.routinesPruneAt_ = static_cast<std::uint32_t>(std::max<std::size_t>(16, 2 * mine.size()));
+std::uint32_t Engine::RoutineOwnerOf(Component& owner) {
+  if (owner.routineOwner_ != 0) return owner.routineOwner_;
+  if (!freeRoutineOwners_.empty()) {
+    owner.routineOwner_ = freeRoutineOwners_.back();
+    freeRoutineOwners_.pop_back();
+  } else {
+    owner.routineOwner_ = static_cast<std::uint32_t>(routineOwners_.size());
+    routineOwners_.emplace_back();
+  }
+  return owner.routineOwner_;
+}
+
+void Engine::ReleaseRoutineOwner(Component& owner) {
+  if (owner.routineOwner_ == 0) return;
+  StopRoutines(owner);
+  // Its stopped routines still name the entry until they are freed: they started before the
+  // entry's stop, and every routine of the next component to take it starts after.
+  freeRoutineOwners_.push_back(owner.routineOwner_);
+  owner.routineOwner_ = 0;
 }
 
 void Engine::ResumeRoutine(Routine::Handle h) {
@@ -798,7 +816,7 @@ void Engine::ResumeRoutine(Routine::Handle h) {
   p.running = true;
   h.resume();
   p.running = false;
-  if (h.done() || p.stopped) FinishRoutine(h);
+  if (h.done() || Stopped(routines_[p.slot])) FinishRoutine(h);
 }
 
 Engine::RoutineEntry* Engine::FindRoutine(RoutineRef ref) {
@@ -813,8 +831,14 @@ const Engine::RoutineEntry* Engine::FindRoutine(RoutineRef ref) const {
 
 void Engine::FinishRoutine(Routine::Handle h) {
   auto& p = h.promise();
-  const bool normalEnd = h.done() && !p.stopped;
   const std::uint32_t slot = p.slot;
+  RoutineEntry& entry = routines_[slot];
+  const bool stopped = Stopped(entry);
+  const bool normalEnd = h.done() && !p.failed && !stopped;
+  if (!stopped) {  // a stopped one was counted off when it was stopped
+    --routineOwners_[entry.owner].live;
+    --liveRoutines_;
+  }
   std::vector<RoutineRef> waiters;
   if (p.awaited) {
     if (auto it = routineWaiters_.find(slot); it != routineWaiters_.end()) {
@@ -822,16 +846,17 @@ void Engine::FinishRoutine(Routine::Handle h) {
       routineWaiters_.erase(it);
     }
   }
-  routines_[slot] = {};
+  entry = {};
   freeRoutineSlots_.push_back(slot);
-  --liveRoutines_;
   h.destroy();
   for (RoutineRef w : waiters) {
     RoutineEntry* e = FindRoutine(w);
     if (!e) continue;
     auto& wp = e->handle.promise();
-    if (wp.stopped || wp.wait != Routine::Wait::Routine) continue;
-    if (normalEnd) {
+    if (wp.running || wp.wait != Routine::Wait::Routine) continue;
+    if (Stopped(*e)) {
+      FinishRoutine(e->handle);  // a stopped waiter is freed with what it waited for
+    } else if (normalEnd) {
       ResumeRoutine(e->handle);
     } else {
       // A stopped routine releases its waiters at the next routine step.
@@ -842,26 +867,35 @@ void Engine::FinishRoutine(Routine::Handle h) {
 }
 
 void Engine::StopRoutines(Component& owner) {
-  if (owner.routines_.empty()) return;
-  // Routines started while these stop (by a released waiter, say) go to a fresh list.
-  std::vector<RoutineRef> list = std::move(owner.routines_);
-  owner.routines_.clear();
-  owner.routinesPruneAt_ = 16;
-  for (RoutineRef r : list) {
-    RoutineEntry* e = FindRoutine(r);
-    if (!e) continue;
-    Routine::Handle h = e->handle;
-    auto& p = h.promise();
-    if (p.stopped) continue;
-    p.stopped = true;
-    if (!p.running) FinishRoutine(h);  // a running one ends when it next suspends
+  if (owner.routineOwner_ == 0) return;
+  RoutineOwner& o = routineOwners_[owner.routineOwner_];
+  if (o.live == 0) return;
+  o.stoppedBefore = nextRoutineSeq_;
+  liveRoutines_ -= o.live;
+  o.live = 0;
+  // A stopped routine that waits on the clock or for a frame is freed when the routine step
+  // comes to its wait, and a running one when it next suspends. Those that others await, or
+  // that await another, are freed now: their waiters go on at the next routine step, as
+  // when a routine ends, and nothing else would reach them.
+  if (routineWaiters_.empty()) return;
+  const std::uint32_t id = owner.routineOwner_;
+  std::vector<RoutineRef> now;
+  for (const auto& [slot, waiters] : routineWaiters_) {
+    const RoutineEntry& awaited = routines_[slot];
+    if (awaited.owner == id) now.push_back({awaited.seq, slot});
+    for (RoutineRef w : waiters)
+      if (const RoutineEntry* e = FindRoutine(w); e && e->owner == id) now.push_back(w);
+  }
+  for (RoutineRef r : now) {
+    RoutineEntry* e = FindRoutine(r);  // one freed before may have freed this one
+    if (e && Stopped(*e) && !e->handle.promise().running) FinishRoutine(e->handle);
   }
 }
 
 void Engine::AwaitRoutine(Routine::Handle waiter, RoutineRef awaited) {
   auto& wp = waiter.promise();
   wp.wait = Routine::Wait::Routine;
-  if (RoutineEntry* e = FindRoutine(awaited)) {
+  if (RoutineEntry* e = FindRoutine(awaited); e && !Stopped(*e)) {
     e->handle.promise().awaited = true;
     routineWaiters_[awaited.slot].push_back({routines_[wp.slot].seq, wp.slot});
   }
@@ -869,7 +903,7 @@ void Engine::AwaitRoutine(Routine::Handle waiter, RoutineRef awaited) {
 
 bool Engine::RoutineRunning(RoutineRef ref) const {
   const RoutineEntry* e = FindRoutine(ref);
-  return e && !e->handle.promise().stopped;
+  return e && !Stopped(*e) && !e->handle.promise().failed;
 }
 
 std::size_t Engine::routineCount() const { return liveRoutines_; }
@@ -906,9 +940,8 @@ void Engine::RunRoutines() {
     const RoutineEntry& e = routines_[w.slot];  // the table never shrinks
     if (e.seq != w.seq) continue;               // it ended meanwhile
     const Routine::Handle h = e.handle;
-    const auto& p = h.promise();
-    if (p.stopped || p.running) continue;
-    ResumeRoutine(h);
+    if (Stopped(e)) FinishRoutine(h);  // stopped while it waited: freed now
+    else if (!h.promise().running) ResumeRoutine(h);
   }
 }
 

@@ -168,10 +168,20 @@ class Engine {
   inline static Engine* current_ = nullptr;
   friend class Object;
   friend class Component;
-  // A routine's place in the table: its frame and start number (a free slot holds neither).
+  // A routine's place in the table: its frame, start number and owner (a free slot holds
+  // none of them).
   struct RoutineEntry {
     Routine::Handle handle;
     std::uint64_t seq = 0;
+    std::uint32_t owner = 0;  // its component's entry in routineOwners_
+  };
+  // What the engine knows of a component's routines: stopping them is one write, so no
+  // component keeps a list of its routines and no start or end touches one. A routine is
+  // stopped when it started before its owner's last stop; its frame is freed when the
+  // routine step next comes to it (see StopRoutines).
+  struct RoutineOwner {
+    std::uint64_t stoppedBefore = 0;  // start number: the routines started before are stopped
+    std::uint32_t live = 0;           // its routines that are not stopped or ended
   };
   struct DelayedDestroy {
     unsigned long long id;
@@ -193,7 +203,9 @@ class Engine {
   void FinishRoutine(Routine::Handle h);
   RoutineEntry* FindRoutine(RoutineRef ref);
   const RoutineEntry* FindRoutine(RoutineRef ref) const;
-  void PruneOwnRoutines(Component& owner);
+  bool Stopped(const RoutineEntry& e) const { return e.seq < routineOwners_[e.owner].stoppedBefore; }
+  std::uint32_t RoutineOwnerOf(Component& owner);
+  void ReleaseRoutineOwner(Component& owner);  // the component is gone for good
   void ProcessDestroys();
   void MarkForDestroy(Object& object);
   void DestroyBatch(std::vector<Object*>& roots);
@@ -241,6 +253,9 @@ class Engine {
   // Routines by slot; free slots are reused, newest first.
   std::vector<RoutineEntry> routines_;
   std::vector<std::uint32_t> freeRoutineSlots_;
+  // Their owners by entry (entry 0 is no one's); the entries of destroyed components are reused.
+  std::vector<RoutineOwner> routineOwners_{1};
+  std::vector<std::uint32_t> freeRoutineOwners_;
   // The routines that wait for a routine to end, by the awaited routine's slot (few ever do).
   std::unordered_map<std::uint32_t, std::vector<RoutineRef>> routineWaiters_;
   // Timed waits ordered by their end, and frame waits: a frame looks only at what is due.

@@ -13,7 +13,7 @@ bool RoutineRef::running() const {
 
 void Routine::promise_type::unhandled_exception() {
   Log::Error("a timed routine failed with an exception and was stopped");
-  stopped = true;
+  failed = true;
 }
 
 void RoutineAwaiter::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitRoutine(h, ref); }

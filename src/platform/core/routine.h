@@ -50,7 +50,7 @@ class Routine {
     std::uint32_t slot = 0;  // its place in the engine's table of routines
     Wait wait = Wait::None;
     bool running = false;
-    bool stopped = false;
+    bool failed = false;     // ended by an exception: stopped, not finished
     bool awaited = false;    // other routines wait for it to end
   };
   using Handle = std::coroutine_handle<promise_type>;

@@ -61,6 +61,16 @@ class Waiter : public rt::Behaviour {
     co_await rt::WaitForSeconds(seconds);
     order->push_back(tag);
   }
+  rt::Routine AwaitThen(rt::RoutineRef other, int tag) {
+    co_await other;
+    order->push_back(tag);
+  }
+  rt::Routine StopMineThenWait(int tag) {
+    StopAllRoutines();
+    order->push_back(tag);  // it runs on to its next wait
+    co_await rt::WaitForSeconds(0.01f);
+    order->push_back(tag + 1);
+  }
 };
 
 class SchedulerTest : public ::testing::Test {
@@ -131,6 +141,48 @@ TEST_F(SchedulerTest, StoppingReachesEveryRunningRoutineAfterManyHaveEnded) {
   engine.SetTimeScale(400);
   for (int f = 0; f < 40; ++f) engine.Frame(0.1f);
   EXPECT_EQ(order, (std::vector<int>{2}));  // none of the long ones came back
+  EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+// Stopping is one write per component; what the stopped routines were part of still holds:
+// their waiters go on at the next routine step, stopped waiters never resume, a routine that
+// stops its own component runs on only to its next wait, and a component that takes a
+// destroyed one's place in the scheduler runs its own routines and none of the old ones.
+TEST_F(SchedulerTest, StoppedRoutinesReleaseTheirWaitersAndNeverComeBack) {
+  Waiter* w = Make("W");
+  auto make = [&](const char* name) {
+    Waiter* x = engine.CreateObject(name)->AddComponent<Waiter>();
+    x->order = &order;
+    return x;
+  };
+  Waiter* watcher = make("Watcher");
+  Waiter* doomed = make("Doomed");
+  engine.Frame(0.1f);
+  rt::RoutineRef longOne = w->StartRoutine(w->After(1000.0f, 1));
+  watcher->StartRoutine(watcher->AwaitThen(longOne, 2));
+  rt::RoutineRef watched = watcher->StartRoutine(watcher->After(0.3f, 3));
+  doomed->StartRoutine(doomed->AwaitThen(watched, 4));
+  doomed->StartRoutine(doomed->After(0.2f, 5));
+  EXPECT_EQ(engine.routineCount(), 5u);
+
+  w->gameObject().SetActive(false);          // stops the long one: its waiter goes on next step
+  engine.Destroy(&doomed->gameObject());     // its waiter and its timed routine never resume
+  EXPECT_FALSE(longOne.running());
+  EXPECT_EQ(engine.routineCount(), 4u);
+  engine.Frame(0.1f);
+  EXPECT_EQ(order, (std::vector<int>{2}));
+  EXPECT_EQ(engine.routineCount(), 1u);  // watched
+
+  Waiter* heir = make("Heir");  // may take the destroyed one's place
+  heir->StartRoutine(heir->After(0.05f, 6));
+  heir->StartRoutine(heir->StopMineThenWait(7));  // stops the one above and itself
+  EXPECT_EQ(engine.routineCount(), 1u);
+  for (int f = 0; f < 5; ++f) engine.Frame(0.1f);
+  EXPECT_EQ(order, (std::vector<int>{2, 7, 3}));
+  heir->StartRoutine(heir->After(0.05f, 8));  // a stop holds only for what started before it
+  engine.SetTimeScale(400);
+  for (int f = 0; f < 40; ++f) engine.Frame(0.1f);
+  EXPECT_EQ(order, (std::vector<int>{2, 7, 3, 8}));
   EXPECT_EQ(engine.routineCount(), 0u);
 }
 
