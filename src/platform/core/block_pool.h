@@ -28,6 +28,9 @@ class BlockPool {
       if (!c.free.empty()) {
         void* b = c.free.back();
         c.free.pop_back();
+        // The next block of the class is handed out soon, most likely out of the cache by
+        // then (a herd's frame passes over far more memory): fetch it for writing now.
+        if (!c.free.empty()) __builtin_prefetch(c.free.back(), 1);
         return b;
       }
     }

@@ -776,6 +776,7 @@ RoutineRef Engine::StartRoutine(Component& owner, Routine routine) {
   if (!freeRoutineSlots_.empty()) {
     slot = freeRoutineSlots_.back();
     freeRoutineSlots_.pop_back();
+    if (!freeRoutineSlots_.empty()) __builtin_prefetch(&routines_[freeRoutineSlots_.back()], 1);  // the next start's
   } else {
     slot = static_cast<std::uint32_t>(routines_.size());
     routines_.emplace_back();
