@@ -3,14 +3,14 @@
 
 namespace creatures {
 
-void WalkRoute(const RouteState& s, const RoutePlan& plan, const StepWaits& startWait) {
+void WalkRoute(const RouteState& s, const RoutePlan& plan) {
   if (s.starttar && *s.starttar) {
     s.distance = Leg(s.body, s.targets[0]->position(), s.moveSpeed, s.rotationSpeed, s.clips, plan.moveClip,
                      plan.threshold);
     if (s.distance < plan.threshold) {
       if (s.clips) s.clips->Play(plan.firstArrivalClip);
       *s.starttar = false;
-      startWait(1, plan.firstWait);
+      s.controller.StartRoutine(SetStepAfter(s.number, 1, plan.firstWait));  // Waitone
     }
     return;
   }
@@ -23,7 +23,7 @@ void WalkRoute(const RouteState& s, const RoutePlan& plan, const StepWaits& star
   if (s.distance < plan.threshold) {
     const RoutePlan::Step& st = plan.steps[step - 1];
     if (s.clips) s.clips->Play(st.arrivalClip);
-    startWait(step % 4 + 1, st.wait);
+    s.controller.StartRoutine(SetStepAfter(s.number, static_cast<float>(step % 4 + 1), st.wait));  // Waittwo …
   }
 }
 

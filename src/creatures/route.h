@@ -23,6 +23,7 @@ struct RoutePlan {
 
 // The controller's route fields, by reference (each controller keeps its own, as declared).
 struct RouteState {
+  rt::Component& controller;  // starts the route's timed routines
   rt::Transform& body;
   rt::Transform* const (&targets)[4];  // starttarget, target2, target3, target4
   float moveSpeed;
@@ -33,36 +34,16 @@ struct RouteState {
   rt::ClipPlayer* clips;
 };
 
-// Starts a controller's own timed routine that sets its `number` to `step` (1 to 4) after
-// `seconds`: startWait(step, seconds).
-struct StepWaits {
-  void* controller;
-  void (*start)(void* controller, int step, float seconds);
-  void operator()(int step, float seconds) const { start(controller, step, seconds); }
-};
-
 // One frame of the route. While the creature waits at a waypoint, every frame within reach
 // replays the arrival clip and starts one more routine, as the route steps run on `number`
-// until a routine changes it.
-void WalkRoute(const RouteState& s, const RoutePlan& plan, const StepWaits& startWait);
+// until a routine changes it. The routine that sets `number` to step k after the waypoint's
+// wait is the controller's Waitone … Waitfour (k = 1 … 4); each of them is SetStepAfter
+// with its step, which the route starts directly.
+void WalkRoute(const RouteState& s, const RoutePlan& plan);
 
 // The body of a controller's Waitone … Waitfour: waits `waitTime` seconds of game time, then
 // sets the controller's `number` to `step`, whatever it holds by then.
 rt::Routine SetStepAfter(float& number, float step, float waitTime);
-
-// The startWait of a controller with the four routines Waitone … Waitfour (one per step).
-template <class Controller>
-StepWaits RouteWaits(Controller& c) {
-  return {&c, [](void* self, int step, float wait) {
-            Controller& ctl = *static_cast<Controller*>(self);
-            switch (step) {
-              case 1: ctl.StartRoutine(ctl.Waitone(wait)); break;
-              case 2: ctl.StartRoutine(ctl.Waittwo(wait)); break;
-              case 3: ctl.StartRoutine(ctl.Waitthree(wait)); break;
-              default: ctl.StartRoutine(ctl.Waitfour(wait)); break;
-            }
-          }};
-}
 
 // The route step 1 to 4 that `number` holds exactly, or 0 when it holds none of them (the
 // route compares the float step counter for equality).
@@ -84,12 +65,13 @@ rt::Transform* RouteTarget(const Controller& c) {
 
 // One frame of the route of a controller with the usual route fields (starttarget, target2,
 // target3, target4, myTransform, moveSpeed, rotationSpeed, distance, starttar, number) and
-// its Waitone … Waitfour routines. The waypoint of the next frame is hinted to the frame loop.
+// its Waitone … Waitfour routines (see WalkRoute). The waypoint of the next frame is hinted
+// to the frame loop.
 template <class Controller>
 void WalkOwnRoute(Controller& c, rt::ClipPlayer* clips, const RoutePlan& plan) {
   rt::Transform* const targets[4] = {c.starttarget, c.target2, c.target3, c.target4};
-  WalkRoute({*c.myTransform, targets, c.moveSpeed, c.rotationSpeed, c.distance, &c.starttar, c.number, clips}, plan,
-            RouteWaits(c));
+  WalkRoute({c, *c.myTransform, targets, c.moveSpeed, c.rotationSpeed, c.distance, &c.starttar, c.number, clips},
+            plan);
   c.HintNextFrame(RouteTarget(c));
 }
 

@@ -57,8 +57,8 @@ void StagHeadShoot_Controller::Update() {
                               {.logHeadShot = true, .tagDeadBody = true}))
     return;
   rt::Transform* const targets[4] = {target1, target2, target3, target4};
-  creatures::WalkRoute({*myTransform, targets, moveSpeed, rotationSpeed, distance, nullptr, number, clips}, kRoute,
-                       creatures::RouteWaits(*this));
+  creatures::WalkRoute({*this, *myTransform, targets, moveSpeed, rotationSpeed, distance, nullptr, number, clips},
+                       kRoute);
 }
 
 rt::Routine StagHeadShoot_Controller::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
