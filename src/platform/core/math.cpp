@@ -57,7 +57,9 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
     // half-angle quaternion (0, sin a/2, 0, cos a/2) scaled by 2 len cos a/2 and 2 len sin a/2:
     // each is taken where its scale is far from 0.
     const float x = forward.x, z = forward.z;
-    return (z > -0.5f * len ? Quaternion{0, x, 0, len + z} : Quaternion{0, len - z, 0, x}).normalized();
+    const bool nearForward = z > -0.5f * len;  // picked without a branch: a herd faces every way
+    return Quaternion{0, mathf::Select(nearForward, x, len - z), 0, mathf::Select(nearForward, len + z, x)}
+        .normalized();
   }
   const Vector3 f = forward / len;
   // Forward parallel to up: pick another up so the rotation stays defined.
@@ -87,12 +89,11 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& to, float t) {
   t = mathf::Clamp01(t);
-  Quaternion b = to;
-  float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  if (d < 0.0f) {
-    b = {-b.x, -b.y, -b.z, -b.w};
-    d = -d;
-  }
+  // The short way round: `to` or its negation (the same rotation), whichever is nearer `a`.
+  const float dot = a.x * to.x + a.y * to.y + a.z * to.z + a.w * to.w;
+  const float sign = mathf::Select(dot < 0.0f, -1.0f, 1.0f);
+  const Quaternion b{to.x * sign, to.y * sign, to.z * sign, to.w * sign};
+  const float d = dot * sign;
   float wa, wb;
   if (d > 1.0f - std::numeric_limits<float>::epsilon()) {
     // Nearly the same rotation: blend linearly, as the arc is too short to measure.

@@ -1,6 +1,8 @@
 // Vectors, quaternions and colours for game code: y up, z forward, angles in degrees.
 #pragma once
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace rt {
 
@@ -122,6 +124,12 @@ constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > h
 constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 float MoveTowards(float current, float target, float maxDelta);
+// `a` where `pick` holds, else `b`, bit for bit and without a branch: for choices that follow
+// data no branch predictor learns (which side of a line each creature of a herd is on).
+inline float Select(bool pick, float a, float b) {
+  const std::uint32_t mask = 0u - static_cast<std::uint32_t>(pick);
+  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
+}
 // Wraps an angle in degrees into -180..180.
 float DeltaAngle(float current, float target);
 }  // namespace mathf

@@ -3,7 +3,6 @@
 // the data the renderer builds its mesh from. docs/physics.md lists the scene fields.
 #pragma once
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -106,14 +105,12 @@ class Terrain : public Collider {
   }
   // Each cell is two triangles split along the diagonal from (x+1, z) to (x, z+1), as the
   // collision shape splits it.
-  // Both triangles' heights are worked out and one is picked without a branch: which
-  // triangle a walker stands on is a coin toss that no branch predictor learns for a herd.
+  // Both triangles' heights are worked out and one is picked without a branch (which
+  // triangle each walker of a herd stands on is a coin toss to the branch predictor).
   static float CellHeight(float h00, float h10, float h01, float h11, float tx, float tz) {
     const float lower = h00 + (h10 - h00) * tx + (h01 - h00) * tz;
     const float upper = h11 + (h01 - h11) * (1 - tx) + (h10 - h11) * (1 - tz);
-    const std::uint32_t lowerMask = 0u - static_cast<std::uint32_t>(tx + tz <= 1);
-    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(lower) & lowerMask) |
-                                (std::bit_cast<std::uint32_t>(upper) & ~lowerMask));
+    return mathf::Select(tx + tz <= 1, lower, upper);
   }
   void ReadCell(const CellPoint& c, TerrainCell& cell) const;
   std::vector<float> grid_;
