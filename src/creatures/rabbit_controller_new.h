@@ -14,8 +14,6 @@ class Rabbit_ControllerNew : public rt::Behaviour {
   // The shared route reads and steps the route fields, private ones included.
   template <class C>
   friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
-  template <class C>
-  friend rt::Transform* creatures::RouteTarget(const C&);
 
   float moveSpeed = 3;
  private:

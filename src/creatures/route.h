@@ -53,14 +53,13 @@ inline int RouteStep(float number) {
   return static_cast<float>(step) == number ? step : 0;
 }
 
-// The waypoint that a controller with the usual route fields walks towards (or waits at) in
-// this frame's route step, or null when its step is none of 1 to 4.
-template <class Controller>
-rt::Transform* RouteTarget(const Controller& c) {
-  if (c.starttar) return c.starttarget;
-  rt::Transform* const targets[4] = {c.starttarget, c.target2, c.target3, c.target4};
-  const int step = RouteStep(c.number);
-  return step ? targets[step % 4] : nullptr;
+// The waypoint that the route walks towards (or waits at) in this frame's step: the first
+// waypoint on the first leg, else the one of the step that `number` holds, or null when it
+// holds none of 1 to 4.
+inline rt::Transform* RouteWaypoint(const RouteState& s) {
+  if (s.starttar && *s.starttar) return s.targets[0];
+  const int step = RouteStep(s.number);
+  return step ? s.targets[step % 4] : nullptr;
 }
 
 // One frame of the route of a controller with the usual route fields (starttarget, target2,
@@ -70,9 +69,10 @@ rt::Transform* RouteTarget(const Controller& c) {
 template <class Controller>
 void WalkOwnRoute(Controller& c, rt::ClipPlayer* clips, const RoutePlan& plan) {
   rt::Transform* const targets[4] = {c.starttarget, c.target2, c.target3, c.target4};
-  WalkRoute({c, *c.myTransform, targets, c.moveSpeed, c.rotationSpeed, c.distance, &c.starttar, c.number, clips},
-            plan);
-  c.HintNextFrame(RouteTarget(c));
+  const RouteState route{c, *c.myTransform, targets, c.moveSpeed, c.rotationSpeed, c.distance, &c.starttar, c.number,
+                         clips};
+  WalkRoute(route, plan);
+  c.HintNextFrame(RouteWaypoint(route));
 }
 
 }  // namespace creatures

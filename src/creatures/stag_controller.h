@@ -18,8 +18,6 @@ class Stag_Controller : public rt::Behaviour {
   // The shared route reads and steps the route fields, private ones included.
   template <class C>
   friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
-  template <class C>
-  friend rt::Transform* creatures::RouteTarget(const C&);
 
   float moveSpeed = 3;  // walking speed on the route, units per second
   float runSpeed = 3;   // running speed on the flee route

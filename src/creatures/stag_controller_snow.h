@@ -17,8 +17,6 @@ class Stag_Controller_Snow : public rt::Behaviour {
   // The shared route reads and steps the route fields, private ones included.
   template <class C>
   friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
-  template <class C>
-  friend rt::Transform* creatures::RouteTarget(const C&);
 
   float moveSpeed = 3;
   float runSpeed = 3;
