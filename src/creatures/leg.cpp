@@ -5,12 +5,22 @@
 
 namespace creatures {
 
-void TurnTowards(rt::Transform& body, const rt::Vector3& target, float rotationSpeed) {
+namespace {
+// The turn, inline in the leg: returns the body's rotation after it, so that the step reads
+// it from registers rather than from the transform just written.
+[[gnu::always_inline]] inline rt::Quaternion Turn(rt::Transform& body, const rt::Vector3& target, float rotationSpeed) {
+  const rt::Quaternion now = body.rotation();
   rt::Vector3 dir = target - body.position();
   dir.y = 0;
-  if (dir.sqrMagnitude() < 1e-12f) return;
-  rt::Quaternion look = rt::Quaternion::LookRotation(dir, rt::Vector3::up());
-  body.SetRotation(rt::Quaternion::Slerp(body.rotation(), look, rotationSpeed * rt::Time::deltaTime()));
+  if (dir.sqrMagnitude() < 1e-12f) return now;
+  const rt::Quaternion look = rt::Quaternion::LookRotation(dir, rt::Vector3::up());
+  body.SetRotation(rt::Quaternion::Slerp(now, look, rotationSpeed * rt::Time::deltaTime()));
+  return body.rotation();
+}
+}  // namespace
+
+void TurnTowards(rt::Transform& body, const rt::Vector3& target, float rotationSpeed) {
+  Turn(body, target, rotationSpeed);
 }
 
 float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rotationSpeed, rt::ClipPlayer* clips,
@@ -19,8 +29,8 @@ float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rot
   bool moves = move == LegMove::AboveThreshold ? distance > threshold : distance >= threshold;
   if (moves) {
     if (clips) clips->Play(clip);
-    TurnTowards(body, target, rotationSpeed);
-    body.SetPosition(body.position() + body.forward() * (speed * rt::Time::deltaTime()));
+    const rt::Quaternion turned = Turn(body, target, rotationSpeed);
+    body.SetPosition(body.position() + turned * rt::Vector3::forward() * (speed * rt::Time::deltaTime()));
   }
   return distance;
 }

@@ -10,18 +10,34 @@
 
 namespace rt {
 namespace {
-// A slab of `bytes`, aligned to a cache line (so blocks of a multiple of 64 bytes are too);
-// slabs of a huge page are aligned to one and advised as such.
-char* NewSlab(std::size_t bytes) {
-  constexpr std::size_t kLine = BlockPool::kLine;
-  if (bytes < BlockPool::kLargestSlab) return static_cast<char*>(::operator new(bytes, std::align_val_t{kLine}));
-  void* p = ::operator new(bytes, std::align_val_t{BlockPool::kLargestSlab});
+constexpr std::size_t kHugePage = BlockPool::kLargestSlab;
+
+// `bytes` (a multiple of a huge page) aligned to a huge page and advised as such.
+void* NewHugePages(std::size_t bytes) {
+  void* p = ::operator new(bytes, std::align_val_t{kHugePage});
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the slab works the same
+  madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the memory works the same
 #endif
-  return static_cast<char*>(p);
+  return p;
+}
+
+// A slab of `bytes`, aligned to a cache line (so blocks of a multiple of 64 bytes are too);
+// slabs of a huge page are huge pages.
+char* NewSlab(std::size_t bytes) {
+  if (bytes < kHugePage) return static_cast<char*>(::operator new(bytes, std::align_val_t{BlockPool::kLine}));
+  return static_cast<char*>(NewHugePages(bytes));
 }
 }  // namespace
+
+void* TakeTable(std::size_t bytes) {
+  if (bytes < kHugePage) return ::operator new(bytes);
+  return NewHugePages((bytes + kHugePage - 1) / kHugePage * kHugePage);
+}
+
+void GiveTable(void* block, std::size_t bytes) noexcept {
+  if (bytes < kHugePage) ::operator delete(block);
+  else ::operator delete(block, std::align_val_t{kHugePage});
+}
 
 void* BlockPool::TakeNew(std::size_t size) {
   if (!kPooled || size == 0 || size > kLargest) return ::operator new(size, std::align_val_t{kLine});

@@ -91,4 +91,23 @@ class BlockPool {
   std::size_t reserved_ = 0;
 };
 
+// Storage for the engine's large tables that are read at random (the routine table, whose
+// entries a herd's routines start and end in all over it): a block of a huge page or more
+// is rounded up to whole huge pages, aligned and advised as such, so that reading it does
+// not miss the address translation caches at nearly every read. Smaller ones come from the
+// heap.
+void* TakeTable(std::size_t bytes);
+void GiveTable(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct TableAllocator {
+  using value_type = T;
+  TableAllocator() = default;
+  template <class U>
+  constexpr TableAllocator(const TableAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(TakeTable(n * sizeof(T))); }
+  void deallocate(T* block, std::size_t n) noexcept { GiveTable(block, n * sizeof(T)); }
+  friend bool operator==(const TableAllocator&, const TableAllocator&) { return true; }
+};
+
 }  // namespace rt

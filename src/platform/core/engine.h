@@ -250,8 +250,8 @@ class Engine {
   bool inFrame_ = false;
   int guiPasses_ = 2;
 
-  // Routines by slot; free slots are reused, newest first.
-  std::vector<RoutineEntry> routines_;
+  // Routines by slot, read at random (see TableAllocator); free slots are reused, newest first.
+  std::vector<RoutineEntry, TableAllocator<RoutineEntry>> routines_;
   std::vector<std::uint32_t> freeRoutineSlots_;
   // Their owners by entry (entry 0 is no one's); the entries of destroyed components are reused.
   std::vector<RoutineOwner> routineOwners_{1};

@@ -8,7 +8,6 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include <algorithm>
-#include <limits>
 
 namespace rt {
 namespace {
@@ -47,20 +46,7 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
   return FromGlm(glm::angleAxis(deg * mathf::kDeg2Rad, glm::normalize(a)));
 }
 
-Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
-  const float len = forward.magnitude();
-  if (len < 1e-6f) return identity();
-  if (forward.y == 0 && up == Vector3::up()) {
-    // A level forward with the world's up (every creature's turn): a turn about y alone, the
-    // same quaternion as the general case below gives for the basis (fz,0,-fx), up, forward.
-    // For a forward at angle a about y, (0, x, 0, len + z) and (0, len - z, 0, x) are the
-    // half-angle quaternion (0, sin a/2, 0, cos a/2) scaled by 2 len cos a/2 and 2 len sin a/2:
-    // each is taken where its scale is far from 0.
-    const float x = forward.x, z = forward.z;
-    const bool nearForward = z > -0.5f * len;  // picked without a branch: a herd faces every way
-    return Quaternion{0, mathf::Select(nearForward, x, len - z), 0, mathf::Select(nearForward, len + z, x)}
-        .normalized();
-  }
+Quaternion Quaternion::LookRotationTilted(const Vector3& forward, const Vector3& up, float len) {
   const Vector3 f = forward / len;
   // Forward parallel to up: pick another up so the rotation stays defined.
   Vector3 side = Vector3::Cross(up, f);
@@ -87,27 +73,12 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
   return q.normalized();
 }
 
-Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& to, float t) {
-  t = mathf::Clamp01(t);
-  // The short way round: `to` or its negation (the same rotation), whichever is nearer `a`.
-  const float dot = a.x * to.x + a.y * to.y + a.z * to.z + a.w * to.w;
-  const float sign = mathf::Select(dot < 0.0f, -1.0f, 1.0f);
-  const Quaternion b{to.x * sign, to.y * sign, to.z * sign, to.w * sign};
-  const float d = dot * sign;
-  float wa, wb;
-  if (d > 1.0f - std::numeric_limits<float>::epsilon()) {
-    // Nearly the same rotation: blend linearly, as the arc is too short to measure.
-    wa = 1.0f - t;
-    wb = t;
-  } else {
-    // The arc's angle is within 0..90 degrees (d >= 0), where its sine is sqrt(1 - d²); as
-    // (1 - d)(1 + d), which keeps its precision for the short arcs of a turn.
-    const float angle = std::acos(d);
-    const float inv = 1.0f / std::sqrt((1.0f - d) * (1.0f + d));
-    wa = std::sin((1.0f - t) * angle) * inv;
-    wb = std::sin(t * angle) * inv;
-  }
-  return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+Quaternion::ArcWeights Quaternion::SlerpArcWeights(float d, float t) {
+  // The arc's angle is within 0..90 degrees (d >= 0), where its sine is sqrt(1 - d²); as
+  // (1 - d)(1 + d), which keeps its precision for the short arcs of a turn.
+  const float angle = std::acos(d);
+  const float inv = 1.0f / std::sqrt((1.0f - d) * (1.0f + d));
+  return {std::sin((1.0f - t) * angle) * inv, std::sin(t * angle) * inv};
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {

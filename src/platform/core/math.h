@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace rt {
 
@@ -75,9 +76,9 @@ struct Quaternion {
   static Quaternion AngleAxis(float deg, Vector3 axis);
   // The rotation whose forward is `forward` and whose up is as close to `up` as it can be;
   // identity for a zero forward.
-  static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
+  static inline Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
   // Spherical interpolation along the shorter arc, t clamped to 0..1.
-  static Quaternion Slerp(const Quaternion& a, const Quaternion& to, float t);
+  static inline Quaternion Slerp(const Quaternion& a, const Quaternion& to, float t);
   static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
   // The angle in degrees between two rotations.
   static float Angle(Quaternion a, Quaternion b);
@@ -104,6 +105,15 @@ struct Quaternion {
     const Vector3 uv = Vector3::Cross(u, v);
     return v + (uv * w + Vector3::Cross(u, uv)) * 2.0f;
   }
+
+ private:
+  // The out-of-line parts of LookRotation and Slerp, which are inline for the common case
+  // (every creature's turn, each frame), so that its quaternions stay in registers.
+  static Quaternion LookRotationTilted(const Vector3& forward, const Vector3& up, float len);
+  struct ArcWeights {
+    float a, b;
+  };
+  static ArcWeights SlerpArcWeights(float d, float t);
 };
 
 struct Color {
@@ -133,5 +143,41 @@ inline float Select(bool pick, float a, float b) {
 // Wraps an angle in degrees into -180..180.
 float DeltaAngle(float current, float target);
 }  // namespace mathf
+
+inline Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
+  const float len = forward.magnitude();
+  if (len < 1e-6f) return identity();
+  if (forward.y == 0 && up == Vector3::up()) {
+    // A level forward with the world's up (every creature's turn): a turn about y alone, the
+    // same quaternion as the general case gives for the basis (fz,0,-fx), up, forward.
+    // For a forward at angle a about y, (0, x, 0, len + z) and (0, len - z, 0, x) are the
+    // half-angle quaternion (0, sin a/2, 0, cos a/2) scaled by 2 len cos a/2 and 2 len sin a/2:
+    // each is taken where its scale is far from 0.
+    const float x = forward.x, z = forward.z;
+    const bool nearForward = z > -0.5f * len;  // picked without a branch: a herd faces every way
+    return Quaternion{0, mathf::Select(nearForward, x, len - z), 0, mathf::Select(nearForward, len + z, x)}
+        .normalized();
+  }
+  return LookRotationTilted(forward, up, len);
+}
+
+[[gnu::always_inline]] inline Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& to, float t) {
+  t = mathf::Clamp01(t);
+  // The short way round: `to` or its negation (the same rotation), whichever is nearer `a`.
+  const float dot = a.x * to.x + a.y * to.y + a.z * to.z + a.w * to.w;
+  const float sign = mathf::Select(dot < 0.0f, -1.0f, 1.0f);
+  const Quaternion b{to.x * sign, to.y * sign, to.z * sign, to.w * sign};
+  const float d = dot * sign;
+  // Nearly the same rotation: blend linearly, as the arc is too short to measure.
+  const ArcWeights w = d > 1.0f - std::numeric_limits<float>::epsilon() ? ArcWeights{1.0f - t, t} : SlerpArcWeights(d, t);
+  const Quaternion q{a.x * w.a + b.x * w.b, a.y * w.a + b.y * w.b, a.z * w.a + b.z * w.b, a.w * w.a + b.w * w.b};
+  // Blending unit rotations gives a unit one to within rounding: one Newton step for the
+  // inverse square root brings it back (to within 1e-8) without a square root and a
+  // division on the turn's path. Rotations that are not unit are normalised in full.
+  const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  if (std::abs(1.0f - n2) >= 1e-4f) return q.normalized();
+  const float s = 1.5f - 0.5f * n2;
+  return {q.x * s, q.y * s, q.z * s, q.w * s};
+}
 
 }  // namespace rt

@@ -55,6 +55,10 @@ TEST(Math, SlerpTakesTheShortArcAndClampsItsFactor) {
   EXPECT_NEAR(rt::Quaternion::Slerp(a, b, 0.5f).eulerAngles().y, 0.0f, 1e-2f);
   EXPECT_NEAR(rt::Quaternion::Angle(rt::Quaternion::Slerp(a, b, 2.0f), b), 0.0f, 1e-2f);
   EXPECT_NEAR(rt::Quaternion::Angle(rt::Quaternion::Slerp(a, b, -1.0f), a), 0.0f, 1e-2f);
+  // Rotations given at another length still blend to a unit one.
+  const rt::Quaternion twice{2 * a.x, 2 * a.y, 2 * a.z, 2 * a.w}, half{b.x / 2, b.y / 2, b.z / 2, b.w / 2};
+  const rt::Quaternion s = rt::Quaternion::Slerp(twice, half, 0.25f);
+  EXPECT_NEAR(s.x * s.x + s.y * s.y + s.z * s.z + s.w * s.w, 1.0f, 1e-6f);
 }
 
 TEST(Math, SlerpFollowsTheArcClosely) {
