@@ -30,7 +30,7 @@ float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rot
   if (moves) {
     if (clips) clips->Play(clip);
     const rt::Quaternion turned = Turn(body, target, rotationSpeed);
-    body.SetPosition(body.position() + turned * rt::Vector3::forward() * (speed * rt::Time::deltaTime()));
+    body.SetPosition(body.position() + turned.ForwardAxis() * (speed * rt::Time::deltaTime()));
   }
   return distance;
 }

@@ -46,7 +46,9 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
   return FromGlm(glm::angleAxis(deg * mathf::kDeg2Rad, glm::normalize(a)));
 }
 
-Quaternion Quaternion::LookRotationTilted(const Vector3& forward, const Vector3& up, float len) {
+Quaternion Quaternion::LookRotationTilted(const Vector3& forward, const Vector3& up) {
+  const float len = forward.magnitude();
+  if (len < 1e-6f) return identity();
   const Vector3 f = forward / len;
   // Forward parallel to up: pick another up so the rotation stays defined.
   Vector3 side = Vector3::Cross(up, f);

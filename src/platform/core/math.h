@@ -88,7 +88,7 @@ struct Quaternion {
   Vector3 eulerAngles() const;
   // The unit quaternion along this one; identity for a zero one.
   Quaternion normalized() const {
-    const float len = std::sqrt(x * x + y * y + z * z + w * w);
+    const float len = std::sqrt((x * x + y * y) + (z * z + w * w));
     if (len <= 0.0f) return identity();
     const float inv = 1.0f / len;
     return {x * inv, y * inv, z * inv, w * inv};
@@ -99,6 +99,9 @@ struct Quaternion {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
             w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
   }
+  // The forward axis turned by this rotation (*this * Vector3::forward(), the same bits in
+  // fewer steps).
+  constexpr Vector3 ForwardAxis() const { return {(y * w + z * x) * 2.0f, (z * y - x * w) * 2.0f, 1.0f - (x * x + y * y) * 2.0f}; }
   // `v` turned by this rotation.
   constexpr Vector3 operator*(Vector3 v) const {
     const Vector3 u{x, y, z};
@@ -109,7 +112,7 @@ struct Quaternion {
  private:
   // The out-of-line parts of LookRotation and Slerp, which are inline for the common case
   // (every creature's turn, each frame), so that its quaternions stay in registers.
-  static Quaternion LookRotationTilted(const Vector3& forward, const Vector3& up, float len);
+  static Quaternion LookRotationTilted(const Vector3& forward, const Vector3& up);
   struct ArcWeights {
     float a, b;
   };
@@ -140,41 +143,49 @@ inline float Select(bool pick, float a, float b) {
   const std::uint32_t mask = 0u - static_cast<std::uint32_t>(pick);
   return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
 }
+// `v` with its sign flipped where `negate` holds (as -v, bit for bit), without a branch.
+inline float NegateIf(bool negate, float v) {
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) ^ (static_cast<std::uint32_t>(negate) << 31));
+}
 // Wraps an angle in degrees into -180..180.
 float DeltaAngle(float current, float target);
 }  // namespace mathf
 
 inline Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
-  const float len = forward.magnitude();
-  if (len < 1e-6f) return identity();
   if (forward.y == 0 && up == Vector3::up()) {
     // A level forward with the world's up (every creature's turn): a turn about y alone, the
     // same quaternion as the general case gives for the basis (fz,0,-fx), up, forward.
     // For a forward at angle a about y, (0, x, 0, len + z) and (0, len - z, 0, x) are the
     // half-angle quaternion (0, sin a/2, 0, cos a/2) scaled by 2 len cos a/2 and 2 len sin a/2:
     // each is taken where its scale is far from 0.
+    // (The sums leave out the zero terms, which change no bit: shorter chains on the turn's path.)
     const float x = forward.x, z = forward.z;
+    const float len = std::sqrt(x * x + z * z);
+    if (len < 1e-6f) return identity();
     const bool nearForward = z > -0.5f * len;  // picked without a branch: a herd faces every way
-    return Quaternion{0, mathf::Select(nearForward, x, len - z), 0, mathf::Select(nearForward, len + z, x)}
-        .normalized();
+    const float qy = mathf::Select(nearForward, x, len - z), qw = mathf::Select(nearForward, len + z, x);
+    const float inv = 1.0f / std::sqrt(qy * qy + qw * qw);
+    return {0, qy * inv, 0, qw * inv};
   }
-  return LookRotationTilted(forward, up, len);
+  return LookRotationTilted(forward, up);
 }
 
 [[gnu::always_inline]] inline Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& to, float t) {
   t = mathf::Clamp01(t);
   // The short way round: `to` or its negation (the same rotation), whichever is nearer `a`.
-  const float dot = a.x * to.x + a.y * to.y + a.z * to.z + a.w * to.w;
-  const float sign = mathf::Select(dot < 0.0f, -1.0f, 1.0f);
-  const Quaternion b{to.x * sign, to.y * sign, to.z * sign, to.w * sign};
-  const float d = dot * sign;
+  // (Sums in pairs, here and below: shorter chains on the turn's path.)
+  const float dot = (a.x * to.x + a.y * to.y) + (a.z * to.z + a.w * to.w);
+  const bool flip = dot < 0.0f;
+  const Quaternion b{mathf::NegateIf(flip, to.x), mathf::NegateIf(flip, to.y), mathf::NegateIf(flip, to.z),
+                     mathf::NegateIf(flip, to.w)};
+  const float d = mathf::NegateIf(flip, dot);
   // Nearly the same rotation: blend linearly, as the arc is too short to measure.
   const ArcWeights w = d > 1.0f - std::numeric_limits<float>::epsilon() ? ArcWeights{1.0f - t, t} : SlerpArcWeights(d, t);
   const Quaternion q{a.x * w.a + b.x * w.b, a.y * w.a + b.y * w.b, a.z * w.a + b.z * w.b, a.w * w.a + b.w * w.b};
   // Blending unit rotations gives a unit one to within rounding: one Newton step for the
   // inverse square root brings it back (to within 1e-8) without a square root and a
   // division on the turn's path. Rotations that are not unit are normalised in full.
-  const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  const float n2 = (q.x * q.x + q.y * q.y) + (q.z * q.z + q.w * q.w);
   if (std::abs(1.0f - n2) >= 1e-4f) return q.normalized();
   const float s = 1.5f - 0.5f * n2;
   return {q.x * s, q.y * s, q.z * s, q.w * s};

@@ -45,7 +45,7 @@ class Transform {
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
 
-  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 forward() const { return rotation().ForwardAxis(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
 
