@@ -12,11 +12,11 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   RefreshRun();
   if (!live_ || !awoken_ || destroyed_) return;
-  if (enabled) object_->engine().EnableComponent(*this);
-  else object_->engine().DisableComponent(*this);
+  if (enabled) engine_->EnableComponent(*this);
+  else engine_->DisableComponent(*this);
 }
 
-RoutineRef Component::StartRoutine(Routine routine) { return object_->engine().StartRoutine(*this, std::move(routine)); }
+RoutineRef Component::StartRoutine(Routine routine) { return engine_->StartRoutine(*this, std::move(routine)); }
 
 RoutineRef Component::StartRoutine(std::string_view method) {
   const HandlerInfo* h = class_->FindHandler(method);
@@ -27,7 +27,7 @@ RoutineRef Component::StartRoutine(std::string_view method) {
   return StartRoutine(h->makeRoutine(*this, std::monostate{}));
 }
 
-void Component::StopAllRoutines() { object_->engine().StopRoutines(*this); }
+void Component::StopAllRoutines() { engine_->StopRoutines(*this); }
 
 namespace {
 Routine InvokeLater(Component* self, const HandlerInfo* h, float seconds) {

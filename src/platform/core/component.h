@@ -88,15 +88,20 @@ class Component {
   Object* object_ = nullptr;
   const void* frameHint_ = nullptr;
   const ClassInfo* class_ = nullptr;
-  // live_ && enabled_ && started_ && !destroyed_, kept in one byte for the frame loop.
+  // Its object's engine, in the component's first cache line: a creature starts routines
+  // each frame, and the object's own pointer to it is a line further away.
+  Engine* engine_ = nullptr;
+  // live_ && enabled_ && started_ && !destroyed_, kept in one bit for the frame loop.
   void RefreshRun() { run_ = live_ && enabled_ && started_ && !destroyed_; }
-  bool run_ = false;
-  bool enabled_ = true;
-  bool live_ = false;        // object active in hierarchy, not destroyed
-  bool awoken_ = false;
-  bool started_ = false;
-  bool startQueued_ = false;
-  bool destroyed_ = false;
+  // The flags share a byte, so that the engine pointer above and the list slots below stay
+  // in the component's first cache line.
+  bool run_ : 1 = false;
+  bool enabled_ : 1 = true;
+  bool live_ : 1 = false;  // object active in hierarchy, not destroyed
+  bool awoken_ : 1 = false;
+  bool started_ : 1 = false;
+  bool startQueued_ : 1 = false;
+  bool destroyed_ : 1 = false;
   // Its entry in the engine's table of routine owners (0: it has started none yet), which
   // says which of its routines are stopped.
   std::uint32_t routineOwner_ = 0;

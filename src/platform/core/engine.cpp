@@ -167,6 +167,7 @@ Component* Engine::Attach(Object& object, std::unique_ptr<Component> c, const Cl
   Component* raw = c.get();
   raw->object_ = &object;
   raw->class_ = &cls;
+  raw->engine_ = this;
   object.components_.push_back(std::move(c));
   object.NoteComponentsChanged();
   for (int k = 0; k < 4; ++k) {
