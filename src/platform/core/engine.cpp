@@ -116,16 +116,19 @@ template <int Kind>
 void Engine::RunList() {
   auto& list = lists_[Kind];
   const std::size_t n = list.size();  // components added meanwhile wait for their start
-  // The components a few places ahead, then their objects' transforms, which most callbacks
-  // read, and what they named as their next frame's far read (HintNextFrame), are fetched
-  // early: a scene of thousands of creatures is spread over far more memory than the caches
-  // hold. (Components live until the end of the frame; a hint is never read through.)
-  constexpr std::size_t kComponentAhead = 8, kObjectAhead = 4;
+  // The components a few places ahead (their first line, then the rest of them), their
+  // objects' transforms, which most callbacks read, and what they named as their next frame's
+  // far read (HintNextFrame), are fetched early: a scene of thousands of creatures is spread
+  // over far more memory than the caches hold, and a creature's fields over several lines.
+  // (Components live until the end of the frame; a hint is never read through.)
+  constexpr std::size_t kComponentAhead = 8, kObjectAhead = 4, kLine = 64;
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kComponentAhead < n)
       if (const Component* ahead = list[i + kComponentAhead]) __builtin_prefetch(ahead);
     if (i + kObjectAhead < n)
       if (const Component* ahead = list[i + kObjectAhead]) {
+        const char* lines = reinterpret_cast<const char*>(ahead);
+        for (std::size_t at = kLine; at < ahead->class_->size; at += kLine) __builtin_prefetch(lines + at);
         __builtin_prefetch(&ahead->object_->transform_);
         if (ahead->frameHint_) __builtin_prefetch(ahead->frameHint_);  // a stale one does no harm
       }

@@ -85,6 +85,7 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> create;                    // null: not default-constructible
   std::function<std::unique_ptr<Component>(const Component&)> clone;    // null: not copyable
   unsigned callbacks = 0;
+  std::size_t size = 0;  // sizeof the class: the frame loop fetches a component's lines ahead
 
   // Own fields first, then the base class's (found by name through the chain).
   const FieldInfo* FindField(std::string_view name) const;
@@ -210,6 +211,7 @@ const ClassInfo& ClassOf() {
   static const ClassInfo* info = [] {
     auto* ci = new ClassInfo();  // lives for the process, like the class itself
     ci->name = detail::ClassNameFromType(typeid(T).name());
+    ci->size = sizeof(T);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       ci->create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
