@@ -6,8 +6,10 @@
 namespace creatures {
 
 namespace {
-// The turn, inline in the leg: returns the body's rotation after it, so that the step reads
-// it from registers rather than from the transform just written.
+// The leg's turn: towards the horizontal direction of `target` by the blend factor
+// rotationSpeed × frame time (a target straight above or below leaves the rotation alone).
+// Inline in the leg, it returns the body's rotation after the turn, so that the step reads it
+// from registers rather than from the transform just written.
 [[gnu::always_inline]] inline rt::Quaternion Turn(rt::Transform& body, const rt::Vector3& target, float rotationSpeed) {
   const rt::Quaternion now = body.rotation();
   rt::Vector3 dir = target - body.position();
@@ -18,10 +20,6 @@ namespace {
   return body.rotation();
 }
 }  // namespace
-
-void TurnTowards(rt::Transform& body, const rt::Vector3& target, float rotationSpeed) {
-  Turn(body, target, rotationSpeed);
-}
 
 float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rotationSpeed, rt::ClipPlayer* clips,
           const rt::ClipName& clip, float threshold, LegMove move) {

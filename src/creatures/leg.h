@@ -27,10 +27,6 @@ inline const rt::ClipName kRunClip{"run"};
 inline const rt::ClipName kSwingClip{"swing"};
 inline const rt::ClipName kBiteClip{"bite"};
 
-// Turns `body` towards the horizontal direction of `target` by the blend factor
-// rotationSpeed × frame time; a target straight above or below leaves the rotation alone.
-void TurnTowards(rt::Transform& body, const rt::Vector3& target, float rotationSpeed);
-
 // Sets the body's height to the active terrain's sampled height at its position plus
 // `offset`; x and z stay. Without an active terrain the body stays where it is. `ground` is
 // the creature's own memory of the cell it stands over (see rt::TerrainCell).
