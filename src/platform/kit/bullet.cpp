@@ -6,11 +6,11 @@
 
 #include "platform/kit/action_camera.h"
 #include "platform/kit/hit_receiver.h"
+#include "platform/kit/kit_settings.h"
 #include "platform/kit/rifle_profile.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs.h"
-#include "progress/keys.h"
 
 namespace {
 std::vector<AS_Bullet::MissHook>& MissHooks() {
@@ -36,9 +36,9 @@ DINO_COMPONENT(AS_Bullet)
 void AS_Bullet::AddMissHook(MissHook hook) { MissHooks().push_back(std::move(hook)); }
 
 void AS_Bullet::Launch(rt::Vector3 position, rt::Vector3 direction, float speed) {
-  // "Gun" would name a rifle whose bullet settings apply; nothing writes it, so a bullet
-  // normally keeps the settings it was given.
-  int gun = rt::Prefs::GetInt(keys::kBulletGun);
+  // The bullet-rifle setting would name a rifle whose bullet settings apply; the game's key
+  // for it is never written, so a bullet normally keeps the settings it was given.
+  int gun = KitSettings::Get().BulletRifle();
   if (gun >= 1 && gun <= 8)
     if (auto* p = gameObject().engine().FindAsset<RifleProfile>("Rifle" + std::to_string(gun))) {
       speed = p->muzzleSpeed;

@@ -9,8 +9,8 @@
 #include "platform/kit/bullet.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/kit/fps_controller.h"
-#include "platform/prefs/prefs.h"
-#include "progress/keys.h"
+#include "platform/kit/kit_settings.h"
+#include "platform/kit/rifle_profile.h"
 
 bool Gun::ViewSway = true;
 DINO_STATIC(Gun, ViewSway)
@@ -81,20 +81,17 @@ void Gun::ApplyScope() {
 }
 
 int Gun::MagazineAfterReload() const {
-  int n = rt::Prefs::GetInt(keys::kPlayerGuns);
-  switch (n) {
-    case 5: return 8;
-    case 7: return 10;
-    default:
-      if (n >= 1 && n <= 8) return n;
-      // No rifle chosen yet (a fresh install): the rifle keeps its own magazine rather than
-      // reloading to nothing.
-      return profile().magazine;
-  }
+  // A reload fills the chosen rifle's magazine, as its profile gives it.
+  const int n = KitSettings::Get().ChosenRifle();
+  if (n >= 1 && n <= 8)
+    if (auto* p = gameObject().engine().FindAsset<RifleProfile>("Rifle" + std::to_string(n))) return p->magazine;
+  // No rifle chosen yet (a fresh install), or none of that number: the rifle keeps its own
+  // magazine rather than reloading to nothing.
+  return profile().magazine;
 }
 
 void Gun::Sound(rt::SoundClip* clip) {
-  if (!clip || rt::Prefs::GetInt(keys::kFx) != 1) return;
+  if (!clip || !KitSettings::Get().EffectsOn()) return;
   if (auto* source = gameObject().GetComponentInParent<rt::AudioSource>(); source && source->isActiveAndEnabled())
     source->PlayOneShot(clip);
   else

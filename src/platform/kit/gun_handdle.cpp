@@ -2,8 +2,7 @@
 #include "platform/kit/gun_handdle.h"
 
 #include "platform/kit/gun.h"
-#include "platform/prefs/prefs.h"
-#include "progress/keys.h"
+#include "platform/kit/kit_settings.h"
 
 void GunHanddle::Reflect(rt::ClassBuilder<GunHanddle>& c) {
   c.Field("Guns", &GunHanddle::Guns);
@@ -16,7 +15,7 @@ void GunHanddle::Reflect(rt::ClassBuilder<GunHanddle>& c) {
 DINO_COMPONENT(GunHanddle)
 
 void GunHanddle::Start() {
-  int n = rt::Prefs::GetInt(keys::kPlayerGuns);
+  int n = KitSettings::Get().ChosenRifle();
   if (n < 1 || n > 8) return;  // no rifle chosen: the scene's own stays
   Gun* chosen = static_cast<std::size_t>(n) <= Guns.size() && Guns[n - 1] ? Guns[n - 1]->GetComponent<Gun>() : nullptr;
   if (!chosen) {
