@@ -97,13 +97,19 @@ void GUI_Controller::Start() {
 void GUI_Controller::Update() {
   if (start) {
     a = ClockSeconds();
+    counted_ = false;
     return;
   }
-  if (!gameover && !timerstop) timeCount = (resumeFrom_ >= 0 ? resumeFrom_ : time_Limit) - (ClockSeconds() - a);
+  if (!gameover && !timerstop) {
+    timeCount = CountdownFrom() - (ClockSeconds() - a);
+    counted_ = true;
+  }
   if (timeCount <= 0) missionfailed = true;
   if (EffectsOn()) timeraudio->SetActive(!gameover && timeCount >= 0 && timeCount <= 4);
   timeText->text = std::to_string(timeCount);
 }
+
+int GUI_Controller::CountdownFrom() const { return resumeFrom_ >= 0 ? resumeFrom_ : time_Limit; }
 
 void GUI_Controller::FixedUpdate() { totalKill->text = std::to_string(VuvureCounter::totalanimals); }
 
@@ -200,7 +206,9 @@ void GUI_Controller::StartBtn() { Invoke("overmethod", 0.5f); }
 
 void GUI_Controller::PasueBtn() {
   // The clock goes on from the seconds left when the hunt resumes, not from the full limit.
-  if (!start) resumeFrom_ = timeCount;
+  // A pause before the clock's first count (the frame after the start delay ends) keeps
+  // all of them.
+  if (!start) resumeFrom_ = counted_ ? timeCount : CountdownFrom();
   PauseMenu->SetActive(true);
   AllMenu->SetActive(true);
   rewardTexts->SetActive(false);
