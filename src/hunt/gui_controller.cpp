@@ -12,6 +12,7 @@
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"
 #include "progress/level_progress.h"
+#include "progress/saturating.h"
 
 bool GUI_Controller::gameover = true;
 bool GUI_Controller::timerstop = false;
@@ -176,19 +177,25 @@ void GUI_Controller::StartLoadingIndicator() {
   rt::Device::StartActivityIndicator();
 }
 
+// The pay saturates at the int's limits: the stored balance it adds to may be at its top, and
+// a wrapped sum would show a negative balance and pay nothing.
 void GUI_Controller::PayWon() {
-  headbonus = 50 * VuvureCounter::headshoots;
-  otherbonus = 25 * (VuvureCounter::killedanimals + VuvureCounter::bodyshoots);
-  bonus = 10 * timeCount;
-  total = headbonus + otherbonus + bonus;
-  earn = total + Coins::earning;
+  using progress::SaturatingAdd;
+  using progress::SaturatingMul;
+  headbonus = SaturatingMul(50, VuvureCounter::headshoots);
+  otherbonus = SaturatingMul(25, SaturatingAdd(VuvureCounter::killedanimals, VuvureCounter::bodyshoots));
+  bonus = SaturatingMul(10, timeCount);
+  total = SaturatingAdd(SaturatingAdd(headbonus, otherbonus), bonus);
+  earn = SaturatingAdd(total, Coins::earning);
   earnings(earn);
 }
 
 void GUI_Controller::PayLost() {
-  bonus = 10 * timeCount;
-  total = 50 * VuvureCounter::killedanimals + bonus;
-  earn = total + Coins::earning;
+  using progress::SaturatingAdd;
+  using progress::SaturatingMul;
+  bonus = SaturatingMul(10, timeCount);
+  total = SaturatingAdd(SaturatingMul(50, VuvureCounter::killedanimals), bonus);
+  earn = SaturatingAdd(total, Coins::earning);
   earnings(earn);
 }
 
