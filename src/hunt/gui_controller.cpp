@@ -93,6 +93,10 @@ void GUI_Controller::Start() {
   action = gameObject().GetComponent("GunHanddle");
   earn = 0;
   hintText->text = hint;
+  // The stag's level and its completed-levels count, as plain numbers, one line each: what a
+  // player's log shows of their progress when a hunt begins.
+  rt::Log::Info(std::to_string(rt::Prefs::GetInt(keys::kStagLevel)));
+  rt::Log::Info(std::to_string(rt::Prefs::GetInt(keys::kStagLevelCompleted)));
 }
 
 void GUI_Controller::Update() {
