@@ -12,6 +12,7 @@
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"
 #include "progress/level_progress.h"
+#include "progress/saturating.h"
 
 bool GUI_Controller::gameover = true;
 bool GUI_Controller::timerstop = false;
@@ -92,18 +93,28 @@ void GUI_Controller::Start() {
   action = gameObject().GetComponent("GunHanddle");
   earn = 0;
   hintText->text = hint;
+  // The stag's level and its completed-levels count, as plain numbers, one line each: what a
+  // player's log shows of their progress when a hunt begins.
+  rt::Log::Info(std::to_string(rt::Prefs::GetInt(keys::kStagLevel)));
+  rt::Log::Info(std::to_string(rt::Prefs::GetInt(keys::kStagLevelCompleted)));
 }
 
 void GUI_Controller::Update() {
   if (start) {
     a = ClockSeconds();
+    counted_ = false;
     return;
   }
-  if (!gameover && !timerstop) timeCount = (resumeFrom_ >= 0 ? resumeFrom_ : time_Limit) - (ClockSeconds() - a);
+  if (!gameover && !timerstop) {
+    timeCount = CountdownFrom() - (ClockSeconds() - a);
+    counted_ = true;
+  }
   if (timeCount <= 0) missionfailed = true;
   if (EffectsOn()) timeraudio->SetActive(!gameover && timeCount >= 0 && timeCount <= 4);
   timeText->text = std::to_string(timeCount);
 }
+
+int GUI_Controller::CountdownFrom() const { return resumeFrom_ >= 0 ? resumeFrom_ : time_Limit; }
 
 void GUI_Controller::FixedUpdate() { totalKill->text = std::to_string(VuvureCounter::totalanimals); }
 
@@ -170,19 +181,25 @@ void GUI_Controller::StartLoadingIndicator() {
   rt::Device::StartActivityIndicator();
 }
 
+// The pay saturates at the int's limits: the stored balance it adds to may be at its top, and
+// a wrapped sum would show a negative balance and pay nothing.
 void GUI_Controller::PayWon() {
-  headbonus = 50 * VuvureCounter::headshoots;
-  otherbonus = 25 * (VuvureCounter::killedanimals + VuvureCounter::bodyshoots);
-  bonus = 10 * timeCount;
-  total = headbonus + otherbonus + bonus;
-  earn = total + Coins::earning;
+  using progress::SaturatingAdd;
+  using progress::SaturatingMul;
+  headbonus = SaturatingMul(50, VuvureCounter::headshoots);
+  otherbonus = SaturatingMul(25, SaturatingAdd(VuvureCounter::killedanimals, VuvureCounter::bodyshoots));
+  bonus = SaturatingMul(10, timeCount);
+  total = SaturatingAdd(SaturatingAdd(headbonus, otherbonus), bonus);
+  earn = SaturatingAdd(total, Coins::earning);
   earnings(earn);
 }
 
 void GUI_Controller::PayLost() {
-  bonus = 10 * timeCount;
-  total = 50 * VuvureCounter::killedanimals + bonus;
-  earn = total + Coins::earning;
+  using progress::SaturatingAdd;
+  using progress::SaturatingMul;
+  bonus = SaturatingMul(10, timeCount);
+  total = SaturatingAdd(SaturatingMul(50, VuvureCounter::killedanimals), bonus);
+  earn = SaturatingAdd(total, Coins::earning);
   earnings(earn);
 }
 
@@ -200,7 +217,9 @@ void GUI_Controller::StartBtn() { Invoke("overmethod", 0.5f); }
 
 void GUI_Controller::PasueBtn() {
   // The clock goes on from the seconds left when the hunt resumes, not from the full limit.
-  if (!start) resumeFrom_ = timeCount;
+  // A pause before the clock's first count (the frame after the start delay ends) keeps
+  // all of them.
+  if (!start) resumeFrom_ = counted_ ? timeCount : CountdownFrom();
   PauseMenu->SetActive(true);
   AllMenu->SetActive(true);
   rewardTexts->SetActive(false);

@@ -81,5 +81,9 @@ class GUI_Controller : public rt::Behaviour {
   void PayLost();
   void WritePayLabels();
   // Seconds the running clock counts down from: the full limit, or what was left at a pause.
+  int CountdownFrom() const;
   int resumeFrom_ = -1;
+  // The running clock has counted since the hunt last started. Until it has, timeCount holds
+  // nothing of this run and the seconds left are all of CountdownFrom().
+  bool counted_ = false;
 };

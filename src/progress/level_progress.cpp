@@ -3,6 +3,7 @@
 
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"
+#include "progress/saturating.h"
 
 namespace progress {
 
@@ -13,7 +14,10 @@ bool CompleteSelectedLevel() {
   const int completed = rt::Prefs::GetInt(quarry->completed);
   // Only finishing the highest open level counts; -1 never equals a count.
   if (level != completed) return false;
-  rt::Prefs::SetInt(quarry->completed, completed + 1);
+  // A count already at the int's limit stays there rather than wrapping to a negative one.
+  const int next = SaturatingAdd(completed, 1);
+  if (next == completed) return false;
+  rt::Prefs::SetInt(quarry->completed, next);
   return true;
 }
 

@@ -5,7 +5,8 @@ namespace progress {
 
 // The next-level button's rule, for the quarry in "SelectedAnimal" (codes 0 … 3; any other
 // code changes nothing): when its level key equals its completed-levels key C, store C + 1.
-// Replaying an earlier level, or a level key of -1, leaves C alone. True when C advanced.
+// Replaying an earlier level, or a level key of -1, leaves C alone, and so does a C at the
+// int's limit. True when C advanced.
 bool CompleteSelectedLevel();
 
 // Whether level `number` (1 … 8, the button number) is open with `completed` levels cleared:

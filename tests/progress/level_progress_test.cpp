@@ -1,6 +1,8 @@
 // Finishing a level opens the next one; which levels a quarry has open.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/prefs/memory_prefs.h"
 #include "progress/level_progress.h"
 
@@ -40,6 +42,7 @@ const CompletionCase kCompletions[] = {
     {"a level key of -1", -1, 0, 0},
     {"a level key of -1 with levels cleared", -1, 3, 3},
     {"clearing the last level", 7, 7, 8},
+    {"a count at the int's limit", INT_MAX, INT_MAX, INT_MAX},
 };
 
 // Every quarry holds the same keys, so a rule that looked at the wrong quarry's keys, or
