@@ -39,6 +39,11 @@ class PrefStore {
   virtual void Poll() {}
   // Flush and let go of the file, as at quit. Reads keep working from memory.
   virtual void Close() {}
+  // True when this run's writes cannot reach the disk (the file is read-only, from a newer
+  // version of the game, or cannot be opened): reads work, writes stay in memory.
+  virtual bool ReadOnly() const { return false; }
+  // While ReadOnly(): a short line for the screen saying that progress is not saved; else "".
+  virtual std::string Notice() const { return {}; }
 
  protected:
   // The value held under `key`, or null. Valid until the next write or delete.

@@ -22,12 +22,15 @@ struct Slot {
   PrefValue value;
   bool present = true;
   bool dirty = false;
+  int refusals = 0;            // flushes in a row that refused this key's change
+  bool warnedRefused = false;  // said so once this run
+  bool warnedDropped = false;
 };
 using Cache = std::map<std::string, Slot, std::less<>>;
 
-// A damaged file is moved aside; any other failure (permissions, a full disk) leaves the
-// file where it is, as it may well be fine.
-enum class OpenStatus { kOk, kDamaged, kFailed };
+// A damaged file is moved aside; one that must not be written is only read; any other
+// failure (a full disk, say) leaves the file where it is, as it may well be fine.
+enum class OpenStatus { kOk, kDamaged, kReadOnly, kFailed };
 struct OpenResult {
   OpenStatus status;
   std::string reason;
@@ -36,6 +39,20 @@ struct OpenResult {
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// The file or its folder can be read but not written (the -wal and -shm beside the
+// database cannot be made in a read-only folder).
+bool IsNotWritable(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// Errors about one statement's row (a constraint or trigger of the file, a value too big)
+// rather than about the file: the other keys of the flush can still be written.
+bool IsRefusal(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_TOOBIG;
 }
 
 // The files SQLite keeps beside a database; they belong to it and move with it.
@@ -52,6 +69,22 @@ bool Exists(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// `path` as the path part of an SQLite file: URI.
+std::string UriPath(const fs::path& path) {
+  std::string out;
+  for (const char c : path.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += '%';
+      out += kHex[static_cast<unsigned char>(c) >> 4];
+      out += kHex[c & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 struct SqlitePrefStore::Impl {
@@ -62,6 +95,8 @@ struct SqlitePrefStore::Impl {
   SteadyClock::time_point firstDirty;  // when the oldest of them changed
   bool flushFailing = false;           // the last flush failed and said so
   bool warnedNotOpen = false;
+  bool readOnly = false;               // this run never writes the file
+  std::string notice;                  // why, for the screen
 
   sqlite3* db = nullptr;
   sqlite3_stmt* begin = nullptr;
@@ -77,15 +112,38 @@ struct SqlitePrefStore::Impl {
   OpenResult Fail(int rc, std::string reason) {
     CloseDb();
     cache.clear();
+    if (IsNotWritable(rc)) return {OpenStatus::kReadOnly, std::move(reason)};
     return {IsDamage(rc) ? OpenStatus::kDamaged : OpenStatus::kFailed, std::move(reason)};
   }
 
   int Prepare(const char* sql, sqlite3_stmt** stmt) { return sqlite3_prepare_v2(db, sql, -1, stmt, nullptr); }
 
-  OpenResult TryOpen() {
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return Fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  int OpenDb(const std::string& name, int flags) {
+    const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(db, 1);
+    // Another process holding the file (a second copy of the game) is waited for, briefly.
+    sqlite3_busy_timeout(db, static_cast<int>(options.busyTimeout.count()));
+    return SQLITE_OK;
+  }
+
+  // The file's user_version: 0 for a store from before it was kept.
+  int ReadVersion(int& version) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = Prepare("PRAGMA user_version", &stmt);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      version = sqlite3_column_int(stmt, 0);
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+  }
+
+  OpenResult TryOpen() {
+    int rc = OpenDb(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (rc != SQLITE_OK) return Fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    // SQLite falls back to reading a file it may not write.
+    if (sqlite3_db_readonly(db, "main") == 1) return Fail(SQLITE_READONLY, "the file cannot be written");
 
     // Garbage bytes fail here with "file is not a database"; a truncated or scribbled
     // database either fails or lists its problems.
@@ -107,6 +165,16 @@ struct SqlitePrefStore::Impl {
     sqlite3_finalize(check);
     if (rc != SQLITE_OK) return Fail(rc, error);
     if (!problem.empty()) return Fail(SQLITE_CORRUPT, "integrity check: " + problem);
+
+    // Read before anything is written: a newer game's file is not ours to change.
+    int version = 0;
+    if (rc = ReadVersion(version); rc != SQLITE_OK) return Fail(rc, Error());
+    if (version > kSchemaVersion) {
+      CloseDb();
+      return {OpenStatus::kReadOnly, "saved by a newer version of the game: store version " +
+                                         std::to_string(version) + ", this one writes " +
+                                         std::to_string(kSchemaVersion)};
+    }
 
     // WAL: a commit is one append and one sync, and a process killed mid-write leaves the
     // database as of its last commit. synchronous=FULL makes the commit itself durable.
@@ -135,14 +203,21 @@ struct SqlitePrefStore::Impl {
         return Fail(kind, "not a preference store: " + Error());
       }
     }
+    // A file from before the version was kept holds the same table: it only gains the number.
+    if (version < kSchemaVersion) {
+      const std::string sql = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+      rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return Fail(rc, Error());
+    }
     return Load();
   }
 
-  OpenResult Load() {
+  // Reads every row into the cache; on an error the rows read so far stay.
+  int LoadRows(std::string& error) {
     sqlite3_stmt* select = nullptr;
     int rc = Prepare("SELECT key, value FROM prefs", &select);
-    if (rc != SQLITE_OK) return Fail((rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc, Error());
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+      rc = SQLITE_OK;
       const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
       std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
       const int type = sqlite3_column_type(select, 1);
@@ -159,10 +234,59 @@ struct SqlitePrefStore::Impl {
                      ": it is neither an int nor a string");
       }
     }
-    std::string error = rc == SQLITE_DONE ? "" : Error();
+    if (rc != SQLITE_DONE) error = Error();
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return Fail(rc, error);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  OpenResult Load() {
+    std::string error;
+    const int rc = LoadRows(error);
+    if (rc != SQLITE_OK) return Fail((rc & 0xff) == SQLITE_ERROR ? SQLITE_CORRUPT : rc, error);
     return {OpenStatus::kOk, ""};
+  }
+
+  // Loads what the file holds without writing anything to it, then lets go of it: this
+  // run's changes stay in memory. A WAL file whose -shm cannot be made is read as it
+  // stands (immutable).
+  void OpenReadOnly(const std::string& why) {
+    readOnly = true;
+    warnedNotOpen = true;
+    std::string error;
+    bool loaded = false;
+    if (Exists(file)) {
+      for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        int rc = OpenDb("file:" + UriPath(file) + mode, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        error.clear();
+        if (rc == SQLITE_OK) rc = LoadRows(error);
+        else error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        CloseDb();
+        loaded = rc == SQLITE_OK;
+        if (loaded || !cache.empty()) break;
+      }
+    } else {
+      error = "there is no file to read";
+    }
+    if (loaded) {
+      Log::Error("prefs: " + file.string() + " is read-only (" + why +
+                 "); loaded its values, but this run's progress will not be saved");
+    } else {
+      Log::Error("prefs: " + file.string() + " is read-only (" + why + ") and could not be read in full (" + error +
+                 "); loaded " + std::to_string(cache.size()) + " values; this run's progress will not be saved");
+    }
+    notice = why.find("newer version") != std::string::npos
+                 ? "Progress is not saved: the save file is from a newer version of the game"
+                 : "Progress is not saved: the save file is read-only";
+  }
+
+  // Why the store can be read but not written, judged from the permissions before SQLite
+  // finds out; "" when it looks writable.
+  std::string NotWritable() const {
+    if (options.readOnly) return "opened for reading only";
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (access(folder.c_str(), W_OK) != 0) return "the folder cannot be written";
+    if (Exists(file) && access(file.c_str(), W_OK) != 0) return "the file cannot be written";
+    return "";
   }
 
   void CloseDb() {
@@ -201,7 +325,14 @@ struct SqlitePrefStore::Impl {
     return true;
   }
 
+  void NotSaved() {
+    readOnly = true;
+    warnedNotOpen = true;
+    notice = "Progress is not saved: the save file cannot be opened";
+  }
+
   void OpenFile() {
+    if (const std::string why = NotWritable(); !why.empty()) return OpenReadOnly(why);
     OpenResult result = TryOpen();
     if (result.status == OpenStatus::kDamaged) {
       fs::path aside;
@@ -209,46 +340,68 @@ struct SqlitePrefStore::Impl {
       if (!MoveAside(aside, error)) {
         Log::Error("prefs: " + file.string() + " is damaged (" + result.reason + ") and could not be moved aside (" +
                    error + "); this run's progress will not be saved");
-        warnedNotOpen = true;
-        return;
+        return NotSaved();
       }
       Log::Error("prefs: " + file.string() + " is damaged (" + result.reason + "); moved it aside to " +
                  aside.string() + " and started a fresh store");
       result = TryOpen();
     }
+    if (result.status == OpenStatus::kReadOnly) return OpenReadOnly(result.reason);
     if (result.status != OpenStatus::kOk) {
       Log::Error("prefs: cannot open " + file.string() + " (" + result.reason +
                  "); this run's progress will not be saved");
-      warnedNotOpen = true;
+      NotSaved();
     }
   }
 
-  // Runs a prepared statement that returns no rows; leaves it reset.
-  bool Run(sqlite3_stmt* stmt, std::string& error) {
+  // Steps a prepared statement that returns no rows and resets it; the step's result.
+  int Step(sqlite3_stmt* stmt, std::string& error) {
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) error = Error();
     sqlite3_reset(stmt);
-    return rc == SQLITE_DONE;
+    return rc;
+  }
+  bool Run(sqlite3_stmt* stmt, std::string& error) { return Step(stmt, error) == SQLITE_DONE; }
+
+  int WriteSlotToFile(const std::string& key, const Slot& slot, std::string& error) {
+    sqlite3_stmt* stmt = slot.present ? upsert : erase;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (slot.present) {
+      if (const int* number = std::get_if<int>(&slot.value)) {
+        sqlite3_bind_int(stmt, 2, *number);
+      } else {
+        const auto& text = std::get<std::string>(slot.value);
+        sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      }
+    }
+    return Step(stmt, error);
   }
 
-  bool WriteDirty(std::string& error) {
-    if (!Run(begin, error)) return false;
-    for (const auto& it : dirty) {
-      const std::string& key = it->first;
-      const Slot& slot = it->second;
-      sqlite3_stmt* stmt = slot.present ? upsert : erase;
-      sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      if (slot.present) {
-        if (const int* number = std::get_if<int>(&slot.value)) {
-          sqlite3_bind_int(stmt, 2, *number);
-        } else {
-          const auto& text = std::get<std::string>(slot.value);
-          sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        }
+  // Writes the dirty list in one transaction. A key the file refuses is left out (its
+  // reason in refused[i]) and the others still commit; false when the flush as a whole
+  // failed and nothing was written.
+  bool WriteDirty(std::vector<std::string>& refused, std::string& error) {
+    for (;;) {
+      if (!Run(begin, error)) return false;
+      bool restart = false;
+      for (size_t i = 0; i < dirty.size() && !restart; ++i) {
+        if (!refused[i].empty()) continue;
+        const int rc = WriteSlotToFile(dirty[i]->first, dirty[i]->second, error);
+        if (rc == SQLITE_DONE) continue;
+        if (!IsRefusal(rc)) return false;
+        refused[i] = error.empty() ? "refused" : error;
+        // A trigger's RAISE(ROLLBACK) takes the transaction with it: start over without the key.
+        restart = sqlite3_get_autocommit(db) != 0;
       }
-      if (!Run(stmt, error)) return false;
+      if (!restart) return Run(commit, error);
     }
-    return Run(commit, error);
+  }
+
+  // Clears the WAL into the database and truncates it, giving back the space it took
+  // while writes were failing.
+  void Checkpoint() {
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) Log::Warning("prefs: could not checkpoint " + file.string() + " (" + Error() + ")");
   }
 
   void Flush() {
@@ -262,7 +415,8 @@ struct SqlitePrefStore::Impl {
       return;
     }
     std::string error;
-    if (!WriteDirty(error)) {
+    std::vector<std::string> refused(dirty.size());
+    if (!WriteDirty(refused, error)) {
       if (!sqlite3_get_autocommit(db)) {
         std::string ignored;
         Run(rollback, ignored);
@@ -273,22 +427,45 @@ struct SqlitePrefStore::Impl {
       firstDirty = SteadyClock::now();
       return;
     }
-    for (const auto& it : dirty) {
-      if (it->second.present) {
-        it->second.dirty = false;
-      } else {
-        cache.erase(it);
-      }
+    if (flushFailing) {
+      Checkpoint();
+      Log::Info("prefs: saving to " + file.string() + " works again");
     }
-    dirty.clear();
-    if (flushFailing) Log::Info("prefs: saving to " + file.string() + " works again");
     flushFailing = false;
+    std::vector<Cache::iterator> kept;
+    for (size_t i = 0; i < dirty.size(); ++i) {
+      const auto it = dirty[i];
+      Slot& slot = it->second;
+      if (!refused[i].empty()) {
+        if (++slot.refusals < kMaxRefusals) {
+          if (!slot.warnedRefused) {
+            Log::Error("prefs: " + file.string() + " refused the change to \"" + it->first + "\" (" + refused[i] +
+                       "); saved the others, will try it again");
+          }
+          slot.warnedRefused = true;
+          kept.push_back(it);
+          continue;
+        }
+        if (!slot.warnedDropped) {
+          Log::Error("prefs: gave up saving \"" + it->first + "\" to " + file.string() + " after " +
+                     std::to_string(kMaxRefusals) + " refusals; its change is kept for this run only");
+        }
+        slot.warnedDropped = true;
+      }
+      slot.refusals = 0;
+      slot.dirty = false;
+      if (!slot.present) cache.erase(it);
+    }
+    dirty = std::move(kept);
+    if (!dirty.empty()) firstDirty = SteadyClock::now();
   }
 
   Slot& MarkDirty(std::string_view key) {
     auto it = cache.lower_bound(key);
     if (it == cache.end() || it->first != key) it = cache.emplace_hint(it, std::string(key), Slot{});
     Slot& slot = it->second;
+    // A new change gets its own tries.
+    slot.refusals = 0;
     if (!slot.dirty) {
       if (dirty.empty()) firstDirty = SteadyClock::now();
       slot.dirty = true;
@@ -307,7 +484,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const fs::path& dataDir, 
   if (ec) {
     Log::Error("prefs: cannot create the data folder " + dataDir.string() + " (" + ec.message() +
                "); this run's progress will not be saved");
-    impl->warnedNotOpen = true;
+    impl->NotSaved();
   } else {
     impl->OpenFile();
   }
@@ -347,6 +524,8 @@ void SqlitePrefStore::Close() {
 const fs::path& SqlitePrefStore::File() const { return impl_->file; }
 bool SqlitePrefStore::IsOpen() const { return impl_->db != nullptr; }
 bool SqlitePrefStore::HasUnflushedWrites() const { return !impl_->dirty.empty(); }
+bool SqlitePrefStore::ReadOnly() const { return impl_->readOnly; }
+std::string SqlitePrefStore::Notice() const { return impl_->notice; }
 
 const PrefValue* SqlitePrefStore::Find(std::string_view key) const {
   auto it = impl_->cache.find(key);

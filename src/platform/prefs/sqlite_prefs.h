@@ -11,15 +11,27 @@ namespace rt {
 struct SqlitePrefOptions {
   // Poll() flushes once the oldest unflushed write is this old.
   std::chrono::steady_clock::duration flushAfter = std::chrono::seconds(2);
+  // How long opening and each flush wait for another process (a second copy of the game,
+  // a sqlite3 shell) to let go of the file before giving up for now.
+  std::chrono::milliseconds busyTimeout = std::chrono::seconds(1);
+  // Read the file and never write it, as when it cannot be written.
+  bool readOnly = false;
 };
 
 // Reads come from the cache; writes go to the cache and wait for Flush, Poll or Close.
 // Opening never fails the game: a damaged file is moved aside (logged) and a fresh store
-// starts; a folder that cannot hold a store at all leaves a store that keeps this run's
-// changes in memory only (logged). Write errors are logged, never thrown.
+// starts; a file that cannot be written (read-only, or from a newer version of the game)
+// is loaded and never written; a folder that cannot hold a store at all leaves an empty
+// store. The last two keep this run's changes in memory only (ReadOnly(), one log line).
+// Write errors are logged, never thrown.
 class SqlitePrefStore final : public PrefStore {
  public:
   static constexpr const char* kFileName = "prefs.db";
+  // The layout this build writes, kept in the file's user_version. A file with a higher
+  // one comes from a newer game and is only read.
+  static constexpr int kSchemaVersion = 1;
+  // Flushes in a row that may refuse one key's change before the store stops trying it.
+  static constexpr int kMaxRefusals = 3;
 
   // Opens (or creates) dataDir/prefs.db, creating dataDir when missing.
   static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& dataDir,
@@ -31,6 +43,8 @@ class SqlitePrefStore final : public PrefStore {
   void Flush() override;
   void Poll() override;
   void Close() override;
+  bool ReadOnly() const override;
+  std::string Notice() const override;
 
   const std::filesystem::path& File() const;
   // False when the file could not be opened (or after Close): changes stay in memory.

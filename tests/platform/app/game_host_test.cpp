@@ -41,4 +41,24 @@ TEST(GameHost, ADamagedStoreIsMovedAsideAndTheGameStillStarts) {
   std::filesystem::remove_all(dir);
 }
 
+// The window's notice comes from here: a data folder that can't hold a store still starts
+// the game, and says that progress is not saved.
+TEST(GameHost, AStoreThatCannotBeSavedSaysSoForTheScreen) {
+  rt::Log::SetEcho(false);
+  auto dir = TempDir("unsaved");
+  { std::ofstream(dir / "not-a-folder") << "x"; }
+  {
+    rt::GameHost host({dir / "not-a-folder", {}});
+    EXPECT_TRUE(host.prefs().ReadOnly());
+    EXPECT_EQ(host.prefs().Notice(), "Progress is not saved: the save file cannot be opened");
+    rt::Prefs::SetInt("Earnings", 600);
+    EXPECT_EQ(rt::Prefs::GetInt("Earnings"), 600);
+  }
+  rt::GameHost writable({dir, {}});
+  EXPECT_FALSE(writable.prefs().ReadOnly());
+  EXPECT_EQ(writable.prefs().Notice(), "");
+  writable.Quit();
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
