@@ -2,8 +2,6 @@
 #include "platform/scene/checked_reader.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -194,6 +192,10 @@ bool Read(const std::string& text, const std::string& displayName, const std::fu
 
 bool ReadFileText(const std::string& path, std::string* text, std::string* error) {
   std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec) {
+    if (error) *error = path + ": cannot read the file (larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB)";
+    return false;
+  }
   std::ifstream in;
   if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
   std::ostringstream buf;

@@ -3,6 +3,7 @@
 // was expected, worded as the scene loader words them. Nothing of the JSON library shows.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -18,6 +19,8 @@ using Value = scenejson::Value;
 
 // Config and asset files nest a few levels; deeper is refused before it costs anything.
 inline constexpr int kMaxDepth = 64;
+// The shipped files are a few kilobytes; a file far beyond is refused before it is read.
+inline constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 
 // Why a file is refused: thrown by a Node's checks, turned into the message by Read.
 struct Refusal {
@@ -84,7 +87,8 @@ class Node {
 // "<file>: <JSON pointer or (document)>: <what was expected>".
 bool Read(const std::string& text, const std::string& displayName, const std::function<void(const Node&)>& read,
           std::string* error);
-// The whole file at `path`; false with "<path>: cannot read the file" in `error`.
+// The whole file at `path`; false with "<path>: cannot read the file" in `error` (a missing or
+// unreadable file, a folder, or one larger than kMaxFileBytes).
 bool ReadFileText(const std::string& path, std::string* text, std::string* error);
 // ReadFileText, then Read with the path as the file's name.
 bool ReadFile(const std::string& path, const std::function<void(const Node&)>& read, std::string* error);

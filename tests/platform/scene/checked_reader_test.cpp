@@ -77,6 +77,13 @@ TEST(CheckedReader, RefusesWhatNoFileMayHold) {
     EXPECT_FALSE(rt::ReadAppConfigFile(path, &out, &error));
     EXPECT_EQ(error, path + ": cannot read the file");
   }
+  // A huge file is refused by its size, unread (sparse: it takes no room on the disk).
+  auto huge = std::filesystem::temp_directory_path() / ("dino-huge-" + std::to_string(::getpid()) + ".json");
+  std::ofstream(huge) << "{}";
+  std::filesystem::resize_file(huge, rt::checked::kMaxFileBytes + 1);
+  EXPECT_FALSE(rt::ReadAppConfigFile(huge.string(), &out, &error));
+  EXPECT_EQ(error, huge.string() + ": cannot read the file (larger than 64 MiB)");
+  std::filesystem::remove(huge);
 }
 
 // Every file the services read at install is bad: the engine still comes up, each refusal is
