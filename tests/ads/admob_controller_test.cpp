@@ -382,8 +382,8 @@ TEST(AdmobIDSConfig, ABadRecordIsRefusedWithAMessageAndNotLoaded) {
     EXPECT_EQ(engine.FindAsset<AdmobIDS>("Bad"), nullptr);
     EXPECT_EQ(engine.FindAsset<AdmobIDS>("Typo"), nullptr);
     const std::string file = (dir / "config" / "ads.json").string();
-    EXPECT_EQ(rt::Log::Count(file + ": assets[1].fields.UseBanner: expected true or false"), 1);
-    EXPECT_EQ(rt::Log::Count(file + ": assets[2].fields.BanerID: unknown AdmobIDS field (BannerID, UseBanner, "
+    EXPECT_EQ(rt::Log::Count(file + ": /assets/1/fields/UseBanner: expected true or false"), 1);
+    EXPECT_EQ(rt::Log::Count(file + ": /assets/2/fields/BanerID: unknown AdmobIDS field (BannerID, UseBanner, "
                                     "RectBannerID, InterstitialID, RewardedID)"),
               1);
   }

@@ -1,151 +1,78 @@
 // Reading the ads configuration file into network settings and configuration records.
 #include "platform/adsdk/ad_config.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "platform/scene/json_tree.h"
+#include "platform/scene/checked_reader.h"
 
 namespace rt {
 namespace {
 
-using Json = scenejson::Value;
+using checked::Node;
 
-struct Reader {
-  std::string file;
-  std::string error;
+constexpr std::size_t kMaxRecords = 256;
 
-  bool Fail(const std::string& where, const std::string& what) {
-    error = file + ": " + where + ": " + what;
-    return false;
+void ReadNetwork(const Node& j, SimulatedNetworkSettings* n) {
+  j.Object("an object of network settings", "network",
+           {"seed", "fillRate", "loadDelay", "rewardedLength", "online", "reward"});
+  if (auto v = j.Find("seed")) {
+    const checked::Value& x = v->value();
+    if (!x.IsInteger() || (x.type == checked::Value::Type::Int && x.integer < 0))
+      v->Fail("expected a whole number of 0 or more, got " + checked::Describe(x));
+    n->seed = x.type == checked::Value::Type::Int ? static_cast<std::uint64_t>(x.integer) : x.unsignedValue;
   }
-  // Refuses a key not in `allowed` (and a repeated key), so a typo is not silently ignored.
-  bool OnlyKeys(const Json& j, const std::string& where, std::initializer_list<std::string_view> allowed) {
-    if (j.duplicateKey >= 0) return Fail(where + "." + j.keys[j.duplicateKey], "key given twice");
-    for (const std::string& k : j.keys) {
-      bool ok = false;
-      for (auto a : allowed) ok = ok || k == a;
-      if (!ok) return Fail(where + "." + k, "unknown key");
-    }
-    return true;
+  if (auto v = j.Find("fillRate")) n->fillRate = v->Number(0, 1);
+  if (auto v = j.Find("loadDelay")) n->loadDelay = v->Number(0, 3600);
+  if (auto v = j.Find("rewardedLength")) n->rewardedLength = v->Number(0, 3600);
+  if (auto v = j.Find("online")) n->online = v->Bool();
+  if (auto r = j.Find("reward")) {
+    r->Object("an object with type and amount", "reward", {"type", "amount"});
+    n->reward.type = r->Required("type", "a reward needs a \"type\"").String();
+    n->reward.amount = r->Required("amount", "a reward needs an \"amount\"").Number(-1e15, 1e15);
   }
-  bool Number(const Json& j, const std::string& where, double lo, double hi, double* out) {
-    if (!j.IsNumber()) return Fail(where, "expected a number");
-    if (j.number < lo || j.number > hi)
-      return Fail(where, "expected a number from " + Text(lo) + " to " + Text(hi));
-    *out = j.number;
-    return true;
-  }
-  static std::string Text(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-  }
+}
 
-  bool Network(const Json& j, const std::string& where, SimulatedNetworkSettings* n) {
-    if (!j.IsObject()) return Fail(where, "expected an object");
-    if (!OnlyKeys(j, where, {"seed", "fillRate", "loadDelay", "rewardedLength", "online", "reward"})) return false;
-    if (const Json* v = j.Find("seed")) {
-      if (!v->IsInteger() || (v->type == Json::Type::Int && v->integer < 0))
-        return Fail(where + ".seed", "expected a whole number of 0 or more");
-      n->seed = v->type == Json::Type::Int ? static_cast<std::uint64_t>(v->integer) : v->unsignedValue;
-    }
-    if (const Json* v = j.Find("fillRate"); v && !Number(*v, where + ".fillRate", 0, 1, &n->fillRate)) return false;
-    if (const Json* v = j.Find("loadDelay"); v && !Number(*v, where + ".loadDelay", 0, 3600, &n->loadDelay)) return false;
-    if (const Json* v = j.Find("rewardedLength"); v && !Number(*v, where + ".rewardedLength", 0, 3600, &n->rewardedLength))
-      return false;
-    if (const Json* v = j.Find("online")) {
-      if (!v->IsBool()) return Fail(where + ".online", "expected true or false");
-      n->online = v->boolean;
-    }
-    if (const Json* r = j.Find("reward")) {
-      std::string w = where + ".reward";
-      if (!r->IsObject()) return Fail(w, "expected an object with type and amount");
-      if (!OnlyKeys(*r, w, {"type", "amount"})) return false;
-      const Json* type = r->Find("type");
-      const Json* amount = r->Find("amount");
-      if (!type || !type->IsString()) return Fail(w + ".type", "expected a string");
-      if (!amount) return Fail(w + ".amount", "expected a number");
-      n->reward.type = type->text;
-      if (!Number(*amount, w + ".amount", -1e15, 1e15, &n->reward.amount)) return false;
-    }
-    return true;
+AdConfigRecord ReadRecord(const Node& j, const std::string& file) {
+  j.Object("an object with type, name and fields", "record", {"type", "name", "fields"});
+  AdConfigRecord rec;
+  rec.type = j.Required("type", "a record needs a \"type\"").NonEmptyString("an asset type name");
+  rec.name = j.Required("name", "a record needs a \"name\"").NonEmptyString("an asset name");
+  rec.where = file + ": " + j.pointer();
+  auto fields = j.Find("fields");
+  if (!fields) return rec;
+  // The game checks the field names against its asset's own (src/ads); here only their values.
+  std::size_t n = fields->Map("an object of field values");
+  for (std::size_t i = 0; i < n; ++i) {
+    Node v = fields->Member(i);
+    AdConfigField f{fields->Key(i), false, file + ": " + v.pointer()};
+    const checked::Value& x = v.value();
+    if (x.IsBool()) f.value = x.boolean;
+    else if (x.IsNumber()) f.value = v.Finite();
+    else if (x.IsString()) f.value = x.text;
+    else v.Fail("expected a bool, a number or a string, got " + checked::Describe(x));
+    rec.fields.push_back(std::move(f));
   }
-
-  bool Record(const Json& j, const std::string& where, AdConfigRecord* rec) {
-    if (!j.IsObject()) return Fail(where, "expected an object with type, name and fields");
-    if (!OnlyKeys(j, where, {"type", "name", "fields"})) return false;
-    const Json* type = j.Find("type");
-    const Json* name = j.Find("name");
-    const Json* fields = j.Find("fields");
-    if (!type || !type->IsString() || type->text.empty()) return Fail(where + ".type", "expected an asset type name");
-    if (!name || !name->IsString() || name->text.empty()) return Fail(where + ".name", "expected an asset name");
-    rec->type = type->text;
-    rec->name = name->text;
-    rec->where = file + ": " + where;
-    if (!fields) return true;
-    if (!fields->IsObject()) return Fail(where + ".fields", "expected an object of field values");
-    if (fields->duplicateKey >= 0) return Fail(where + ".fields." + fields->keys[fields->duplicateKey], "key given twice");
-    for (std::size_t i = 0; i < fields->size(); ++i) {
-      const Json& v = (*fields)[i];
-      std::string w = where + ".fields." + fields->keys[i];
-      AdConfigField f{fields->keys[i], false, file + ": " + w};
-      if (v.IsBool()) f.value = v.boolean;
-      else if (v.IsNumber()) f.value = v.number;
-      else if (v.IsString()) f.value = v.text;
-      else return Fail(w, "expected a bool, a number or a string");
-      rec->fields.push_back(std::move(f));
-    }
-    return true;
-  }
-};
+  return rec;
+}
 
 }  // namespace
 
 bool ParseAdConfig(const std::string& text, const std::string& displayName, AdConfigFile* out, std::string* error) {
-  Reader r{displayName, {}};
-  auto fail = [&] {
-    if (error) *error = r.error;
-    return false;
-  };
-  Json root;
-  scenejson::ParseResult parsed = scenejson::Parse(text, root, 32);
-  if (!parsed.ok) {
-    r.error = displayName + ": byte " + std::to_string(parsed.errorByte) + ": " + parsed.error;
-    return fail();
-  }
-  if (!root.IsObject()) {
-    r.Fail("$", "expected an object with network and assets");
-    return fail();
-  }
   AdConfigFile file;
   file.path = displayName;
-  if (!r.OnlyKeys(root, "$", {"network", "assets"})) return fail();
-  if (const Json* n = root.Find("network"); n && !r.Network(*n, "network", &file.network)) return fail();
-  if (const Json* a = root.Find("assets")) {
-    if (!a->IsArray()) {
-      r.Fail("assets", "expected an array of records");
-      return fail();
+  bool ok = checked::Read(text, displayName, [&](const Node& doc) {
+    doc.Object("an object with network and assets", "top-level", {"network", "assets"});
+    if (auto n = doc.Find("network")) ReadNetwork(*n, &file.network);
+    if (auto a = doc.Find("assets")) {
+      std::size_t count = a->Array("an array of records", kMaxRecords);
+      for (std::size_t i = 0; i < count; ++i) file.assets.push_back(ReadRecord((*a)[i], displayName));
     }
-    for (std::size_t i = 0; i < a->size(); ++i) {
-      AdConfigRecord rec;
-      if (!r.Record((*a)[i], "assets[" + std::to_string(i) + "]", &rec)) return fail();
-      file.assets.push_back(std::move(rec));
-    }
-  }
-  *out = std::move(file);
-  return true;
+  }, error);
+  if (ok) *out = std::move(file);
+  return ok;
 }
 
 bool ReadAdConfigFile(const std::string& path, AdConfigFile* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot read the file";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseAdConfig(ss.str(), path, out, error);
+  std::string text;
+  return checked::ReadFileText(path, &text, error) && ParseAdConfig(text, path, out, error);
 }
 
 }  // namespace rt

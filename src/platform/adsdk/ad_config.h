@@ -26,7 +26,7 @@ using AdConfigValue = std::variant<bool, double, std::string>;
 struct AdConfigField {
   std::string key;
   AdConfigValue value;
-  std::string where;  // "<file>: assets[0].fields.UseBanner", for messages
+  std::string where;  // "<file>: /assets/0/fields/UseBanner", for messages
 };
 
 // A record the game turns into an asset: {"type", "name", "fields": {...}}.
@@ -43,8 +43,9 @@ struct AdConfigFile {
   std::vector<AdConfigRecord> assets;
 };
 
-// Reads and checks the file. False with one message "<file>: <JSON path>: <what was expected>"
-// on a missing file, bad syntax, an unknown key or a value of the wrong type.
+// Reads and checks the file. False with one message "<file>: <JSON pointer>: <what was
+// expected>" on a missing file, bad syntax, an unknown or repeated key, a value of the wrong
+// type or a number out of its range.
 bool ReadAdConfigFile(const std::string& path, AdConfigFile* out, std::string* error);
 // The same from text; messages name it `displayName`.
 bool ParseAdConfig(const std::string& text, const std::string& displayName, AdConfigFile* out, std::string* error);

@@ -4,127 +4,92 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/scene/checked_reader.h"
 
 namespace rt {
 namespace {
 
-using Json = nlohmann::json;
+using checked::Node;
 
-struct Fault {
-  std::string where;  // JSON path
-  std::string what;
-};
+// A creature is drawn, posed and collided part by part: beyond these a file is refused rather
+// than left to cost the frame (or the memory) it would.
+constexpr std::size_t kMaxParts = 256;
+constexpr std::size_t kMaxClips = 256;
+constexpr std::size_t kMaxKeys = 4096;  // per track
+constexpr float kMaxOffset = 1000;      // metres from the parent, and of a part's box
+constexpr float kMaxDegrees = 3600;
+constexpr double kMaxLength = 3600;     // seconds of a clip
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw Fault{where, what}; }
-
-float Number(const Json& j, const std::string& where, const char* what) {
-  if (!j.is_number()) Fail(where, std::string("expected ") + what + " (a number)");
-  return j.get<float>();
-}
-
-Vector3 Vec3(const Json& j, const std::string& where) {
-  if (!j.is_array() || j.size() != 3) Fail(where, "expected [x, y, z]");
-  Vector3 v;
-  v.x = Number(j[0], where + "/0", "x");
-  v.y = Number(j[1], where + "/1", "y");
-  v.z = Number(j[2], where + "/2", "z");
-  return v;
-}
-
-std::string Text(const Json& j, const std::string& where, const char* what) {
-  if (!j.is_string()) Fail(where, std::string("expected ") + what + " (a string)");
-  return j.get<std::string>();
-}
-
-void CheckKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> allowed) {
-  if (!obj.is_object()) Fail(where, "expected an object");
-  for (auto it = obj.begin(); it != obj.end(); ++it) {
-    bool ok = false;
-    for (const char* a : allowed) ok = ok || it.key() == a;
-    if (!ok) Fail(where + "/" + it.key(), "unknown member \"" + it.key() + "\"");
-  }
-}
-
-void ParseParts(const Json& jparts, Model& m) {
-  if (!jparts.is_array()) Fail("/parts", "expected a list of parts");
-  for (std::size_t i = 0; i < jparts.size(); ++i) {
-    std::string at = "/parts/" + std::to_string(i);
-    const Json& jp = jparts[i];
-    CheckKeys(jp, at, {"name", "parent", "position", "rotation", "size"});
+void ReadParts(const Node& list, Model& m) {
+  std::size_t n = list.Array("an array of parts", kMaxParts);
+  for (std::size_t i = 0; i < n; ++i) {
+    Node jp = list[i];
+    jp.Object("a part object", "part", {"name", "parent", "position", "rotation", "size"});
     ModelPart p;
-    if (!jp.contains("name")) Fail(at, "a part needs a \"name\"");
-    p.name = Text(jp["name"], at + "/name", "the part's name");
-    if (p.name.empty() || p.name.find('/') != std::string::npos) Fail(at + "/name", "a part name is non-empty and holds no '/'");
-    if (m.PartIndex(p.name) >= 0) Fail(at + "/name", "a second part named \"" + p.name + "\"");
-    if (jp.contains("parent")) p.parent = Text(jp["parent"], at + "/parent", "the parent part's name");
-    if (!p.parent.empty()) {
-      int parent = m.PartIndex(p.parent);
-      if (parent < 0) Fail(at + "/parent", "no part \"" + p.parent + "\" listed before this one");
-      p.path = m.parts[static_cast<std::size_t>(parent)].path + "/" + p.name;
-    } else {
-      p.path = p.name;
+    Node name = jp.Required("name", "a part needs a \"name\"");
+    p.name = name.String("the part's name as a string");
+    if (p.name.empty() || p.name.find('/') != std::string::npos)
+      name.Fail("a part name is non-empty and holds no '/', got " + checked::Describe(name.value()));
+    if (m.PartIndex(p.name) >= 0) name.Fail("a second part named \"" + p.name + "\"");
+    if (auto parent = jp.Find("parent")) {
+      p.parent = parent->String("the parent part's name as a string");
+      if (!p.parent.empty() && m.PartIndex(p.parent) < 0)
+        parent->Fail("no part \"" + p.parent + "\" listed before this one");
     }
-    if (jp.contains("position")) p.rest.position = Vec3(jp["position"], at + "/position");
-    if (jp.contains("rotation")) p.rest.rotation = Quaternion::Euler(Vec3(jp["rotation"], at + "/rotation"));
-    if (jp.contains("size")) p.size = Vec3(jp["size"], at + "/size");
+    p.path = p.parent.empty() ? p.name : m.parts[static_cast<std::size_t>(m.PartIndex(p.parent))].path + "/" + p.name;
+    if (auto v = jp.Find("position")) p.rest.position = v->Vec3(-kMaxOffset, kMaxOffset);
+    if (auto v = jp.Find("rotation")) p.rest.rotation = Quaternion::Euler(v->Vec3(-kMaxDegrees, kMaxDegrees));
+    if (auto v = jp.Find("size")) p.size = v->Vec3(0, kMaxOffset);
     m.parts.push_back(std::move(p));
   }
 }
 
-ClipTrack ParseTrack(const Json& jkeys, const std::string& at, int part, const ModelPart& rest, float length) {
-  if (!jkeys.is_array() || jkeys.empty()) Fail(at, "expected a non-empty list of keys");
+// `length` is the clip's length as the file wrote it, so a last key at exactly that time fits.
+ClipTrack ReadTrack(const Node& list, int part, const ModelPart& rest, double length) {
+  std::size_t n = list.Array("a non-empty array of keys", kMaxKeys);
+  if (n == 0) list.Fail("expected a non-empty array of keys, got an empty array");
   ClipTrack t;
   t.part = part;
-  for (std::size_t k = 0; k < jkeys.size(); ++k) {
-    std::string kat = at + "/" + std::to_string(k);
-    const Json& jk = jkeys[k];
-    CheckKeys(jk, kat, {"t", "position", "rotation"});
-    if (!jk.contains("t")) Fail(kat, "a key needs a time \"t\"");
+  for (std::size_t k = 0; k < n; ++k) {
+    Node jk = list[k];
+    jk.Object("a key object", "key", {"t", "position", "rotation"});
     Keyframe key;
-    key.time = Number(jk["t"], kat + "/t", "the key's time in seconds");
-    if (key.time < 0 || key.time > length) Fail(kat + "/t", "a key time within 0 and the clip's length");
-    if (!t.keys.empty() && key.time <= t.keys.back().time) Fail(kat + "/t", "key times in increasing order");
+    Node time = jk.Required("t", "a key needs a time \"t\"");
+    key.time = static_cast<float>(time.Number(0, length));
+    if (!t.keys.empty() && key.time <= t.keys.back().time)
+      time.Fail("expected a time after the previous key's " + checked::NumberText(t.keys.back().time) + ", got " +
+                checked::Describe(time.value()));
     // A key that leaves out position or rotation keeps the part's rest value for it.
     key.pose = rest.rest;
-    if (jk.contains("position")) key.pose.position = Vec3(jk["position"], kat + "/position");
-    if (jk.contains("rotation")) key.pose.rotation = Quaternion::Euler(Vec3(jk["rotation"], kat + "/rotation"));
+    if (auto v = jk.Find("position")) key.pose.position = v->Vec3(-kMaxOffset, kMaxOffset);
+    if (auto v = jk.Find("rotation")) key.pose.rotation = Quaternion::Euler(v->Vec3(-kMaxDegrees, kMaxDegrees));
     t.keys.push_back(key);
   }
   t.Prepare();
   return t;
 }
 
-void ParseClips(const Json& jclips, Model& m) {
-  if (!jclips.is_array()) Fail("/clips", "expected a list of clips");
-  for (std::size_t i = 0; i < jclips.size(); ++i) {
-    std::string at = "/clips/" + std::to_string(i);
-    const Json& jc = jclips[i];
-    CheckKeys(jc, at, {"name", "length", "loop", "tracks"});
+void ReadClips(const Node& list, Model& m) {
+  std::size_t n = list.Array("an array of clips", kMaxClips);
+  for (std::size_t i = 0; i < n; ++i) {
+    Node jc = list[i];
+    jc.Object("a clip object", "clip", {"name", "length", "loop", "tracks"});
     AnimClip c;
-    if (!jc.contains("name")) Fail(at, "a clip needs a \"name\"");
-    c.name = Text(jc["name"], at + "/name", "the clip's name");
-    if (c.name.empty()) Fail(at + "/name", "a non-empty clip name");
-    if (m.ClipIndex(c.name) >= 0) Fail(at + "/name", "a second clip named \"" + c.name + "\"");
-    if (!jc.contains("length")) Fail(at, "a clip needs a \"length\" in seconds");
-    c.length = Number(jc["length"], at + "/length", "the clip's length in seconds");
-    if (!(c.length > 0)) Fail(at + "/length", "a length above 0 seconds");
-    if (jc.contains("loop")) {
-      if (!jc["loop"].is_boolean()) Fail(at + "/loop", "expected true or false");
-      c.loop = jc["loop"].get<bool>();
-    }
-    if (jc.contains("tracks")) {
-      const Json& jt = jc["tracks"];
-      if (!jt.is_object()) Fail(at + "/tracks", "expected an object of part name -> keys");
-      for (auto it = jt.begin(); it != jt.end(); ++it) {
-        std::string tat = at + "/tracks/" + it.key();
-        int part = m.PartIndex(it.key());
-        if (part < 0) Fail(tat, "no part named \"" + it.key() + "\" in the model");
-        c.tracks.push_back(ParseTrack(it.value(), tat, part, m.parts[static_cast<std::size_t>(part)], c.length));
+    Node name = jc.Required("name", "a clip needs a \"name\"");
+    c.name = name.NonEmptyString("the clip's name as a non-empty string");
+    if (m.ClipIndex(c.name) >= 0) name.Fail("a second clip named \"" + c.name + "\"");
+    // Keys are checked against the length, so it is read first wherever the file puts it.
+    double length = jc.Required("length", "a clip needs a \"length\" in seconds").Number(0.001, kMaxLength);
+    c.length = static_cast<float>(length);
+    if (auto v = jc.Find("loop")) c.loop = v->Bool();
+    if (auto tracks = jc.Find("tracks")) {
+      std::size_t count = tracks->Map("an object of part name -> keys");
+      for (std::size_t k = 0; k < count; ++k) {
+        Node track = tracks->Member(k);
+        int part = m.PartIndex(tracks->Key(k));
+        if (part < 0) track.Fail("no part named \"" + tracks->Key(k) + "\" in the model");
+        c.tracks.push_back(ReadTrack(track, part, m.parts[static_cast<std::size_t>(part)], length));
       }
     }
     m.clips.push_back(std::move(c));
@@ -196,21 +161,14 @@ int Model::PartIndex(std::string_view name) const {
 }
 
 bool ParseModel(const std::string& text, const std::string& displayName, Model& out, std::string* error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = displayName + ": not valid JSON";
-    return false;
-  }
   Model m;
   m.SetName(out.name());
-  try {
-    CheckKeys(j, "", {"parts", "clips"});
-    if (j.contains("parts")) ParseParts(j["parts"], m);
-    if (j.contains("clips")) ParseClips(j["clips"], m);
-  } catch (const Fault& f) {
-    if (error) *error = displayName + ": " + (f.where.empty() ? "/" : f.where) + ": " + f.what;
-    return false;
-  }
+  bool ok = checked::Read(text, displayName, [&](const Node& doc) {
+    doc.Object("an object with \"parts\" and \"clips\" arrays", "top-level", {"parts", "clips"});
+    if (auto parts = doc.Find("parts")) ReadParts(*parts, m);
+    if (auto clips = doc.Find("clips")) ReadClips(*clips, m);
+  }, error);
+  if (!ok) return false;
   out.parts = std::move(m.parts);
   out.clips = std::move(m.clips);
   out.NoteChanged();
@@ -218,15 +176,10 @@ bool ParseModel(const std::string& text, const std::string& displayName, Model& 
 }
 
 bool LoadModelFile(const std::string& path, Model& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot read the file";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text;
+  if (!checked::ReadFileText(path, &text, error)) return false;
   out.SetName(std::filesystem::path(path).stem().string());
-  return ParseModel(ss.str(), path, out, error);
+  return ParseModel(text, path, out, error);
 }
 
 }  // namespace rt

@@ -75,8 +75,10 @@ class Model : public Asset {
   std::uint64_t serial_ = ++serials_;
 };
 
-// Reads a model from JSON text; false with "<file>: <JSON path>: <what was expected>" in
-// `error`. The model keeps the name it already has (the loader names it after its file).
+// Reads a model from JSON text; false with "<file>: <JSON pointer>: <what was expected>" in
+// `error` on bad syntax, an unknown or repeated key, a wrong type, a number out of its range
+// or too many parts, clips or keys; `out` is untouched then. The model keeps the name it
+// already has (the loader names it after its file).
 bool ParseModel(const std::string& text, const std::string& displayName, Model& out, std::string* error);
 // Reads the file at `path`; the model is named after the file's stem ("stegosaurus").
 bool LoadModelFile(const std::string& path, Model& out, std::string* error);

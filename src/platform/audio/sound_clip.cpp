@@ -1,54 +1,28 @@
-// Sound bank files: parsing and checking the clip list and each clip's synthesis recipe.
+// Sound bank files: reading and checking the clip list and each clip's synthesis recipe.
 #include "platform/audio/sound_clip.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include "platform/scene/checked_reader.h"
 
 namespace rt {
 namespace {
 
-using Json = nlohmann::json;
+using checked::Node;
 
-struct Fault {
-  std::string where, what;
-};
-[[noreturn]] void Fail(std::string where, std::string what) { throw Fault{std::move(where), std::move(what)}; }
+constexpr std::size_t kMaxClips = 1024;
 
-float Number(const Json& obj, const char* key, const std::string& at, float lo, float hi, float fallback) {
-  if (!obj.contains(key)) return fallback;
-  const Json& j = obj[key];
-  std::string where = at + "/" + key;
-  if (!j.is_number()) Fail(where, "expected a number");
-  float v = j.get<float>();
-  if (!(v >= lo && v <= hi)) Fail(where, "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi));
-  return v;
-}
-
-SoundRecipe ParseRecipe(const Json& j, const std::string& at) {
-  if (!j.is_object()) Fail(at, "expected an object");
-  static const char* kKeys[] = {"wave", "frequency", "frequencyEnd", "attack", "decay", "gain", "lowpass", "repeat", "interval"};
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const char* k : kKeys) known = known || it.key() == k;
-    if (!known) Fail(at + "/" + it.key(), "unknown member \"" + it.key() + "\"");
-  }
+SoundRecipe ReadRecipe(const Node& j) {
+  j.Object("a recipe object", "recipe",
+           {"wave", "frequency", "frequencyEnd", "attack", "decay", "gain", "lowpass", "repeat", "interval"});
   SoundRecipe r;
-  if (j.contains("wave")) {
-    if (!j["wave"].is_string()) Fail(at + "/wave", "expected a string");
-    r.wave = j["wave"].get<std::string>();
-    if (r.wave != "sine" && r.wave != "square" && r.wave != "saw" && r.wave != "triangle" && r.wave != "noise")
-      Fail(at + "/wave", "expected sine, square, saw, triangle or noise");
-  }
-  r.frequency = Number(j, "frequency", at, 1, 20000, r.frequency);
-  r.frequencyEnd = Number(j, "frequencyEnd", at, 0, 20000, r.frequencyEnd);
-  r.attack = Number(j, "attack", at, 0, 10, r.attack);
-  r.decay = Number(j, "decay", at, 0, 60, r.decay);
-  r.gain = Number(j, "gain", at, 0, 1, r.gain);
-  r.lowpass = Number(j, "lowpass", at, 0, 20000, r.lowpass);
-  r.repeat = static_cast<int>(Number(j, "repeat", at, 1, 100, static_cast<float>(r.repeat)));
-  r.interval = Number(j, "interval", at, 0, 60, r.interval);
+  if (auto v = j.Find("wave")) r.wave = v->OneOf({"sine", "square", "saw", "triangle", "noise"});
+  if (auto v = j.Find("frequency")) r.frequency = v->Float(1, 20000);
+  if (auto v = j.Find("frequencyEnd")) r.frequencyEnd = v->Float(0, 20000);
+  if (auto v = j.Find("attack")) r.attack = v->Float(0, 10);
+  if (auto v = j.Find("decay")) r.decay = v->Float(0, 60);
+  if (auto v = j.Find("gain")) r.gain = v->Float(0, 1);
+  if (auto v = j.Find("lowpass")) r.lowpass = v->Float(0, 20000);
+  if (auto v = j.Find("repeat")) r.repeat = v->Int(1, 100);
+  if (auto v = j.Find("interval")) r.interval = v->Float(0, 60);
   return r;
 }
 
@@ -56,50 +30,32 @@ SoundRecipe ParseRecipe(const Json& j, const std::string& at) {
 
 bool ParseSoundBank(const std::string& text, const std::string& displayName,
                     std::vector<std::unique_ptr<SoundClip>>& out, std::string* error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = displayName + ": not valid JSON";
-    return false;
-  }
   std::vector<std::unique_ptr<SoundClip>> clips;
-  try {
-    if (!j.is_object() || !j.contains("clips") || !j["clips"].is_array()) Fail("/clips", "expected a list of clips");
-    const Json& jc = j["clips"];
-    for (std::size_t i = 0; i < jc.size(); ++i) {
-      std::string at = "/clips/" + std::to_string(i);
-      const Json& c = jc[i];
-      if (!c.is_object()) Fail(at, "expected an object");
-      for (auto it = c.begin(); it != c.end(); ++it)
-        if (it.key() != "name" && it.key() != "length" && it.key() != "recipe")
-          Fail(at + "/" + it.key(), "unknown member \"" + it.key() + "\"");
-      if (!c.contains("name") || !c["name"].is_string() || c["name"].get<std::string>().empty())
-        Fail(at + "/name", "expected the clip's name (a non-empty string)");
+  bool ok = checked::Read(text, displayName, [&](const Node& doc) {
+    doc.Object("an object with a \"clips\" array", "top-level", {"clips"});
+    Node list = doc.Required("clips", "a sound bank needs a \"clips\" array");
+    std::size_t n = list.Array("an array of clips", kMaxClips);
+    for (std::size_t i = 0; i < n; ++i) {
+      Node c = list[i];
+      c.Object("a clip object", "clip", {"name", "length", "recipe"});
       auto clip = std::make_unique<SoundClip>();
-      clip->SetName(c["name"].get<std::string>());
+      Node name = c.Required("name", "a clip needs a \"name\"");
+      clip->SetName(name.NonEmptyString("the clip's name as a non-empty string"));
       for (const auto& other : clips)
-        if (other->name() == clip->name()) Fail(at + "/name", "a second clip named \"" + clip->name() + "\"");
-      if (!c.contains("length")) Fail(at, "a clip needs a \"length\" in seconds");
-      clip->length = Number(c, "length", at, 0.001f, 3600, 0);
-      if (c.contains("recipe")) clip->recipe = ParseRecipe(c["recipe"], at + "/recipe");
+        if (other->name() == clip->name()) name.Fail("a second clip named \"" + clip->name() + "\"");
+      clip->length = c.Required("length", "a clip needs a \"length\" in seconds").Float(0.001f, 3600);
+      if (auto r = c.Find("recipe")) clip->recipe = ReadRecipe(*r);
       clips.push_back(std::move(clip));
     }
-  } catch (const Fault& f) {
-    if (error) *error = displayName + ": " + f.where + ": " + f.what;
-    return false;
-  }
+  }, error);
+  if (!ok) return false;
   for (auto& c : clips) out.push_back(std::move(c));
   return true;
 }
 
 bool LoadSoundBankFile(const std::string& path, std::vector<std::unique_ptr<SoundClip>>& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot read the file";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseSoundBank(ss.str(), path, out, error);
+  std::string text;
+  return checked::ReadFileText(path, &text, error) && ParseSoundBank(text, path, out, error);
 }
 
 }  // namespace rt

@@ -32,10 +32,13 @@ class SoundClip : public Asset {
   SoundRecipe recipe;
 };
 
-// Reads a sound bank: {"clips": [{"name", "length", "recipe": {...}}, ...]}. False with
-// "<file>: <JSON path>: <what was expected>" in `error`; `out` is untouched then.
+// Reads a sound bank: {"clips": [{"name", "length", "recipe": {...}}, ...]} and appends its
+// clips to `out`. False with "<file>: <JSON pointer>: <what was expected>" in `error` on bad
+// syntax, an unknown or repeated key, a wrong type or a number out of its range; `out` is
+// untouched then.
 bool ParseSoundBank(const std::string& text, const std::string& displayName,
                     std::vector<std::unique_ptr<SoundClip>>& out, std::string* error);
+// The same from the file at `path` (messages name it by `path`).
 bool LoadSoundBankFile(const std::string& path, std::vector<std::unique_ptr<SoundClip>>& out, std::string* error);
 
 }  // namespace rt

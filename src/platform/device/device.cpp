@@ -4,12 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/scene/checked_reader.h"
 
 namespace rt {
 
@@ -79,6 +76,25 @@ bool ValidAppId(const std::string& id) {
 }
 }  // namespace
 
+bool ParseAppConfig(const std::string& text, const std::string& displayName, AppConfig* out, std::string* error) {
+  AppConfig config;
+  bool ok = checked::Read(text, displayName, [&](const checked::Node& doc) {
+    doc.Object("an object with an \"identifier\"", "top-level", {"identifier"});
+    if (auto id = doc.Find("identifier")) {
+      config.identifier = id->String("a package name such as \"com.dinoscope.game\"");
+      if (!ValidAppId(config.identifier))
+        id->Fail("expected a package name such as \"com.dinoscope.game\", got " + checked::Describe(id->value()));
+    }
+  }, error);
+  if (ok) *out = std::move(config);
+  return ok;
+}
+
+bool ReadAppConfigFile(const std::string& path, AppConfig* out, std::string* error) {
+  std::string text;
+  return checked::ReadFileText(path, &text, error) && ParseAppConfig(text, path, out, error);
+}
+
 bool DeviceService::OpenURL(const std::string& url) {
   if (!ValidUrl(url)) {
     Log::Warning("OpenURL refused \"" + url + "\": not a URL with a scheme and no blanks");
@@ -90,21 +106,16 @@ bool DeviceService::OpenURL(const std::string& url) {
 }
 
 bool DeviceService::LoadAppConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::Error(path + ": not a JSON object; the application identifier stays " + appId_);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;  // no file: the default stands
+  AppConfig config;
+  std::string error;
+  if (!ReadAppConfigFile(path, &config, &error)) {
+    Log::Error(error + "; the application identifier stays " + appId_);
     return false;
   }
-  if (!j.contains("identifier")) return false;
-  if (!j["identifier"].is_string() || !ValidAppId(j["identifier"].get<std::string>())) {
-    Log::Error(path + ": /identifier: expected a package name such as \"com.dinoscope.game\"; it stays " + appId_);
-    return false;
-  }
-  appId_ = j["identifier"].get<std::string>();
+  if (config.identifier.empty()) return false;
+  appId_ = config.identifier;
   return true;
 }
 

@@ -29,6 +29,17 @@ std::vector<QualityPreset> DefaultQualityPresets();
 
 inline constexpr const char* kDefaultAppIdentifier = "com.dinoscope.game";
 
+// What assets/config/app.json gives: {"identifier": "com.dinoscope.game"}.
+struct AppConfig {
+  std::string identifier;  // "" when the file gives none
+};
+// Reads and checks the file's text. False with "<file>: <JSON pointer>: <what was expected>"
+// in `error` on bad syntax, an unknown or repeated key, or an identifier that is not a package
+// name (dot-separated names of letters, digits and '_', at least two); `out` is untouched then.
+bool ParseAppConfig(const std::string& text, const std::string& displayName, AppConfig* out, std::string* error);
+// The same from the file at `path` (messages name it by `path`).
+bool ReadAppConfigFile(const std::string& path, AppConfig* out, std::string* error);
+
 class DeviceService : public Service {
  public:
   explicit DeviceService(Engine& engine);

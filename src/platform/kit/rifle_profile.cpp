@@ -1,61 +1,31 @@
-// Rifle profile files: parsing and range-checking each rifle's numbers.
+// Rifle profile files: reading and range-checking each rifle's numbers through the checked reader.
 #include "platform/kit/rifle_profile.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/scene/checked_reader.h"
 
 namespace {
 
-using Json = nlohmann::json;
+using rt::checked::Node;
 
-struct Fault {
-  std::string where, what;
-};
-[[noreturn]] void Fail(std::string where, std::string what) { throw Fault{std::move(where), std::move(what)}; }
+constexpr std::size_t kMaxRifles = 64;
 
-float Number(const Json& obj, const char* key, const std::string& at, float lo, float hi, float fallback) {
-  if (!obj.contains(key)) return fallback;
-  const Json& j = obj[key];
-  std::string where = at + "/" + key;
-  if (!j.is_number()) Fail(where, "expected a number");
-  float v = j.get<float>();
-  if (!(v >= lo && v <= hi)) {
-    std::ostringstream s;
-    s << "expected a number from " << lo << " to " << hi;
-    Fail(where, s.str());
-  }
-  return v;
-}
-
-std::unique_ptr<RifleProfile> ParseOne(const Json& j, const std::string& at) {
-  if (!j.is_object()) Fail(at, "expected an object");
-  static const char* kKeys[] = {"name", "title", "magazine", "zoomFieldOfView", "swayDegrees", "swaySpeed",
-                                "muzzleSpeed", "fireInterval", "reloadSeconds", "range"};
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const char* k : kKeys) known = known || it.key() == k;
-    if (!known) Fail(at + "/" + it.key(), "unknown member \"" + it.key() + "\"");
-  }
-  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-    Fail(at + "/name", "expected a non-empty string");
+std::unique_ptr<RifleProfile> ReadOne(const Node& j) {
+  j.Object("a rifle object", "rifle",
+           {"name", "title", "magazine", "zoomFieldOfView", "swayDegrees", "swaySpeed", "muzzleSpeed", "fireInterval",
+            "reloadSeconds", "range"});
   auto p = std::make_unique<RifleProfile>();
-  p->SetName(j["name"].get<std::string>());
-  if (j.contains("title")) {
-    if (!j["title"].is_string()) Fail(at + "/title", "expected a string");
-    p->title = j["title"].get<std::string>();
-  }
-  if (j.contains("magazine") && !j["magazine"].is_number_integer()) Fail(at + "/magazine", "expected an integer");
-  p->magazine = static_cast<int>(Number(j, "magazine", at, 1, 100, static_cast<float>(p->magazine)));
-  p->zoomFieldOfView = Number(j, "zoomFieldOfView", at, 1, 90, p->zoomFieldOfView);
-  p->swayDegrees = Number(j, "swayDegrees", at, 0, 20, p->swayDegrees);
-  p->swaySpeed = Number(j, "swaySpeed", at, 0, 10, p->swaySpeed);
-  p->muzzleSpeed = Number(j, "muzzleSpeed", at, 1, 5000, p->muzzleSpeed);
-  p->fireInterval = Number(j, "fireInterval", at, 0, 30, p->fireInterval);
-  p->reloadSeconds = Number(j, "reloadSeconds", at, 0.01f, 30, p->reloadSeconds);
-  p->range = Number(j, "range", at, 1, 10000, p->range);
+  p->SetName(j.Required("name", "a rifle needs a \"name\"").NonEmptyString("the rifle's name as a non-empty string"));
+  if (auto v = j.Find("title")) p->title = v->String();
+  if (auto v = j.Find("magazine")) p->magazine = v->Int(1, 100);
+  if (auto v = j.Find("zoomFieldOfView")) p->zoomFieldOfView = v->Float(1, 90);
+  if (auto v = j.Find("swayDegrees")) p->swayDegrees = v->Float(0, 20);
+  if (auto v = j.Find("swaySpeed")) p->swaySpeed = v->Float(0, 10);
+  if (auto v = j.Find("muzzleSpeed")) p->muzzleSpeed = v->Float(1, 5000);
+  if (auto v = j.Find("fireInterval")) p->fireInterval = v->Float(0, 30);
+  if (auto v = j.Find("reloadSeconds")) p->reloadSeconds = v->Float(0.01f, 30);
+  if (auto v = j.Find("range")) p->range = v->Float(1, 10000);
   return p;
 }
 
@@ -63,38 +33,25 @@ std::unique_ptr<RifleProfile> ParseOne(const Json& j, const std::string& at) {
 
 bool ParseRifleProfiles(const std::string& text, const std::string& displayName,
                         std::vector<std::unique_ptr<RifleProfile>>& out, std::string* error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = displayName + ": (document): invalid JSON";
-    return false;
-  }
-  try {
-    if (!j.is_object() || !j.contains("rifles") || !j["rifles"].is_array())
-      Fail("(document)", "expected an object with a \"rifles\" array");
-    std::vector<std::unique_ptr<RifleProfile>> rifles;
+  std::vector<std::unique_ptr<RifleProfile>> rifles;
+  bool ok = rt::checked::Read(text, displayName, [&](const Node& doc) {
+    doc.Object("an object with a \"rifles\" array", "top-level", {"rifles"});
+    Node list = doc.Required("rifles", "a rifle file needs a \"rifles\" array");
+    std::size_t n = list.Array("an array of rifles", kMaxRifles);
     std::set<std::string> names;
-    for (std::size_t i = 0; i < j["rifles"].size(); ++i) {
-      std::string at = "/rifles/" + std::to_string(i);
-      auto p = ParseOne(j["rifles"][i], at);
-      if (!names.insert(p->name()).second) Fail(at + "/name", "the name \"" + p->name() + "\" is used twice");
+    for (std::size_t i = 0; i < n; ++i) {
+      auto p = ReadOne(list[i]);
+      if (!names.insert(p->name()).second)
+        list[i].Required("name", "").Fail("the name \"" + p->name() + "\" is used twice");
       rifles.push_back(std::move(p));
     }
-    out = std::move(rifles);
-    return true;
-  } catch (const Fault& f) {
-    if (error) *error = displayName + ": " + f.where + ": " + f.what;
-    return false;
-  }
+  }, error);
+  if (ok) out = std::move(rifles);
+  return ok;
 }
 
 bool LoadRifleProfilesFile(const std::string& path, std::vector<std::unique_ptr<RifleProfile>>& out,
                            std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = path + ": (document): cannot be read";
-    return false;
-  }
-  std::stringstream s;
-  s << in.rdbuf();
-  return ParseRifleProfiles(s.str(), path, out, error);
+  std::string text;
+  return rt::checked::ReadFileText(path, &text, error) && ParseRifleProfiles(text, path, out, error);
 }

@@ -23,9 +23,11 @@ class RifleProfile : public rt::Asset {
   float range = 400;                // metres a bullet flies before it is spent
 };
 
-// Reads {"rifles": [{"name": "Rifle1", "title": ..., "magazine": ...}, ...]}. False with
-// "<file>: <JSON path>: <what was expected>" in `error`; `out` is untouched then.
+// Reads {"rifles": [{"name": "Rifle1", "title": ..., "magazine": ...}, ...]} (docs/kit.md).
+// False with "<file>: <JSON pointer>: <what was expected>" in `error` on bad syntax, an unknown
+// or repeated key, a wrong type or a number out of its range; `out` is untouched then.
 bool ParseRifleProfiles(const std::string& text, const std::string& displayName,
                         std::vector<std::unique_ptr<RifleProfile>>& out, std::string* error);
+// The same from the file at `path` (messages name it by `path`).
 bool LoadRifleProfilesFile(const std::string& path, std::vector<std::unique_ptr<RifleProfile>>& out,
                            std::string* error);

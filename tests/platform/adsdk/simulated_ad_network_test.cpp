@@ -312,7 +312,7 @@ TEST(AdConfig, ReadsTheNetworkSettingsAndRecords) {
   EXPECT_EQ(std::get<bool>(f.assets[0].fields[0].value), false);
   EXPECT_EQ(std::get<std::string>(f.assets[0].fields[1].value), "x");
   EXPECT_EQ(std::get<double>(f.assets[0].fields[2].value), 3);
-  EXPECT_EQ(f.assets[0].fields[2].where, "ads.json: assets[0].fields.n");
+  EXPECT_EQ(f.assets[0].fields[2].where, "ads.json: /assets/0/fields/n");
 }
 
 TEST(AdConfig, RefusesABadFileNamingWhere) {
@@ -320,23 +320,26 @@ TEST(AdConfig, RefusesABadFileNamingWhere) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"{ \"network\": ", "ads.json: byte"},
-      {"[]", "ads.json: $: expected an object"},
-      {"{ \"netwrk\": {} }", "ads.json: $.netwrk: unknown key"},
-      {"{ \"network\": { \"fillRate\": 1.5 } }", "ads.json: network.fillRate: expected a number from 0 to 1"},
-      {"{ \"network\": { \"loadDelay\": \"1\" } }", "ads.json: network.loadDelay: expected a number"},
-      {"{ \"network\": { \"seed\": -1 } }", "ads.json: network.seed: expected a whole number"},
-      {"{ \"network\": { \"reward\": { \"type\": \"x\" } } }", "ads.json: network.reward.amount: expected a number"},
-      {"{ \"assets\": {} }", "ads.json: assets: expected an array"},
-      {"{ \"assets\": [ { \"type\": \"AdmobIDS\" } ] }", "ads.json: assets[0].name: expected an asset name"},
+      {"{ \"network\": ", "ads.json: line 1, column 14: invalid JSON: syntax error while parsing value - unexpected end "
+                          "of input; expected '[', '{', or a literal"},
+      {"[]", "ads.json: (document): expected an object with network and assets, got an empty array"},
+      {"{ \"netwrk\": {} }", "ads.json: /netwrk: unknown top-level key \"netwrk\" (expected network, assets)"},
+      {"{ \"network\": { \"fillRate\": 1.5 } }", "ads.json: /network/fillRate: expected a number from 0 to 1, got number 1.5"},
+      {"{ \"network\": { \"loadDelay\": \"1\" } }",
+       "ads.json: /network/loadDelay: expected a number from 0 to 3600, got string \"1\""},
+      {"{ \"network\": { \"seed\": -1 } }", "ads.json: /network/seed: expected a whole number of 0 or more, got number -1"},
+      {"{ \"network\": { \"reward\": { \"type\": \"x\" } } }", "ads.json: /network/reward: a reward needs an \"amount\""},
+      {"{ \"network\": { \"online\": true, \"online\": false } }", "ads.json: /network/online: duplicate key \"online\""},
+      {"{ \"assets\": {} }", "ads.json: /assets: expected an array of records, got an object"},
+      {"{ \"assets\": [ { \"type\": \"AdmobIDS\" } ] }", "ads.json: /assets/0: a record needs a \"name\""},
       {"{ \"assets\": [ { \"type\": \"A\", \"name\": \"B\", \"fields\": { \"x\": [] } } ] }",
-       "ads.json: assets[0].fields.x: expected a bool, a number or a string"},
+       "ads.json: /assets/0/fields/x: expected a bool, a number or a string, got an empty array"},
   };
   for (const Case& c : cases) {
     rt::AdConfigFile f;
     std::string error;
     EXPECT_FALSE(rt::ParseAdConfig(c.text, "ads.json", &f, &error)) << c.text;
-    EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.text << " gave: " << error;
+    EXPECT_EQ(error, c.message) << c.text;
   }
   std::string error;
   rt::AdConfigFile f;

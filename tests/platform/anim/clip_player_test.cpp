@@ -217,28 +217,50 @@ TEST_F(ClipTest, AnimatorRaisesAClipOfTheParameterName) {
 
 TEST(ModelFile, RefusesBadFilesNamingWhere) {
   struct Case {
-    const char* text;
-    const char* message;
+    std::string text;
+    std::string message;
   };
+  // A part list one longer than a model may have, each part well formed.
+  std::string tooMany = R"({"parts": [)";
+  for (int i = 0; i <= 256; ++i) tooMany += (i ? ", " : "") + std::string(R"({"name": "P)") + std::to_string(i) + "\"}";
+  tooMany += "]}";
   const Case cases[] = {
-      {"{ \"parts\": [", "m.json: not valid JSON"},
+      {"{ \"parts\": [", "m.json: line 1, column 13: invalid JSON: syntax error while parsing value - unexpected end of "
+                         "input; expected '[', '{', or a literal"},
       {R"({"parts": [{"name": "A"}, {"name": "A"}]})", "m.json: /parts/1/name: a second part named \"A\""},
       {R"({"parts": [{"name": "B", "parent": "A"}, {"name": "A"}]})", "m.json: /parts/0/parent: no part \"A\" listed before this one"},
-      {R"({"parts": [{"name": "A"}], "clips": [{"name": "c", "length": 0}]})", "m.json: /clips/0/length: a length above 0 seconds"},
+      {R"({"parts": [{"position": [0, 0, 0]}]})", "m.json: /parts/0: a part needs a \"name\""},
+      {R"({"parts": [{"name": "A/B"}]})",
+       "m.json: /parts/0/name: a part name is non-empty and holds no '/', got string \"A/B\""},
+      {R"({"parts": [{"name": "A"}], "clips": [{"name": "c", "length": 0}]})",
+       "m.json: /clips/0/length: expected a number from 0.001 to 3600, got number 0"},
       {R"({"parts": [{"name": "A"}], "clips": [{"name": "c", "length": 1, "tracks": {"Z": [{"t": 0}]}}]})",
        "m.json: /clips/0/tracks/Z: no part named \"Z\" in the model"},
+      {R"({"parts": [{"name": "A"}], "clips": [{"name": "c", "length": 1, "tracks": {"A": [{"t": 0}], "A": [{"t": 1}]}}]})",
+       "m.json: /clips/0/tracks/A: duplicate key \"A\""},
       {R"({"parts": [{"name": "A"}], "clips": [{"name": "c", "length": 1, "tracks": {"A": [{"t": 0.5}, {"t": 0.2}]}}]})",
-       "m.json: /clips/0/tracks/A/1/t: key times in increasing order"},
+       "m.json: /clips/0/tracks/A/1/t: expected a time after the previous key's 0.5, got number 0.2"},
       {R"({"parts": [{"name": "A"}], "clips": [{"name": "c", "length": 1, "tracks": {"A": [{"t": 2}]}}]})",
-       "m.json: /clips/0/tracks/A/0/t: a key time within 0 and the clip's length"},
-      {R"({"parts": [{"name": "A", "position": [1, 2]}]})", "m.json: /parts/0/position: expected [x, y, z]"},
-      {R"({"parts": [], "speed": 3})", "m.json: /speed: unknown member \"speed\""},
+       "m.json: /clips/0/tracks/A/0/t: expected a number from 0 to 1, got number 2"},
+      {R"({"parts": [{"name": "A"}], "clips": [{"name": "c", "length": 1, "loop": "yes"}]})",
+       "m.json: /clips/0/loop: expected true or false, got string \"yes\""},
+      {R"({"parts": [{"name": "A", "position": [1, 2]}]})",
+       "m.json: /parts/0/position: expected an array of 3 numbers [x, y, z], got an array of 2 elements"},
+      {R"({"parts": [{"name": "A", "position": [1, "2", 3]}]})",
+       "m.json: /parts/0/position/1: expected a number from -1000 to 1000, got string \"2\""},
+      {R"({"parts": [{"name": "A", "size": [1, -1, 1]}]})",
+       "m.json: /parts/0/size/1: expected a number from 0 to 1000, got number -1"},
+      {R"({"parts": [{"name": "A", "rotation": [0, 1e40, 0]}]})",
+       "m.json: /parts/0/rotation/1: expected a number from -3600 to 3600, got number 1e40"},
+      {R"({"parts": [], "speed": 3})", "m.json: /speed: unknown top-level key \"speed\" (expected parts, clips)"},
+      {tooMany, "m.json: /parts: expected at most 256 elements (an array of parts), got an array of 257 elements"},
   };
   for (const Case& c : cases) {
     rt::Model m;
     std::string error;
-    EXPECT_FALSE(rt::ParseModel(c.text, "m.json", m, &error)) << c.text;
-    EXPECT_EQ(error, c.message) << c.text;
+    EXPECT_FALSE(rt::ParseModel(c.text, "m.json", m, &error)) << c.text.substr(0, 200);
+    EXPECT_EQ(error, c.message) << c.text.substr(0, 200);
+    EXPECT_TRUE(m.parts.empty());
   }
 }
 

@@ -143,14 +143,26 @@ TEST(SoundBank, RefusesBadBanksNamingWhere) {
     const char* message;
   };
   const Case cases[] = {
-      {"[", "b.json: not valid JSON"},
-      {R"({"sounds": []})", "b.json: /clips: expected a list of clips"},
+      {"[", "b.json: line 1, column 2: invalid JSON: syntax error while parsing value - unexpected end of input; "
+            "expected '[', '{', or a literal"},
+      {R"({"sounds": []})", "b.json: /sounds: unknown top-level key \"sounds\" (expected clips)"},
       {R"({"clips": [{"name": "a"}]})", "b.json: /clips/0: a clip needs a \"length\" in seconds"},
+      {R"({"clips": [{"name": 7, "length": 1}]})",
+       "b.json: /clips/0/name: expected the clip's name as a non-empty string, got number 7"},
+      {R"({"clips": [{"name": "a", "length": -1}]})",
+       "b.json: /clips/0/length: expected a number from 0.001 to 3600, got number -1"},
       {R"({"clips": [{"name": "a", "length": 1}, {"name": "a", "length": 1}]})", "b.json: /clips/1/name: a second clip named \"a\""},
       {R"({"clips": [{"name": "a", "length": 1, "recipe": {"wave": "organ"}}]})",
-       "b.json: /clips/0/recipe/wave: expected sine, square, saw, triangle or noise"},
+       "b.json: /clips/0/recipe/wave: expected sine, square, saw, triangle or noise, got string \"organ\""},
       {R"({"clips": [{"name": "a", "length": 1, "recipe": {"gain": 3}}]})",
-       "b.json: /clips/0/recipe/gain: expected a number from 0.000000 to 1.000000"},
+       "b.json: /clips/0/recipe/gain: expected a number from 0 to 1, got number 3"},
+      {R"({"clips": [{"name": "a", "length": 1, "recipe": {"gain": -1e999}}]})",
+       "b.json: line 1, column 63: invalid JSON: number overflow parsing '-1e999'"},
+      {R"({"clips": [{"name": "a", "length": 1, "recipe": {"repeat": 2.5}}]})",
+       "b.json: /clips/0/recipe/repeat: expected an integer from 1 to 100, got number 2.5"},
+      {R"({"clips": [{"name": "a", "length": 1, "recipe": {"volume": 1}}]})",
+       "b.json: /clips/0/recipe/volume: unknown recipe key \"volume\" (expected wave, frequency, frequencyEnd, attack, "
+       "decay, gain, lowpass, repeat, interval)"},
   };
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<rt::SoundClip>> out;

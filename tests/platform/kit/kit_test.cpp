@@ -322,12 +322,28 @@ TEST(RifleProfiles, BetterRiflesAreNoticeablyBetter) {
 
 TEST(RifleProfiles, BadFilesAreRefusedWithThePlace) {
   const std::pair<const char*, const char*> cases[] = {
-      {"{", "r.json: (document): invalid JSON"},
-      {R"({"guns": []})", "r.json: (document): expected an object with a \"rifles\" array"},
-      {R"({"rifles": [{"title": "x"}]})", "r.json: /rifles/0/name: expected a non-empty string"},
-      {R"({"rifles": [{"name": "A", "magazine": 0}]})", "r.json: /rifles/0/magazine: expected a number from 1 to 100"},
-      {R"({"rifles": [{"name": "A", "magazine": 2.5}]})", "r.json: /rifles/0/magazine: expected an integer"},
-      {R"({"rifles": [{"name": "A", "speed": 3}]})", "r.json: /rifles/0/speed: unknown member \"speed\""},
+      {"{\n  \"rifles\": [,]\n}",
+       "r.json: line 2, column 14: invalid JSON: syntax error while parsing value - unexpected ','; expected '[', '{', "
+       "or a literal"},
+      {R"({"guns": []})", "r.json: /guns: unknown top-level key \"guns\" (expected rifles)"},
+      {R"({})", "r.json: (document): a rifle file needs a \"rifles\" array"},
+      {R"({"rifles": {}})", "r.json: /rifles: expected an array of rifles, got an object"},
+      {R"({"rifles": [{"title": "x"}]})", "r.json: /rifles/0: a rifle needs a \"name\""},
+      {R"({"rifles": [{"name": ""}]})", "r.json: /rifles/0/name: expected the rifle's name as a non-empty string, got string \"\""},
+      {R"({"rifles": [{"name": "A"}, {"name": "B"}, {"name": "C", "magazine": "ten"}]})",
+       "r.json: /rifles/2/magazine: expected an integer from 1 to 100, got string \"ten\""},
+      {R"({"rifles": [{"name": "A", "magazine": -3}]})", "r.json: /rifles/0/magazine: expected an integer from 1 to 100, got number -3"},
+      {R"({"rifles": [{"name": "A", "magazine": 2.5}]})", "r.json: /rifles/0/magazine: expected an integer from 1 to 100, got number 2.5"},
+      {R"({"rifles": [{"name": "A", "muzzleSpeed": 1e999}]})",
+       "r.json: line 1, column 46: invalid JSON: number overflow parsing '1e999'"},
+      {R"({"rifles": [{"name": "A", "muzzleSpeed": 1e300}]})",
+       "r.json: /rifles/0/muzzleSpeed: expected a number from 1 to 5000, got number 1e300"},
+      {R"({"rifles": [{"name": "A", "reloadSeconds": 0}]})",
+       "r.json: /rifles/0/reloadSeconds: expected a number from 0.01 to 30, got number 0"},
+      {R"({"rifles": [{"name": "A", "speed": 3}]})",
+       "r.json: /rifles/0/speed: unknown rifle key \"speed\" (expected name, title, magazine, zoomFieldOfView, swayDegrees, "
+       "swaySpeed, muzzleSpeed, fireInterval, reloadSeconds, range)"},
+      {R"({"rifles": [{"name": "A", "range": 100, "range": 200}]})", "r.json: /rifles/0/range: duplicate key \"range\""},
       {R"({"rifles": [{"name": "A"}, {"name": "A"}]})", "r.json: /rifles/1/name: the name \"A\" is used twice"},
   };
   for (auto [text, message] : cases) {
@@ -337,6 +353,10 @@ TEST(RifleProfiles, BadFilesAreRefusedWithThePlace) {
     EXPECT_EQ(error, message);
     EXPECT_TRUE(out.empty());
   }
+  std::vector<std::unique_ptr<RifleProfile>> out;
+  std::string error;
+  EXPECT_FALSE(LoadRifleProfilesFile("no/such/rifles.json", out, &error));
+  EXPECT_EQ(error, "no/such/rifles.json: cannot read the file");
 }
 
 // ---------------------------------------------------------------- view motor and touch areas
