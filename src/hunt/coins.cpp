@@ -11,10 +11,10 @@ void Coins::Reflect(rt::ClassBuilder<Coins>&) {}
 DINO_COMPONENT(Coins)
 
 void Coins::Start() {
-  // A balance of 0 (missing, or spent to exactly 0) becomes the starting 600; the mirror
+  // A balance of 0 (missing, or spent to exactly 0) becomes the hunt's starting balance; the mirror
   // itself catches up in the next frame.
   int stored = rt::Prefs::GetInt(keys::kEarnings);
-  if (stored == 0) rt::Prefs::SetInt(keys::kEarnings, 600);
+  if (stored == 0) rt::Prefs::SetInt(keys::kEarnings, keys::kHuntStartBalance);
   else earning = stored;
 }
 

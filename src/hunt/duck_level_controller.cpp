@@ -2,6 +2,7 @@
 #include "hunt/duck_level_controller.h"
 
 #include "hunt/level_setup.h"
+#include "progress/keys.h"
 
 void DuckLevelController::Reflect(rt::ClassBuilder<DuckLevelController>& c) {
   c.Required("Stag1", &DuckLevelController::Stag1);
@@ -17,8 +18,8 @@ DINO_COMPONENT(DuckLevelController)
 void DuckLevelController::Start() {
   hunt::ApplySetupBlocks({Stag1, Stag2, Stag3, Stag4, Stag5, Stag6, Stag7},
                          {
-                             {"Staglevel", 1, hunt::Range(1, 4), nullptr},
-                             {"Staglevel", 4, hunt::Range(1, 5), nullptr},
-                             {"Staglevel", 7, hunt::Range(1, 7), nullptr},
+                             {keys::kStagLevel, 1, hunt::Range(1, 4), nullptr},
+                             {keys::kStagLevel, 4, hunt::Range(1, 5), nullptr},
+                             {keys::kStagLevel, 7, hunt::Range(1, 7), nullptr},
                          }, nullptr);
 }

@@ -2,6 +2,7 @@
 #include "hunt/level_2_controller.h"
 
 #include "hunt/level_setup.h"
+#include "progress/keys.h"
 
 void Level_2_Controller::Reflect(rt::ClassBuilder<Level_2_Controller>& c) {
   c.Required("Rabbit1", &Level_2_Controller::Rabbit1);
@@ -18,8 +19,8 @@ DINO_COMPONENT(Level_2_Controller)
 void Level_2_Controller::Start() {
   hunt::ApplySetupBlocks({Rabbit1, Rabbit2, Rabbit3, Rabbit4, Rabbit5, Rabbit6, Rabbit7, Rabbit8},
                          {
-                             {"RabbitLevel", 2, hunt::Range(1, 3), nullptr},
-                             {"RabbitLevel", 4, hunt::Range(1, 3, {6, 8}), nullptr},
-                             {"RabbitLevel", 7, hunt::Range(1, 8), nullptr},
+                             {keys::kRabbitLevel, 2, hunt::Range(1, 3), nullptr},
+                             {keys::kRabbitLevel, 4, hunt::Range(1, 3, {6, 8}), nullptr},
+                             {keys::kRabbitLevel, 7, hunt::Range(1, 8), nullptr},
                          }, nullptr);
 }

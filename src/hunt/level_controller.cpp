@@ -2,6 +2,7 @@
 #include "hunt/level_controller.h"
 
 #include "hunt/level_setup.h"
+#include "progress/keys.h"
 
 void LevelController::Reflect(rt::ClassBuilder<LevelController>& c) {
   c.Required("wolfnight1", &LevelController::wolfnight1);
@@ -23,13 +24,13 @@ DINO_COMPONENT(LevelController)
 void LevelController::Start() {
   hunt::ApplySetupBlocks({wolfnight1, wolfnight2, wolfnight3, wolfnight4, wolfnight5, wolfnight6, wolfnight7, boar1, boar2, boar3, boar4, boar5, boar6},
                          {
-                             {"vellevel", 2, hunt::Range(1, 2), nullptr},
-                             {"vellevel", 3, hunt::Range(1, 4), nullptr},
-                             {"vellevel", 5, hunt::Range(1, 6), nullptr},
-                             {"vellevel", 7, hunt::Range(1, 7), nullptr},
-                             {"Boarlevel", 2, hunt::Range(8, 10), nullptr},
-                             {"Boarlevel", 4, hunt::Range(8, 11), nullptr},
-                             {"Boarlevel", 5, hunt::Range(8, 12), nullptr},
-                             {"Boarlevel", 6, hunt::Range(8, 13), nullptr},
+                             {keys::kWolfLevel, 2, hunt::Range(1, 2), nullptr},
+                             {keys::kWolfLevel, 3, hunt::Range(1, 4), nullptr},
+                             {keys::kWolfLevel, 5, hunt::Range(1, 6), nullptr},
+                             {keys::kWolfLevel, 7, hunt::Range(1, 7), nullptr},
+                             {keys::kBoarLevel, 2, hunt::Range(8, 10), nullptr},
+                             {keys::kBoarLevel, 4, hunt::Range(8, 11), nullptr},
+                             {keys::kBoarLevel, 5, hunt::Range(8, 12), nullptr},
+                             {keys::kBoarLevel, 6, hunt::Range(8, 13), nullptr},
                          }, nullptr);
 }

@@ -2,6 +2,7 @@
 #include "hunt/level_controller_snow.h"
 
 #include "hunt/level_setup.h"
+#include "progress/keys.h"
 
 void Level_Controller_Snow::Reflect(rt::ClassBuilder<Level_Controller_Snow>& c) {
   c.Required("stagcampoint", &Level_Controller_Snow::stagcampoint);
@@ -23,9 +24,9 @@ DINO_COMPONENT(Level_Controller_Snow)
 void Level_Controller_Snow::Start() {
   hunt::ApplySetupBlocks({Stag1, Stag2, Stag3, Stag4, Wolf1, Wolf2, Wolf3, Wolf4, Wolf5, Wolf6},
                          {
-                             {"Staglevel", 0, hunt::Range(1, 2), stagcampoint},
-                             {"Staglevel", 5, hunt::Range(1, 4), stagcampoint},
-                             {"vellevel", 4, hunt::Range(5, 8, {10}), WolfCamPoint},
-                             {"vellevel", 6, hunt::Range(5, 10), WolfCamPoint},
+                             {keys::kStagLevel, 0, hunt::Range(1, 2), stagcampoint},
+                             {keys::kStagLevel, 5, hunt::Range(1, 4), stagcampoint},
+                             {keys::kWolfLevel, 4, hunt::Range(5, 8, {10}), WolfCamPoint},
+                             {keys::kWolfLevel, 6, hunt::Range(5, 10), WolfCamPoint},
                          }, playerTransform);
 }

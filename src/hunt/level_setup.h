@@ -3,6 +3,7 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/runtime.h"
@@ -10,7 +11,7 @@
 namespace hunt {
 
 struct SetupBlock {
-  const char* levelKey;            // the preference key tested
+  std::string_view levelKey;       // the preference key tested (a keys:: constant)
   int value;                       // the level index it must hold
   std::vector<int> on;             // 1-based positions in the creature list made active
   rt::Transform* start = nullptr;  // the player's start point, or none

@@ -2,6 +2,7 @@
 #include "hunt/wolf_instantiate.h"
 
 #include "hunt/level_setup.h"
+#include "progress/keys.h"
 
 void WolfInstantiate::Reflect(rt::ClassBuilder<WolfInstantiate>& c) {
   c.Required("wolf1", &WolfInstantiate::wolf1);
@@ -25,11 +26,11 @@ DINO_COMPONENT(WolfInstantiate)
 void WolfInstantiate::Start() {
   hunt::ApplySetupBlocks({wolf1, wolf2, wolf3, boar1, boar2, boar3, boar4, boar5, boar6, boar7, boar8},
                          {
-                             {"vellevel", 0, hunt::Range(1, 2), wolfcampoint},
-                             {"vellevel", 1, hunt::Range(1, 3), wolfcampoint},
-                             {"Boarlevel", 0, hunt::Range(4, 5), BoarCamPoint1},
-                             {"Boarlevel", 1, hunt::Range(4, 6), BoarCamPoint1},
-                             {"Boarlevel", 3, hunt::Range(4, 8), BoarCamPoint1},
-                             {"Boarlevel", 7, hunt::Range(4, 11), BoarCamPoint1},
+                             {keys::kWolfLevel, 0, hunt::Range(1, 2), wolfcampoint},
+                             {keys::kWolfLevel, 1, hunt::Range(1, 3), wolfcampoint},
+                             {keys::kBoarLevel, 0, hunt::Range(4, 5), BoarCamPoint1},
+                             {keys::kBoarLevel, 1, hunt::Range(4, 6), BoarCamPoint1},
+                             {keys::kBoarLevel, 3, hunt::Range(4, 8), BoarCamPoint1},
+                             {keys::kBoarLevel, 7, hunt::Range(4, 11), BoarCamPoint1},
                          }, player);
 }

@@ -15,6 +15,8 @@ namespace keys {
 // kDefaultBalance every time the main menu starts; the daily box reads it with default 1.
 inline constexpr std::string_view kEarnings = "Earnings";
 inline constexpr int kDefaultBalance = 10000;
+// The balance that a hunt's cash mirror (Coins) writes when it finds "Earnings" at 0.
+inline constexpr int kHuntStartBalance = 600;
 // int: running total of spin-wheel prizes. Separate from the balance; nothing reads it.
 inline constexpr std::string_view kCoins = "Coins";
 // int: running total of the wheel screen's free-cash reward. Nothing reads it.
