@@ -119,8 +119,8 @@ std::map<std::string, ScenarioAssetLoader>& AssetKinds() {
 
 std::string Vec(Vector3 v) { return NumberText(v.x) + " " + NumberText(v.y) + " " + NumberText(v.z); }
 
-// Names joined by single slashes: FindPath would skip an empty name, so "Rig/Camera/" would
-// quietly find Rig/Camera.
+// Names joined by single slashes: the engine's FindPath reads "Rig/Camera/" as Rig/Camera, and
+// a script's path must say what it means.
 void CheckObjectPath(const std::string& path) {
   if (path.find('/') == std::string::npos) return;
   if (path.front() == '/') Fail("object path " + path + " starts with /");
