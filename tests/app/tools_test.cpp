@@ -27,7 +27,7 @@ ToolRun Tool(const std::string& env, const std::string& tool, const std::string&
 
 const std::string kScenarios = DINO_SOURCE_DIR "/tests/scenarios";
 
-TEST(Tools, HelpPrintsTheUsage) {
+TEST(Tools, UsageAndBadOptions) {
   for (const char* tool : {"dinoscope-scenario", "dinoscope"}) {
     ToolRun r = Tool("", tool, "--help");
     EXPECT_EQ(r.status, 0) << tool;
@@ -36,6 +36,10 @@ TEST(Tools, HelpPrintsTheUsage) {
   ToolRun none = Tool("", "dinoscope-scenario", "");
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.output.rfind("usage: dinoscope-scenario", 0), 0u) << none.output;
+  // A frame count that is no whole number would have played 0 frames.
+  ToolRun frames = Tool("", "dinoscope", "--frames 1e3");
+  EXPECT_EQ(frames.status, 2);
+  EXPECT_EQ(frames.output, "dinoscope: --frames takes a whole number of at least 0, got \"1e3\"\n");
 }
 
 TEST(Tools, AFolderGivenAsAFileSaysSo) {
