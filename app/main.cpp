@@ -1,7 +1,9 @@
 // dinoscope: the game. Starts windowed where a display exists (once the windowed game is
 // built), otherwise runs the headless demo; also lists components and validates scene files.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -25,11 +27,19 @@ int Validate(const std::vector<std::string>& files) {
     Usage();
     return 2;
   }
+  std::filesystem::path tmp;
+  std::string why;
+  if (!rt::TemporaryFolder(&tmp, &why)) {
+    std::fprintf(stderr, "dinoscope: %s\n", why.c_str());
+    return 2;
+  }
   rt::Log::SetEcho(false);
-  rt::GameHost host({std::filesystem::temp_directory_path() / ("dinoscope-validate-" + std::to_string(::getpid())), {}});
+  rt::GameHost host({tmp / ("dinoscope-validate-" + std::to_string(::getpid())), {}});
   int bad = 0;
   for (const std::string& f : files) {
-    std::string error = rt::ValidateSceneFile(host.engine(), f);
+    std::error_code ec;
+    std::string error = std::filesystem::is_directory(f, ec) ? f + ": is a folder, not a scene file"
+                                                             : rt::ValidateSceneFile(host.engine(), f);
     if (error.empty()) {
       std::printf("%s: ok\n", f.c_str());
     } else {
@@ -69,7 +79,14 @@ int main(int argc, char** argv) {
     else if (a == "--data-dir") options.dataDir = value();
     else if (a == "--assets") options.assetsDir = value();
     else if (a == "--scene") scene = value();
-    else if (a == "--frames") frames = std::strtol(value().c_str(), nullptr, 10);
+    else if (a == "--frames") {
+      std::string v = value();
+      auto r = std::from_chars(v.data(), v.data() + v.size(), frames);
+      if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || frames < 0) {
+        std::fprintf(stderr, "dinoscope: --frames takes a whole number of at least 0, got \"%s\"\n", v.c_str());
+        return 2;
+      }
+    }
     else if (a == "--help" || a == "-h") {
       Usage();
       return 0;

@@ -1,9 +1,11 @@
 // Loads the AdmobIDS records of the ads configuration file into the engine's assets at install.
 #include "ads/admob_ids.h"
 
+#include <memory>
 #include <variant>
 
 #include "platform/adsdk/ad_service.h"
+#include "platform/scenario/scenario.h"
 
 namespace {
 
@@ -56,6 +58,28 @@ class AdmobIDSLoader : public rt::Service {
     }
   }
 };
+
+// Scripts bring records of their own (`asset-file ad-config NAME PATH`): the record NAME of an
+// ads configuration file, read and checked as the game reads its own at start.
+const bool kScenarioAssetKind = [] {
+  rt::RegisterScenarioAssetKind("ad-config", [](rt::ScenarioContext& ctx, const std::string& name,
+                                                const std::filesystem::path& file) {
+    rt::AdConfigFile config;
+    std::string error;
+    if (!rt::ReadAdConfigFile(file.string(), &config, &error)) rt::script::Fail("asset-file ad-config: " + error);
+    for (const rt::AdConfigRecord& rec : config.assets) {
+      if (rec.name != name) continue;
+      if (rec.type != AdmobIDS::kAssetType)
+        rt::script::Fail("asset-file ad-config: " + rec.where + ": unknown asset type \"" + rec.type + "\" (expected AdmobIDS)");
+      auto ids = std::make_unique<AdmobIDS>();
+      ids->SetName(rec.name);
+      if (!Apply(rec, *ids, &error)) rt::script::Fail("asset-file ad-config: " + error);
+      return ctx.AddAsset(std::move(ids));
+    }
+    rt::script::Fail("asset-file ad-config: " + file.string() + " has no record " + name);
+  });
+  return true;
+}();
 
 }  // namespace
 

@@ -24,6 +24,17 @@ class PrefsPoller : public Service {
 };
 }  // namespace
 
+bool TemporaryFolder(std::filesystem::path* out, std::string* error) {
+  std::error_code ec;
+  *out = std::filesystem::temp_directory_path(ec);
+  if (!ec) return true;
+  const char* env = std::getenv("TMPDIR");
+  *error = std::string("no folder for temporary files: ") +
+           (env ? "TMPDIR is \"" + std::string(env) + "\" (" + ec.message() + ")" : ec.message()) +
+           "; set TMPDIR to a folder that exists";
+  return false;
+}
+
 std::filesystem::path GameHost::DefaultAssetsDir() {
   if (const char* env = std::getenv("DINOSCOPE_ASSETS"); env && *env) return env;
   return DINO_DEFAULT_ASSETS;

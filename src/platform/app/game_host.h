@@ -15,6 +15,10 @@ struct HostOptions {
   std::filesystem::path assetsDir;  // empty: DefaultAssetsDir()
 };
 
+// The folder for temporary files ($TMPDIR, else /tmp). False, with a message naming TMPDIR,
+// when that is no folder: the tools need one for their throw-away data folders.
+bool TemporaryFolder(std::filesystem::path* out, std::string* error);
+
 class GameHost {
  public:
   explicit GameHost(HostOptions options);

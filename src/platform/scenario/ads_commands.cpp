@@ -1,5 +1,4 @@
 // Scenario commands and expressions that drive and read the simulated ad network.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,7 @@
 namespace rt {
 namespace {
 
-[[noreturn]] void Fail(const std::string& why) { throw ScenarioError(why); }
+using script::Fail;
 
 SimulatedAdNetwork& Network(ScenarioContext& ctx) {
   auto* ads = ctx.engine().GetService<AdService>();
@@ -25,12 +24,7 @@ AdKind Kind(const std::string& word) {
   return k;
 }
 
-double Seconds(const std::string& word, const char* what) {
-  char* end = nullptr;
-  double v = std::strtod(word.c_str(), &end);
-  if (word.empty() || *end || v < 0 || v > 3600) Fail(std::string("ads ") + what + ": expected seconds from 0 to 3600, got \"" + word + "\"");
-  return v;
-}
+double Seconds(const std::string& word, const char* what) { return script::Number(word, what, 0, 3600); }
 
 bool OnOff(const std::string& word, const char* what) {
   if (word == "on") return true;
@@ -55,10 +49,7 @@ void AdsCommand(ScenarioContext& ctx, const std::vector<std::string>& a) {
     net.SetFillRate(OnOff(a[1], "fill") ? 1.0 : 0.0);
   } else if (sub == "fill-rate") {
     need(1);
-    char* end = nullptr;
-    double r = std::strtod(a[1].c_str(), &end);
-    if (a[1].empty() || *end || r < 0 || r > 1) Fail("ads fill-rate: expected a number from 0 to 1, got \"" + a[1] + "\"");
-    net.SetFillRate(r);
+    net.SetFillRate(script::Number(a[1], "ads fill-rate", 0, 1));
   } else if (sub == "network") {
     need(1);
     net.SetOnline(OnOff(a[1], "network"));
@@ -70,16 +61,13 @@ void AdsCommand(ScenarioContext& ctx, const std::vector<std::string>& a) {
     net.FailNext(Kind(a[1]), code);
   } else if (sub == "delay") {
     need(1);
-    net.SetLoadDelay(Seconds(a[1], "delay"));
+    net.SetLoadDelay(Seconds(a[1], "ads delay"));
   } else if (sub == "video-length") {
     need(1);
-    net.SetRewardedLength(Seconds(a[1], "video-length"));
+    net.SetRewardedLength(Seconds(a[1], "ads video-length"));
   } else if (sub == "seed") {
     need(1);
-    char* end = nullptr;
-    unsigned long long s = std::strtoull(a[1].c_str(), &end, 10);
-    if (a[1].empty() || *end || a[1][0] == '-') Fail("ads seed: expected a whole number, got \"" + a[1] + "\"");
-    net.Seed(s);
+    net.Seed(script::Unsigned(a[1], "ads seed"));
   } else if (sub == "finish") {
     need(0);
     if (!net.FinishRewarded()) Fail("ads finish: no rewarded ad is playing");

@@ -1,14 +1,17 @@
 // Scenario commands and expressions for clip players, animators, audio and the device.
-#include <charconv>
-#include <cstdlib>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/anim/animator.h"
 #include "platform/anim/clip_player.h"
+#include "platform/anim/model.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_clip.h"
 #include "platform/device/device.h"
+#include "platform/device/local_clock.h"
 #include "platform/scenario/scenario.h"
 
 namespace rt {
@@ -16,13 +19,9 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-[[noreturn]] void Fail(const std::string& why) { throw ScenarioError(why); }
+using script::Fail;
+using script::NumberText;
 
-std::string Num(double v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
 std::string Bool(bool b) { return b ? "true" : "false"; }
 
 template <class T>
@@ -57,7 +56,7 @@ const bool registered = [] {
     return ComponentOn<ClipPlayer>(ctx, a[0], "ClipPlayer").playingClip();
   });
   RegisterScenarioExpression("clip-time", 1, [](ScenarioContext& ctx, const Args& a) {
-    return Num(ComponentOn<ClipPlayer>(ctx, a[0], "ClipPlayer").normalizedTime());
+    return NumberText(ComponentOn<ClipPlayer>(ctx, a[0], "ClipPlayer").normalizedTime());
   });
   RegisterScenarioExpression("anim-bool", 2, [](ScenarioContext& ctx, const Args& a) {
     return Bool(ComponentOn<Animator>(ctx, a[0], "Animator").GetBool(a[1]));
@@ -65,6 +64,8 @@ const bool registered = [] {
 
   // ---- Audio ----
   RegisterScenarioExpression("sound-count", 1, [](ScenarioContext& ctx, const Args& a) {
+    // A misspelt clip would count 0 and pass a check for silence.
+    if (!ctx.engine().FindAsset<SoundClip>(a[0])) Fail("no sound clip " + a[0] + " in the sound bank");
     return std::to_string(Audio(ctx).HeardCount(a[0]));
   });
   RegisterScenarioExpression("audio-playing", 1, [](ScenarioContext& ctx, const Args& a) {
@@ -99,10 +100,10 @@ const bool registered = [] {
   RegisterScenarioExpression("quality-name", 0, [](ScenarioContext& ctx, const Args&) { return Dev(ctx).quality().name; });
   RegisterScenarioExpression("quality-setting", 1, [](ScenarioContext& ctx, const Args& a) {
     const QualityPreset& q = Dev(ctx).quality();
-    if (a[0] == "shadowDistance") return Num(q.shadowDistance);
+    if (a[0] == "shadowDistance") return NumberText(q.shadowDistance);
     if (a[0] == "textureQuality") return std::to_string(q.textureQuality);
     if (a[0] == "antiAliasing") return std::to_string(q.antiAliasing);
-    if (a[0] == "renderScale") return Num(q.renderScale);
+    if (a[0] == "renderScale") return NumberText(q.renderScale);
     if (a[0] == "vsync") return Bool(q.vsync);
     if (a[0] == "fog") return Bool(q.fog);
     Fail("no quality setting " + a[0] + " (shadowDistance, textureQuality, antiAliasing, renderScale, vsync, fog)");
@@ -115,9 +116,7 @@ const bool registered = [] {
   RegisterScenarioCommand("device", [](ScenarioContext& ctx, const Args& a) {
     DeviceService& d = Dev(ctx);
     if (a.size() == 2 && a[0] == "quality") {
-      long n = std::strtol(a[1].c_str(), nullptr, 10);
-      if (a[1].empty() || a[1].find_first_not_of("-0123456789") != std::string::npos) Fail("device quality: not a whole number");
-      d.SetQualityLevel(static_cast<int>(n));
+      d.SetQualityLevel(script::Int(a[1], "device quality"));
     } else if (a.size() == 2 && a[0] == "open-url") {
       d.OpenURL(a[1]);
     } else if (a.size() == 2 && a[0] == "indicator") {
@@ -146,15 +145,37 @@ const bool registered = [] {
       if (!ParseDateTime(text, &ticks)) Fail("clock set: not a date and time: \"" + text + "\" (use 2026-12-22T10:00:00)");
       Dev(ctx).SetClock(ticks);
     } else if (a.size() == 2 && a[0] == "advance") {
-      char* end = nullptr;
-      double s = std::strtod(a[1].c_str(), &end);
-      if (a[1].empty() || end != a[1].c_str() + a[1].size()) Fail("clock advance: not a number of seconds: \"" + a[1] + "\"");
+      // Any move that keeps the clock within the calendar (years 1 to 9999).
+      const double span = static_cast<double>(kMaxTicks / kTicksPerSecond);
+      double s = script::Number(a[1], "clock advance", -span, span);
+      auto now = static_cast<std::int64_t>(Dev(ctx).NowTicks());
+      std::int64_t to = now + static_cast<std::int64_t>(std::llround(s * static_cast<double>(kTicksPerSecond)));
+      if (to < 0 || to > static_cast<std::int64_t>(kMaxTicks))
+        Fail("clock advance: " + a[1] + " s would move the clock from " + Dev(ctx).NowText() +
+             " out of the years 1 to 9999");
       Dev(ctx).AdvanceClock(s);
     } else if (a.size() == 1 && a[0] == "real") {
       Dev(ctx).FollowRealClock();
     } else {
       Fail("usage: clock set DATE-TIME | clock advance SECONDS | clock real");
     }
+  });
+
+  // ---- Assets a script supplies (asset-file), read by the game's own loaders ----
+  RegisterScenarioAssetKind("model", [](ScenarioContext& ctx, const std::string& name, const std::filesystem::path& file) {
+    auto model = std::make_unique<Model>();
+    std::string error;
+    if (!LoadModelFile(file.string(), *model, &error)) Fail("asset-file model: " + error);
+    model->SetName(name);
+    ctx.AddAsset(std::move(model));
+  });
+  RegisterScenarioAssetKind("sound", [](ScenarioContext& ctx, const std::string& name, const std::filesystem::path& file) {
+    std::vector<std::unique_ptr<SoundClip>> clips;
+    std::string error;
+    if (!LoadSoundBankFile(file.string(), clips, &error)) Fail("asset-file sound: " + error);
+    for (auto& c : clips)
+      if (c->name() == name) return ctx.AddAsset(std::move(c));
+    Fail("asset-file sound: " + file.string() + " has no clip " + name);
   });
   return true;
 }();

@@ -1,7 +1,5 @@
 // Scenario commands and expressions for touches, the pointer, keys, axes, the screen size and
 // the widgets' state (docs/scenarios.md, "Touches, keys and widgets").
-#include <charconv>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,36 +12,12 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-[[noreturn]] void Fail(const std::string& why) { throw ScenarioError(why); }
-
-void NeedArgs(const Args& a, std::size_t n, const char* usage) {
-  if (a.size() != n) Fail(std::string("usage: ") + usage);
-}
-
-float ParseFloat(const std::string& s, const char* what) {
-  float v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
-    Fail(std::string(what) + ": not a number: \"" + s + "\"");
-  return v;
-}
-
-int ParseInt(const std::string& s, const char* what) {
-  int v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-    Fail(std::string(what) + ": not a whole number: \"" + s + "\"");
-  return v;
-}
+using script::Fail;
+using script::NeedArgs;
+using script::NumberText;
 
 Vector2 ParsePoint(const std::string& x, const std::string& y, const char* what) {
-  return {ParseFloat(x, what), ParseFloat(y, what)};
-}
-
-std::string Num(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return {script::Float(x, what), script::Float(y, what)};
 }
 
 InputService& In(ScenarioContext& ctx) {
@@ -74,7 +48,7 @@ const bool registered = [] {
   RegisterScenarioCommand("touch", [](ScenarioContext& ctx, const Args& a) {
     const char* usage = "touch ID down|move|up X Y | touch ID cancel";
     if (a.size() < 2) Fail(std::string("usage: ") + usage);
-    int id = ParseInt(a[0], "touch");
+    int id = script::Int(a[0], "touch");
     InputService& in = In(ctx);
     std::string why;
     if (a[1] == "cancel") {
@@ -93,10 +67,9 @@ const bool registered = [] {
   });
   RegisterScenarioCommand("drag", [](ScenarioContext& ctx, const Args& a) {
     NeedArgs(a, 6, "drag ID X1 Y1 X2 Y2 FRAMES");
-    int id = ParseInt(a[0], "drag");
+    int id = script::Int(a[0], "drag");
     Vector2 from = ParsePoint(a[1], a[2], "drag"), to = ParsePoint(a[3], a[4], "drag");
-    int frames = ParseInt(a[5], "drag");
-    if (frames < 1) Fail("drag: FRAMES is at least 1");
+    int frames = static_cast<int>(script::Whole(a[5], "drag", 1, 1'000'000));
     InputService& in = In(ctx);
     std::string why;
     Check(in.BeginTouch(id, from, &why), "drag: " + why);
@@ -143,12 +116,12 @@ const bool registered = [] {
   });
   RegisterScenarioCommand("axis", [](ScenarioContext& ctx, const Args& a) {
     NeedArgs(a, 2, "axis NAME VALUE");
-    In(ctx).SetAxis(a[0], ParseFloat(a[1], "axis"));
+    In(ctx).SetAxis(a[0], script::Float(a[1], "axis"));
   });
   RegisterScenarioCommand("screen", [](ScenarioContext& ctx, const Args& a) {
     NeedArgs(a, 2, "screen WIDTH HEIGHT");
-    int w = ParseInt(a[0], "screen"), h = ParseInt(a[1], "screen");
-    if (w < 1 || h < 1) Fail("screen: width and height are at least 1");
+    int w = static_cast<int>(script::Whole(a[0], "screen", 1, 65536));
+    int h = static_cast<int>(script::Whole(a[1], "screen", 1, 65536));
     In(ctx).SetScreenSize(w, h);
   });
 
@@ -156,17 +129,17 @@ const bool registered = [] {
     return std::to_string(In(ctx).touches().size());
   });
   RegisterScenarioExpression("touch-phase", 1, [](ScenarioContext& ctx, const Args& a) {
-    const Touch* t = In(ctx).FindTouch(ParseInt(a[0], "touch-phase"));
+    const Touch* t = In(ctx).FindTouch(script::Int(a[0], "touch-phase"));
     return std::string(t ? TouchPhaseName(t->phase) : "none");
   });
   RegisterScenarioExpression("pointer", 0, [](ScenarioContext& ctx, const Args&) {
     Vector2 p = In(ctx).pointerPosition();
-    return Num(p.x) + " " + Num(p.y);
+    return NumberText(p.x) + " " + NumberText(p.y);
   });
   RegisterScenarioExpression("pointer-held", 0, [](ScenarioContext& ctx, const Args&) {
     return std::string(In(ctx).pointerHeld() ? "true" : "false");
   });
-  RegisterScenarioExpression("axis", 1, [](ScenarioContext& ctx, const Args& a) { return Num(In(ctx).GetAxis(a[0])); });
+  RegisterScenarioExpression("axis", 1, [](ScenarioContext& ctx, const Args& a) { return NumberText(In(ctx).GetAxis(a[0])); });
   RegisterScenarioExpression("key", 1, [](ScenarioContext& ctx, const Args& a) {
     return std::string(In(ctx).GetKey(ParseKey(a[0])) ? "true" : "false");
   });
@@ -174,14 +147,14 @@ const bool registered = [] {
     return std::to_string(In(ctx).screenWidth()) + " " + std::to_string(In(ctx).screenHeight());
   });
   RegisterScenarioExpression("image-fill", 1, [](ScenarioContext& ctx, const Args& a) {
-    return Num(Widget<Image>(ctx, a[0], "image").fillAmount());
+    return NumberText(Widget<Image>(ctx, a[0], "image").fillAmount());
   });
   RegisterScenarioExpression("image-color", 1, [](ScenarioContext& ctx, const Args& a) {
     Color c = Widget<Image>(ctx, a[0], "image").color;
-    return Num(c.r) + " " + Num(c.g) + " " + Num(c.b) + " " + Num(c.a);
+    return NumberText(c.r) + " " + NumberText(c.g) + " " + NumberText(c.b) + " " + NumberText(c.a);
   });
   RegisterScenarioExpression("scrollbar", 1, [](ScenarioContext& ctx, const Args& a) {
-    return Num(Widget<Scrollbar>(ctx, a[0], "scroll bar").value());
+    return NumberText(Widget<Scrollbar>(ctx, a[0], "scroll bar").value());
   });
   RegisterScenarioExpression("button-pressable", 1, [](ScenarioContext& ctx, const Args& a) {
     return std::string(WidgetService::Pressable(ctx.Resolve(a[0]), nullptr) ? "true" : "false");

@@ -1,7 +1,6 @@
 // Scenario commands and expressions for the shooting kit: aiming the rig, the rifle's sway,
 // and what the current rifle and its bullets are doing (docs/scenarios.md, "The shooting kit").
-#include <charconv>
-#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"
+#include "platform/kit/rifle_profile.h"
 #include "platform/physics/collider.h"
 #include "platform/scenario/scenario.h"
 
@@ -18,21 +18,9 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-[[noreturn]] void Fail(const std::string& why) { throw ScenarioError(why); }
+using script::Fail;
+using script::NumberText;
 
-float ParseFloat(const std::string& s, const char* what) {
-  float v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
-    Fail(std::string(what) + ": not a number: \"" + s + "\"");
-  return v;
-}
-
-std::string Num(double v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
 std::string Bool(bool b) { return b ? "true" : "false"; }
 
 // The one active component of a class in the loaded scenes: the rig has one of each.
@@ -60,7 +48,7 @@ const bool registered = [] {
   });
   RegisterScenarioCommand("aim-point", [](ScenarioContext& ctx, const Args& a) {
     if (a.size() != 3) Fail("usage: aim-point X Y Z");
-    Vector3 p{ParseFloat(a[0], "aim-point"), ParseFloat(a[1], "aim-point"), ParseFloat(a[2], "aim-point")};
+    Vector3 p{script::Float(a[0], "aim-point"), script::Float(a[1], "aim-point"), script::Float(a[2], "aim-point")};
     TheOne<FPSController>(ctx, "FPSController").LookAt(p);
   });
   RegisterScenarioCommand("sway", [](ScenarioContext&, const Args& a) {
@@ -87,11 +75,21 @@ const bool registered = [] {
     return std::to_string(KitService::Of(ctx.engine()).bulletCount());
   });
   RegisterScenarioExpression("fov", 0, [](ScenarioContext& ctx, const Args&) {
-    return Num(TheOne<FPSCamera>(ctx, "FPSCamera").FieldOfView);
+    return NumberText(TheOne<FPSCamera>(ctx, "FPSCamera").FieldOfView);
   });
   RegisterScenarioExpression("view", 0, [](ScenarioContext& ctx, const Args&) {
     FPSController& m = TheOne<FPSController>(ctx, "FPSController");
-    return Num(m.yaw) + " " + Num(m.pitch);
+    return NumberText(m.yaw) + " " + NumberText(m.pitch);
+  });
+
+  // A rifle profile a script supplies (asset-file rifle NAME PATH), from a file of profiles.
+  RegisterScenarioAssetKind("rifle", [](ScenarioContext& ctx, const std::string& name, const std::filesystem::path& file) {
+    std::vector<std::unique_ptr<RifleProfile>> rifles;
+    std::string error;
+    if (!LoadRifleProfilesFile(file.string(), rifles, &error)) Fail("asset-file rifle: " + error);
+    for (auto& r : rifles)
+      if (r->name() == name) return ctx.AddAsset(std::move(r));
+    Fail("asset-file rifle: " + file.string() + " has no rifle " + name);
   });
   return true;
 }();

@@ -1,7 +1,5 @@
 // Scenario expressions for the physics world and the terrain: ground heights, what a shot
 // strikes, and rigid-body velocities.
-#include <charconv>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,30 +13,18 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-[[noreturn]] void Fail(const std::string& why) { throw ScenarioError(why); }
-
-std::string Num(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
-float Number(const std::string& s, const char* what) {
-  char* end = nullptr;
-  float v = std::strtof(s.c_str(), &end);
-  if (s.empty() || end != s.c_str() + s.size()) Fail(std::string(what) + ": not a number: \"" + s + "\"");
-  return v;
-}
+using script::Fail;
+using script::NumberText;
 
 Vector3 Point(const Args& a, std::size_t at, const char* what) {
-  return {Number(a[at], what), Number(a[at + 1], what), Number(a[at + 2], what)};
+  return {script::Float(a[at], what), script::Float(a[at + 1], what), script::Float(a[at + 2], what)};
 }
 
 const bool kRegistered = [] {
   RegisterScenarioExpression("terrain-height", 2, [](ScenarioContext&, const Args& a) {
     Terrain* t = Terrain::activeTerrain();
     if (!t) Fail("terrain-height: the loaded scene has no active terrain");
-    return Num(t->SampleHeight({Number(a[0], "terrain-height X"), 0, Number(a[1], "terrain-height Z")}));
+    return NumberText(t->SampleHeight({script::Float(a[0], "terrain-height X"), 0, script::Float(a[1], "terrain-height Z")}));
   });
   RegisterScenarioExpression("raycast-hit", 6, [](ScenarioContext& ctx, const Args& a) {
     Vector3 from = Point(a, 0, "raycast-hit"), to = Point(a, 3, "raycast-hit");
@@ -57,7 +43,7 @@ const bool kRegistered = [] {
     Rigidbody* rb = o->GetComponent<Rigidbody>();
     if (!rb) Fail("no Rigidbody on " + o->path());
     Vector3 v = rb->velocity();
-    return Num(v.x) + " " + Num(v.y) + " " + Num(v.z);
+    return NumberText(v.x) + " " + NumberText(v.y) + " " + NumberText(v.z);
   });
   return true;
 }();

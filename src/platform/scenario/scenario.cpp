@@ -2,13 +2,16 @@
 // commands and expressions, and the comparison of `expect`.
 #include "platform/scenario/scenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
+#include <variant>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +25,75 @@
 #include "platform/ui/widgets.h"
 
 namespace rt {
+
+namespace script {
+
+void Fail(const std::string& why) { throw ScenarioError(why); }
+
+void NeedArgs(const std::vector<std::string>& args, std::size_t n, const char* usage) {
+  if (args.size() != n) Fail(std::string("usage: ") + usage);
+}
+
+bool ReadNumber(const std::string& word, double* out) {
+  auto r = std::from_chars(word.data(), word.data() + word.size(), *out);
+  return !word.empty() && r.ec == std::errc() && r.ptr == word.data() + word.size();
+}
+
+double Number(const std::string& word, const char* what, double lo, double hi) {
+  double v;
+  if (!ReadNumber(word, &v) || !std::isfinite(v) || v < lo || v > hi)
+    Fail(std::string(what) + ": expected a number from " + NumberText(lo) + " to " + NumberText(hi) + ", got \"" + word + "\"");
+  return v;
+}
+
+float Float(const std::string& word, const char* what) {
+  double v;
+  if (!ReadNumber(word, &v) || !std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max())
+    Fail(std::string(what) + ": expected a finite number, got \"" + word + "\"");
+  return static_cast<float>(v);
+}
+
+long long Whole(const std::string& word, const char* what, long long lo, long long hi) {
+  long long v = 0;
+  auto r = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (word.empty() || r.ec != std::errc() || r.ptr != word.data() + word.size() || v < lo || v > hi)
+    Fail(std::string(what) + ": expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+         ", got \"" + word + "\"");
+  return v;
+}
+
+int Int(const std::string& word, const char* what) {
+  return static_cast<int>(Whole(word, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::uint64_t Unsigned(const std::string& word, const char* what) {
+  std::uint64_t v = 0;
+  auto r = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (word.empty() || r.ec != std::errc() || r.ptr != word.data() + word.size())
+    Fail(std::string(what) + ": expected a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()) +
+         ", got \"" + word + "\"");
+  return v;
+}
+
+std::string NumberText(double v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+std::string NumberText(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace script
+
 namespace {
+
+// Bounds that catch a mistyped count or duration before it runs for hours: a day of game
+// time, and as many frames as a day at the highest frame rate.
+constexpr double kMaxSeconds = 86400;
+constexpr long long kMaxFrames = 86'400'000;
 
 struct ExprEntry {
   int argc;
@@ -37,37 +108,48 @@ std::map<std::string, ExprEntry>& Expressions() {
   return m;
 }
 
-[[noreturn]] void Fail(const std::string& why) { throw ScenarioError(why); }
+using script::Fail;
+using script::NeedArgs;
+using script::NumberText;
 
-void NeedArgs(const std::vector<std::string>& a, std::size_t n, const char* usage) {
-  if (a.size() != n) Fail(std::string("usage: ") + usage);
-}
-
-long ParseLong(const std::string& s, const char* what) {
-  long v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) Fail(std::string(what) + ": not a whole number: \"" + s + "\"");
-  return v;
+std::map<std::string, ScenarioAssetLoader>& AssetKinds() {
+  static std::map<std::string, ScenarioAssetLoader> m;
+  return m;
 }
 
-double ParseNumber(const std::string& s, bool* ok) {
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  *ok = !s.empty() && end == s.c_str() + s.size();
-  return v;
+std::string Vec(Vector3 v) { return NumberText(v.x) + " " + NumberText(v.y) + " " + NumberText(v.z); }
+
+// Names joined by single slashes: the engine's FindPath reads "Rig/Camera/" as Rig/Camera, and
+// a script's path must say what it means.
+void CheckObjectPath(const std::string& path) {
+  if (path.find('/') == std::string::npos) return;
+  if (path.front() == '/') Fail("object path " + path + " starts with /");
+  if (path.back() == '/') Fail("object path " + path + " ends with /");
+  if (path.find("//") != std::string::npos) Fail("object path " + path + " has an empty name between two /");
 }
 
-std::string Num(double v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+// The reflection's text readers take nan, inf and floats out of range; a script's numbers
+// must be finite, and object paths well formed, before they reach them.
+void CheckFieldText(TypeDesc type, const std::string& text, const std::string& what) {
+  switch (type.kind) {
+    case FieldKind::Float: script::Float(text, what.c_str()); break;
+    case FieldKind::Double: script::Number(text, what.c_str(), -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()); break;
+    case FieldKind::Vector2:
+    case FieldKind::Vector3:
+    case FieldKind::Color: {
+      std::istringstream in(text);
+      std::string w;
+      while (in >> w) script::Float(w, what.c_str());
+      break;
+    }
+    case FieldKind::ObjectRef:
+    case FieldKind::TransformRef:
+    case FieldKind::ComponentRef:
+      if (text != "null") CheckObjectPath(text);
+      break;
+    default: break;
+  }
 }
-std::string Num(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-std::string Vec(Vector3 v) { return Num(v.x) + " " + Num(v.y) + " " + Num(v.z); }
 
 Component* FindComponent(Object* o, const std::string& cls) {
   Component* c = o->GetComponent(cls);
@@ -83,11 +165,14 @@ const FieldInfo* FindField(Component* c, const std::string& field) {
 
 std::filesystem::path FreshDataDir() {
   static int n = 0;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("dinoscope-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+  std::filesystem::path tmp;
+  std::string why;
+  if (!TemporaryFolder(&tmp, &why)) Fail(why);
+  auto dir = tmp / ("dinoscope-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
-  std::filesystem::create_directories(dir);
+  std::filesystem::create_directories(dir, ec);
+  if (ec) Fail("cannot make the data folder " + dir.string() + ": " + ec.message());
   return dir;
 }
 
@@ -97,9 +182,8 @@ bool ParseNumbers(const std::string& s, std::vector<double>* out) {
   std::string w;
   out->clear();
   while (in >> w) {
-    bool ok;
-    double v = ParseNumber(w, &ok);
-    if (!ok) return false;
+    double v;
+    if (!script::ReadNumber(w, &v)) return false;
     out->push_back(v);
   }
   return !out->empty();
@@ -194,29 +278,30 @@ void RegisterBuiltins() {
   auto& C = Commands();
   C["seed"] = [](ScenarioContext&, const std::vector<std::string>& a) {
     NeedArgs(a, 1, "seed N");
-    Random::Seed(static_cast<std::uint64_t>(ParseLong(a[0], "seed")));
+    Random::Seed(script::Unsigned(a[0], "seed"));
   };
   C["frames"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     NeedArgs(a, 1, "frames N");
-    long n = ParseLong(a[0], "frames");
-    if (n < 0) Fail("frames: a count of at least 0");
-    ctx.RunFrames(n);
+    ctx.RunFrames(static_cast<long>(script::Whole(a[0], "frames", 0, kMaxFrames)));
   };
   C["seconds"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     NeedArgs(a, 1, "seconds S");
-    bool ok;
-    double s = ParseNumber(a[0], &ok);
-    if (!ok || s < 0) Fail("seconds: a number of at least 0");
-    ctx.RunFrames(std::lround(s / ctx.frameTime()));
+    ctx.RunSeconds(script::Number(a[0], "seconds", 0, kMaxSeconds));
   };
   C["pref"] = [](ScenarioContext&, const std::vector<std::string>& a) {
-    if (a.size() == 3 && a[0] == "set-int") Prefs::SetInt(a[1], static_cast<int>(ParseLong(a[2], "pref set-int")));
+    if (a.size() == 3 && a[0] == "set-int") Prefs::SetInt(a[1], script::Int(a[2], "pref set-int"));
     else if (a.size() == 3 && a[0] == "set-string") Prefs::SetString(a[1], a[2]);
     else if (a.size() == 2 && a[0] == "delete") Prefs::DeleteKey(a[1]);
     else Fail("usage: pref set-int KEY N | pref set-string KEY TEXT | pref delete KEY");
   };
   C["static"] = [](ScenarioContext&, const std::vector<std::string>& a) {
     if (a.size() != 3 || a[0] != "set") Fail("usage: static set NAME VALUE");
+    if (const Statics::Entry* e = Statics::Find(a[1])) {
+      std::string what = "static " + e->name;
+      if (std::holds_alternative<float>(e->initial)) script::Float(a[2], what.c_str());
+      if (std::holds_alternative<double>(e->initial))
+        script::Number(a[2], what.c_str(), -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    }
     std::string err;
     if (!Statics::Set(a[1], a[2], &err)) Fail(err);
   };
@@ -226,16 +311,26 @@ void RegisterBuiltins() {
   };
   C["load-file"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     NeedArgs(a, 1, "load-file PATH");
-    std::filesystem::path p = ctx.ScriptPath(a[0]);
+    std::filesystem::path p = ctx.ScriptFile(a[0], "load-file");
     std::string name = p.stem().string();
     RegisterSceneFile(ctx.engine(), name, p.string());
     if (!ctx.engine().LoadSceneNow(name)) Fail("cannot load " + a[0] + ": " + ctx.engine().lastLoadError());
   };
   C["scene-file"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     NeedArgs(a, 2, "scene-file NAME PATH");
-    std::filesystem::path p = ctx.ScriptPath(a[1]);
-    if (!std::filesystem::exists(p)) Fail("no scene file " + a[1]);
+    std::filesystem::path p = ctx.ScriptFile(a[1], "scene-file");
     RegisterSceneFile(ctx.engine(), a[0], p.string());
+  };
+  C["asset-file"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
+    NeedArgs(a, 3, "asset-file KIND NAME PATH");
+    auto it = AssetKinds().find(a[0]);
+    if (it == AssetKinds().end()) {
+      std::string kinds;
+      for (const auto& [kind, load] : AssetKinds()) kinds += (kinds.empty() ? "" : ", ") + kind;
+      Fail("asset-file: unknown kind " + a[0] + " (" + kinds + ")");
+    }
+    if (a[1].empty()) Fail("asset-file: the asset needs a name");
+    it->second(ctx, a[1], ctx.ScriptFile(a[2], "asset-file"));
   };
   C["press"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     NeedArgs(a, 1, "press PATH");
@@ -254,14 +349,17 @@ void RegisterBuiltins() {
     std::string err;
     if (h->arg == ArgKind::None && a.size() == 4) Fail(a[2] + " takes no argument");
     if (h->arg != ArgKind::None && a.size() != 4) Fail(a[2] + " takes a " + ArgKindName(h->arg) + " argument");
+    if (h->arg == ArgKind::Float) script::Float(a[3], a[2].c_str());
     if (!ParseHandlerArg(h->arg, a.size() == 4 ? a[3] : "", &arg, &err)) Fail(err);
     CallHandler(*c, *h, arg);
   };
   C["set"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     NeedArgs(a, 4, "set PATH COMPONENT FIELD VALUE");
     Component* c = FindComponent(ctx.Resolve(a[0]), a[1]);
+    const FieldInfo* f = FindField(c, a[2]);
+    CheckFieldText(f->type, a[3], "field " + f->name);
     std::string err;
-    if (!FieldFromText(*c, *FindField(c, a[2]), a[3], &err)) Fail(err);
+    if (!FieldFromText(*c, *f, a[3], &err)) Fail(err);
   };
   C["set-active"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     NeedArgs(a, 2, "set-active PATH true|false");
@@ -270,7 +368,9 @@ void RegisterBuiltins() {
   };
   C["dump"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     NeedArgs(a, 0, "dump");
-    std::printf("%s\n", Dump(ctx).dump(2).c_str());
+    // Keys and values are the game's bytes, not always UTF-8: such bytes print as U+FFFD
+    // rather than aborting the dump.
+    std::printf("%s\n", Dump(ctx).dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   };
 
   auto& E = Expressions();
@@ -304,8 +404,8 @@ void RegisterBuiltins() {
   expr("rotation", 1, [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     return Vec(ctx.Resolve(a[0])->transform().eulerAngles());
   });
-  expr("timescale", 0, [](ScenarioContext& ctx, const std::vector<std::string>&) { return Num(ctx.engine().timeScale()); });
-  expr("time", 0, [](ScenarioContext& ctx, const std::vector<std::string>&) { return Num(ctx.engine().time()); });
+  expr("timescale", 0, [](ScenarioContext& ctx, const std::vector<std::string>&) { return NumberText(ctx.engine().timeScale()); });
+  expr("time", 0, [](ScenarioContext& ctx, const std::vector<std::string>&) { return NumberText(ctx.engine().time()); });
   expr("scene", 0, [](ScenarioContext& ctx, const std::vector<std::string>&) { return ctx.engine().activeScene().name; });
   expr("log-count", 1, [](ScenarioContext&, const std::vector<std::string>& a) { return std::to_string(Log::Count(a[0])); });
 }
@@ -313,6 +413,7 @@ void RegisterBuiltins() {
 }  // namespace
 
 void RegisterScenarioCommand(const std::string& name, ScenarioCommand fn) { Commands()[name] = std::move(fn); }
+void RegisterScenarioAssetKind(const std::string& kind, ScenarioAssetLoader load) { AssetKinds()[kind] = std::move(load); }
 void RegisterScenarioExpression(const std::string& name, int argc, ScenarioExpression fn) {
   Expressions()[name] = {argc, std::move(fn)};
 }
@@ -321,8 +422,13 @@ void ScenarioContext::RunFrames(long n) {
   for (long i = 0; i < n; ++i) engine().Frame(frameTime());
 }
 
+void ScenarioContext::RunSeconds(double seconds) {
+  RunFrames(std::lround(seconds / std::min(frameTime(), Engine::kMaxFrameTime)));
+}
+
 Object* ScenarioContext::Resolve(const std::string& path) {
   Engine& e = engine();
+  CheckObjectPath(path);
   if (path.find('/') != std::string::npos) {
     if (Object* o = e.FindPath(path)) return o;
     Fail("no object at " + path);
@@ -340,6 +446,23 @@ Object* ScenarioContext::Resolve(const std::string& path) {
 std::filesystem::path ScenarioContext::ScriptPath(const std::string& relative) const {
   std::filesystem::path p(relative);
   return p.is_absolute() ? p : scriptDir_ / p;
+}
+
+std::filesystem::path ScenarioContext::ScriptFile(const std::string& relative, const std::string& what) const {
+  if (!relative.empty() && relative.back() == '/') Fail(what + ": " + relative + " ends with /: a folder, not a file");
+  std::filesystem::path p = ScriptPath(relative);
+  std::error_code ec;
+  auto status = std::filesystem::status(p, ec);
+  if (std::filesystem::is_directory(status)) Fail(what + ": " + relative + " is a folder, not a file");
+  if (!std::filesystem::exists(status)) Fail(what + ": no file " + relative);
+  return p;
+}
+
+void ScenarioContext::AddAsset(std::unique_ptr<Asset> asset) {
+  if (engine().FindAsset(asset->typeName(), asset->name()) && !engine().AllObjects(true).empty())
+    Fail(std::string("asset-file: the loaded scenes may hold the ") + asset->typeName() + " " + asset->name() +
+         " already; give asset-file before loading a scene");
+  engine().AddAsset(std::move(asset));
 }
 
 std::vector<std::string> SplitScenarioLine(const std::string& line, std::string* error) {
@@ -374,7 +497,12 @@ std::vector<std::string> SplitScenarioLine(const std::string& line, std::string*
 }
 
 ScenarioRunner::Result ScenarioRunner::RunFile(const std::filesystem::path& script) {
-  std::ifstream in(script);
+  std::error_code ec;
+  if (std::filesystem::is_directory(script, ec)) {  // a folder opens as an empty script, which would pass
+    std::printf("%s: is a folder, not a script\n", script.string().c_str());
+    return kError;
+  }
+  std::ifstream in(script, std::ios::binary);
   if (!in) {
     std::printf("%s: cannot read the script\n", script.string().c_str());
     return kError;
@@ -393,8 +521,6 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
   Log::Clear();
   ScenarioContext ctx;
   ctx.scriptDir_ = dir;
-  ctx.dataDir_ = FreshDataDir();
-  ctx.ownsDataDir_ = true;
   Result result = kPassed;
   int lineNo = 0;
   auto StartHost = [](ScenarioContext& c, const std::filesystem::path& d) {
@@ -410,12 +536,20 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
       std::filesystem::remove_all(ctx.dataDir_, ec);
     }
   };
+  auto error = [&](const char* what) {
+    if (lineNo == 0) std::printf("%s: error: %s\n", name.c_str(), what);
+    else std::printf("%s:%d: error: %s\n", name.c_str(), lineNo, what);
+    result = kError;
+  };
   try {
+    ctx.dataDir_ = FreshDataDir();
+    ctx.ownsDataDir_ = true;
     StartHost(ctx, ctx.dataDir_);
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
       ++lineNo;
+      if (!line.empty() && line.back() == '\r') line.pop_back();  // CRLF line ends read as LF ones
       std::string err;
       std::vector<std::string> w = SplitScenarioLine(line, &err);
       if (!err.empty()) Fail(err);
@@ -448,12 +582,12 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
           std::error_code ec;
           std::filesystem::remove_all(ctx.dataDir_, ec);
         }
+        ctx.ownsDataDir_ = false;
         if (args[0] == "fresh") {
           ctx.dataDir_ = FreshDataDir();
           ctx.ownsDataDir_ = true;
         } else {
           ctx.dataDir_ = ctx.ScriptPath(args[0]);
-          ctx.ownsDataDir_ = false;
         }
         StartHost(ctx, ctx.dataDir_);
       } else if (cmd == "restart") {
@@ -464,9 +598,7 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
         StartHost(ctx, ctx.dataDir_);
       } else if (cmd == "fps") {
         NeedArgs(args, 1, "fps N");
-        long f = ParseLong(args[0], "fps");
-        if (f < 1 || f > 1000) Fail("fps: from 1 to 1000");
-        ctx.fps_ = static_cast<int>(f);
+        ctx.fps_ = static_cast<int>(script::Whole(args[0], "fps", 1, 1000));
       } else {
         auto it = Commands().find(cmd);
         if (it == Commands().end()) Fail("unknown command " + cmd);
@@ -474,8 +606,11 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
       }
     }
   } catch (const ScenarioError& e) {
-    std::printf("%s:%d: error: %s\n", name.c_str(), lineNo, e.what());
-    result = kError;
+    error(e.what());
+  } catch (const std::exception& e) {
+    // A fault of the runner or the game, reported as a script error rather than ending the
+    // run of every script.
+    error((std::string("unexpected failure: ") + e.what()).c_str());
   }
   cleanup();
   return result;

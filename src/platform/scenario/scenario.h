@@ -1,6 +1,7 @@
 // The scenario runner: plays scripts that drive the game headless as a player would and
 // check what happened (docs/scenarios.md). Modules add their own commands and expressions.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,11 +25,21 @@ class ScenarioContext {
   float frameTime() const { return 1.0f / fps_; }
   // Runs frames at the script's frame rate.
   void RunFrames(long n);
+  // Runs frames until the game clock has moved on by `seconds` times the time scale: a
+  // frame's game time is clamped to Engine::kMaxFrameTime, so below 10 fps that takes more
+  // frames than seconds x fps.
+  void RunSeconds(double seconds);
   // The object at a path ("Canvas/PausePanel/ResumeButton") or a bare name that must be
-  // unique in the loaded scenes; throws a ScenarioError otherwise.
+  // unique in the loaded scenes; throws a ScenarioError otherwise (also for a path with an
+  // empty name in it: a leading, doubled or trailing /).
   Object* Resolve(const std::string& path);
   // A path relative to the script's folder.
   std::filesystem::path ScriptPath(const std::string& relative) const;
+  // ScriptPath of a file that must exist and be no folder; `what` starts the error message.
+  std::filesystem::path ScriptFile(const std::string& relative, const std::string& what) const;
+  // Adds an asset a script supplied. Replacing one of the same type and name is refused once
+  // objects exist, since they may hold the old one.
+  void AddAsset(std::unique_ptr<Asset> asset);
 
  private:
   friend class ScenarioRunner;
@@ -41,10 +52,36 @@ class ScenarioContext {
 
 using ScenarioCommand = std::function<void(ScenarioContext&, const std::vector<std::string>& args)>;
 using ScenarioExpression = std::function<std::string(ScenarioContext&, const std::vector<std::string>& args)>;
+// Reads `file` with the game's own loader for one kind of asset and adds the asset `name` it
+// holds (ScenarioContext::AddAsset); throws a ScenarioError with the loader's message.
+using ScenarioAssetLoader = std::function<void(ScenarioContext&, const std::string& name, const std::filesystem::path& file)>;
 
 // Adds a command (`name args...`) or an expression (`name` followed by `argc` arguments).
 void RegisterScenarioCommand(const std::string& name, ScenarioCommand fn);
 void RegisterScenarioExpression(const std::string& name, int argc, ScenarioExpression fn);
+// Adds a KIND to `asset-file KIND NAME PATH`.
+void RegisterScenarioAssetKind(const std::string& kind, ScenarioAssetLoader load);
+
+// The words of a script's commands, read strictly: every command file uses these, so that a
+// typo is a script error naming the line and never a silently different number.
+namespace script {
+[[noreturn]] void Fail(const std::string& why);
+// Exactly `n` arguments, else "usage: <usage>".
+void NeedArgs(const std::vector<std::string>& args, std::size_t n, const char* usage);
+// A finite number from `lo` to `hi`: "<what>: expected a number from lo to hi, got "w"".
+double Number(const std::string& word, const char* what, double lo, double hi);
+// Any number that is finite as a float.
+float Float(const std::string& word, const char* what);
+// A whole number from `lo` to `hi`, exactly: digits that overflow are an error, not a wrap.
+long long Whole(const std::string& word, const char* what, long long lo, long long hi);
+int Int(const std::string& word, const char* what);  // any int
+std::uint64_t Unsigned(const std::string& word, const char* what);  // 0 to 2^64 - 1 (seeds)
+// A number as the comparison reads it (finite or not); false when the word is no number.
+bool ReadNumber(const std::string& word, double* out);
+// The shortest text that reads back as the same number.
+std::string NumberText(double v);
+std::string NumberText(float v);
+}  // namespace script
 
 class ScenarioRunner {
  public:

@@ -1,0 +1,70 @@
+// The two executables as a user runs them: usage, folders given as files, a missing TMPDIR.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct ToolRun {
+  int status;  // the exit status, or -1 when the tool did not exit normally (a crash)
+  std::string output;  // stdout and stderr
+};
+
+// Runs a tool of the build with `env` (arguments of env(1)) before it.
+ToolRun Tool(const std::string& env, const std::string& tool, const std::string& args) {
+  std::string cmd = "env " + env + " " DINO_TOOLS_DIR "/" + tool + " " + args + " 2>&1";
+  ToolRun r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+const std::string kScenarios = DINO_SOURCE_DIR "/tests/scenarios";
+
+TEST(Tools, UsageAndBadOptions) {
+  for (const char* tool : {"dinoscope-scenario", "dinoscope"}) {
+    ToolRun r = Tool("", tool, "--help");
+    EXPECT_EQ(r.status, 0) << tool;
+    EXPECT_EQ(r.output.rfind(std::string("usage: ") + tool, 0), 0u) << r.output;
+  }
+  ToolRun none = Tool("", "dinoscope-scenario", "");
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.output.rfind("usage: dinoscope-scenario", 0), 0u) << none.output;
+  // A frame count that is no whole number would have played 0 frames.
+  ToolRun frames = Tool("", "dinoscope", "--frames 1e3");
+  EXPECT_EQ(frames.status, 2);
+  EXPECT_EQ(frames.output, "dinoscope: --frames takes a whole number of at least 0, got \"1e3\"\n");
+}
+
+TEST(Tools, AFolderGivenAsAFileSaysSo) {
+  ToolRun scenario = Tool("", "dinoscope-scenario", kScenarios + "/fixtures");
+  EXPECT_EQ(scenario.status, 2);
+  EXPECT_EQ(scenario.output, kScenarios + "/fixtures: is a folder, not a script\n0 passed, 1 failed\n");
+  ToolRun validate = Tool("", "dinoscope", "--validate " + kScenarios + "/fixtures " + kScenarios + "/fixtures/menu.json");
+  EXPECT_EQ(validate.status, 1);
+  EXPECT_EQ(validate.output, kScenarios + "/fixtures: is a folder, not a scene file\n" + kScenarios +
+                                 "/fixtures/menu.json: ok\n");
+}
+
+TEST(Tools, TheTemporaryFolder) {
+  // Unset, the system's folder serves; naming no folder, both tools say what is wrong.
+  ToolRun unset = Tool("-u TMPDIR", "dinoscope-scenario", kScenarios + "/demo.scn");
+  EXPECT_EQ(unset.status, 0) << unset.output;
+  const std::string missing = "TMPDIR=" + kScenarios + "/no-such-folder";
+  const std::string why = "no folder for temporary files: TMPDIR is \"" + kScenarios +
+                          "/no-such-folder\" (No such file or directory); set TMPDIR to a folder that exists\n";
+  ToolRun scenario = Tool(missing, "dinoscope-scenario", kScenarios + "/demo.scn");
+  EXPECT_EQ(scenario.status, 2);
+  EXPECT_EQ(scenario.output, kScenarios + "/demo.scn: error: " + why + "0 passed, 1 failed\n");
+  ToolRun validate = Tool(missing, "dinoscope", "--validate " + kScenarios + "/fixtures/menu.json");
+  EXPECT_EQ(validate.status, 2);
+  EXPECT_EQ(validate.output, "dinoscope: " + why);
+}
+
+}  // namespace
