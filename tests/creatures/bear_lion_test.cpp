@@ -31,7 +31,7 @@ TEST(SnowBear, PausesAndIdlesAtEveryWaypoint) {
     SCOPED_TRACE(i);
     float before = number;
     if (i == 0) ASSERT_GT(s.Until([&] { return !starttar; }), 0);
-    else ASSERT_GT(s.Until([&] { return distance < 3.0f; }), 0);
+    else ASSERT_GT(s.Until([&] { return distance <= 3.0f; }), 0);
     EXPECT_EQ(s.Clip("SnowBear"), "idle4Legs");
     EXPECT_EQ(s.Until([&] { return number != before; }), pauses[i]);
     s.Frames(1);
