@@ -13,7 +13,7 @@ namespace {
 
 using creature_test::CreatureScene;
 
-// One leg kind, put in its state by `set` with its target `target` exactly 3.0 ahead of the
+// One leg kind, put in its state by `set` with its target `target` straight ahead of the
 // creature; `arrived` tells whether the frame took the leg's arrival.
 struct ArrivalCase {
   const char* leg;
@@ -64,19 +64,21 @@ TEST(Legs, ACreatureExactlyAtTheArrivalDistanceArrives) {
        }},
   };
   for (const ArrivalCase& c : cases) {
-    SCOPED_TRACE(c.leg);
-    CreatureScene s(c.fixture);
-    rt::Component& creature = *s.Obj(c.creature).components().front();
-    // A frame that only snaps it to the ground, then its target straight ahead at its height.
-    GUI_Controller::gameover = true;
-    s.Frames(1);
-    GUI_Controller::gameover = false;
-    before = s.Position(c.creature);
-    ASSERT_EQ(before.z, 0.0f);  // so that 3.0 ahead is exactly 3.0 away
-    s.Obj(c.target).transform().SetPosition(before + rt::Vector3{0, 0, 3});
-    c.set(s, creature);
-    s.Frames(1);
-    EXPECT_TRUE(c.arrived(s, creature));
+    for (float away : {3.0f, 3.01f}) {  // arrives at 3.0; steps on, not arriving, just farther
+      SCOPED_TRACE(std::string(c.leg) + " at " + std::to_string(away));
+      CreatureScene s(c.fixture);
+      rt::Component& creature = *s.Obj(c.creature).components().front();
+      // A frame that only snaps it to the ground, then its target straight ahead at its height.
+      GUI_Controller::gameover = true;
+      s.Frames(1);
+      GUI_Controller::gameover = false;
+      before = s.Position(c.creature);
+      ASSERT_EQ(before.z, 0.0f);  // so that 3.0 ahead is exactly 3.0 away
+      s.Obj(c.target).transform().SetPosition(before + rt::Vector3{0, 0, away});
+      c.set(s, creature);
+      s.Frames(1);
+      EXPECT_EQ(c.arrived(s, creature), away == 3.0f);
+    }
   }
 }
 

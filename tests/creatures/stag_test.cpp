@@ -320,6 +320,19 @@ TEST(StagsThatNeverFlee, WalkOnAfterTheShot) {
   EXPECT_LT(s.Position("WalkStag").x, 20.0f);  // still on its route, not off to the flee points
 }
 
+TEST(StagsThatNeverFlee, StandStillWhileTheHuntStands) {
+  CreatureScene s("creatures_stag_variants.json");
+  s.Frames(30);
+  GUI_Controller::gameover = true;
+  for (const char* path : {"WalkStag", "HeadStag"}) {
+    SCOPED_TRACE(path);
+    rt::Vector3 before = s.Position(path);
+    s.Frames(120);
+    EXPECT_EQ(s.Position(path), before);
+    EXPECT_EQ(s.Clip(path), "walk");  // the last clip plays on
+  }
+}
+
 TEST(HeadShotStag, MovesItselfTowardsTheSecondWaypointFirstAndRestartsTime) {
   CreatureScene s("creatures_stag_variants.json", [] { rt::Engine::Current().SetTimeScale(0); });
   EXPECT_EQ(s.engine.timeScale(), 1.0f);
