@@ -81,13 +81,13 @@ inline rt::Transform* RouteWaypoint(const RouteState& s) {
 
 // One frame of the route of a controller with the usual route fields (starttarget, target2,
 // target3, target4, myTransform, moveSpeed, rotationSpeed, distance, starttar, number) and
-// its public Waitone … Waitfour routines (see WalkRoute). The waypoint of the next frame is hinted
-// to the frame loop.
+// its public Waitone … Waitfour routines (see WalkRoute). The waypoint of the next frame is
+// hinted to the frame loop.
 template <class Controller>
 void WalkOwnRoute(Controller& c, rt::ClipPlayer* clips, const RoutePlan& plan) {
   rt::Transform* const targets[4] = {c.starttarget, c.target2, c.target3, c.target4};
-  const RouteState route{c,           &OwnStepRoutine<Controller>, *c.myTransform, targets, c.moveSpeed,
-                         c.rotationSpeed, c.distance,           &c.starttar,    c.number, clips};
+  const RouteState route{c,          &OwnStepRoutine<Controller>, *c.myTransform, targets, c.moveSpeed, c.rotationSpeed,
+                         c.distance, &c.starttar, c.number, clips};
   WalkRoute(route, plan);
   c.HintNextFrame(RouteWaypoint(route));
 }

@@ -41,7 +41,8 @@ TEST(Legs, ACreatureExactlyAtTheArrivalDistanceArrives) {
   const ArrivalCase cases[] = {
       {"stag's first leg", "creatures_stag.json", "Stag1", "Route/Start", noState,
        [](CreatureScene& s, rt::Component& c) { return !s.Field<bool>(c, "starttar"); }},
-      {"stag's route step", "creatures_stag.json", "Stag1", "Route/T3", routeStep(2), StoodWith("idle", &before, "Stag1")},
+      {"stag's route step", "creatures_stag.json", "Stag1", "Route/T3", routeStep(2),
+       StoodWith("idle", &before, "Stag1")},
       {"stag's flee", "creatures_stag.json", "Stag1", "Flee/R1",
        [](CreatureScene& s, rt::Component& c) {
          s.Field<bool>(c, "bulletfire") = true;
@@ -50,14 +51,16 @@ TEST(Legs, ACreatureExactlyAtTheArrivalDistanceArrives) {
        [](CreatureScene& s, rt::Component& c) { return s.Field<float>(c, "runnumber") == 2.0f; }},
       {"head-shot stag's route step", "creatures_stag_variants.json", "HeadStag", "RouteB/T2", noState,
        StoodWith("swing", &before, "HeadStag")},
-      {"wolf's route step", "creatures_wolf.json", "Wolf1", "Route/T2", routeStep(1), StoodWith("idle", &before, "Wolf1")},
+      {"wolf's route step", "creatures_wolf.json", "Wolf1", "Route/T2", routeStep(1),
+       StoodWith("idle", &before, "Wolf1")},
       {"wolf's attack point", "creatures_wolf.json", "Wolf1", "Attack/A1",
        [](CreatureScene& s, rt::Component& c) {
          s.Field<bool>(c, "bulletfire") = true;
          s.Field<bool>(c, "attackmode") = true;
        },
        [](CreatureScene& s, rt::Component& c) { return s.Field<float>(c, "attacknumber") == 2.0f; }},
-      {"lion's route step", "creatures_lion.json", "Lion", "Route/T4", routeStep(3), StoodWith("idle", &before, "Lion")},
+      {"lion's route step", "creatures_lion.json", "Lion", "Route/T4", routeStep(3),
+       StoodWith("idle", &before, "Lion")},
       {"snow bear's first leg", "creatures_bear_snow.json", "SnowBear", "Route/Start", noState,
        [](CreatureScene& s, rt::Component& c) {
          return !s.Field<bool>(c, "starttar") && s.Clip("SnowBear") == "idle4Legs";
