@@ -9,15 +9,15 @@ void FleeLegs(rt::Transform& body, rt::Transform* const (&runpoints)[3], float r
   constexpr float kReach = 3.0f;
   if (runnumber == 1.0f) {
     distance = Leg(body, runpoints[0]->position(), runSpeed, rotationSpeed, clips, runClip, kReach);
-    if (distance < kReach) runnumber = 2;
+    if (Arrived(distance, kReach)) runnumber = 2;
   }
   if (runnumber == 2.0f) {
     distance = Leg(body, runpoints[1]->position(), runSpeed, rotationSpeed, clips, runClip, kReach);
-    if (distance < kReach) runnumber = 3;
+    if (Arrived(distance, kReach)) runnumber = 3;
   }
   if (runnumber == 3.0f) {
     distance = Leg(body, runpoints[2]->position(), runSpeed, rotationSpeed, clips, runClip, kReach);
-    if (distance < kReach && clips) clips->Play(standClip);
+    if (Arrived(distance, kReach) && clips) clips->Play(standClip);
   }
 }
 

@@ -8,8 +8,10 @@ namespace creatures {
 namespace {
 // The leg's turn: towards the horizontal direction of `target` by the blend factor
 // rotationSpeed × frame time (a target straight above or below leaves the rotation alone).
-// Inline in the leg, it returns the body's rotation after the turn, so that the step reads it
-// from registers rather than from the transform just written.
+// Inline in the leg, it returns the body's rotation after the turn as the transform now holds
+// it, read back from the transform just written: a body with a parent keeps its rotation
+// local, and the world rotation composed from it again can differ from the blend in its last
+// bits, so the step goes along the rotation the creature shows.
 [[gnu::always_inline]] inline rt::Quaternion Turn(rt::Transform& body, const rt::Vector3& target, float rotationSpeed) {
   const rt::Quaternion now = body.rotation();
   rt::Vector3 dir = target - body.position();

@@ -22,6 +22,11 @@ enum class LegMove { AboveThreshold, AtLeastThreshold };
 float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rotationSpeed, rt::ClipPlayer* clips,
           const rt::ClipName& clip, float threshold = 3.0f, LegMove move = LegMove::AboveThreshold);
 
+// Whether a leg that moves while above `threshold` has arrived: at the threshold or closer,
+// so that every distance either steps or arrives. (A creature left exactly at the threshold
+// by its steps would otherwise stand there for good, walking in place.)
+inline bool Arrived(float distance, float threshold) { return distance <= threshold; }
+
 // Clips that several creatures play by these names.
 inline const rt::ClipName kRunClip{"run"};
 inline const rt::ClipName kSwingClip{"swing"};

@@ -73,7 +73,8 @@ void LionController::Update() {
 }
 
 void LionController::AttackRoute(rt::ClipPlayer* clips) {
-  // The lion's charge moves while 3.0 or more away, not only while farther than 3.0.
+  // The lion's charge moves while 3.0 or more away, not only while farther than 3.0, so it
+  // arrives only below 3.0: every distance still steps or arrives.
   constexpr auto kMove = creatures::LegMove::AtLeastThreshold;
   if (attacknumber == 1.0f) {
     distance = creatures::Leg(*myTransform, attackpoint1->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip, 3.0f,

@@ -7,10 +7,10 @@ void WalkRoute(const RouteState& s, const RoutePlan& plan) {
   if (s.starttar && *s.starttar) {
     s.distance = Leg(s.body, s.targets[0]->position(), s.moveSpeed, s.rotationSpeed, s.clips, plan.moveClip,
                      plan.threshold);
-    if (s.distance < plan.threshold) {
+    if (Arrived(s.distance, plan.threshold)) {
       if (s.clips) s.clips->Play(plan.firstArrivalClip);
       *s.starttar = false;
-      s.controller.StartRoutine(SetStepAfter(s.number, 1, plan.firstWait));  // Waitone
+      s.controller.StartRoutine(s.waitThenStep(s.controller, 1, plan.firstWait));  // Waitone
     }
     return;
   }
@@ -20,10 +20,10 @@ void WalkRoute(const RouteState& s, const RoutePlan& plan) {
   if (step == 0) return;
   rt::Transform* target = s.targets[step % 4];
   s.distance = Leg(s.body, target->position(), s.moveSpeed, s.rotationSpeed, s.clips, plan.moveClip, plan.threshold);
-  if (s.distance < plan.threshold) {
+  if (Arrived(s.distance, plan.threshold)) {
     const RoutePlan::Step& st = plan.steps[step - 1];
     if (s.clips) s.clips->Play(st.arrivalClip);
-    s.controller.StartRoutine(SetStepAfter(s.number, static_cast<float>(step % 4 + 1), st.wait));  // Waittwo …
+    s.controller.StartRoutine(s.waitThenStep(s.controller, step % 4 + 1, st.wait));  // Waittwo …
   }
 }
 

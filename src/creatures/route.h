@@ -21,9 +21,14 @@ struct RoutePlan {
   float threshold = 3.0f;
 };
 
+// Makes the controller's own routine that sets `number` to `step` (1 … 4) after `waitTime`
+// seconds: its Waitone, Waittwo, Waitthree or Waitfour.
+using StepRoutine = rt::Routine (*)(rt::Component& controller, int step, float waitTime);
+
 // The controller's route fields, by reference (each controller keeps its own, as declared).
 struct RouteState {
   rt::Component& controller;  // starts the route's timed routines
+  StepRoutine waitThenStep;   // which routines those are
   rt::Transform& body;
   rt::Transform* const (&targets)[4];  // starttarget, target2, target3, target4
   float moveSpeed;
@@ -34,12 +39,24 @@ struct RouteState {
   rt::ClipPlayer* clips;
 };
 
-// One frame of the route. While the creature waits at a waypoint, every frame within reach
-// replays the arrival clip and starts one more routine, as the route steps run on `number`
-// until a routine changes it. The routine that sets `number` to step k after the waypoint's
-// wait is the controller's Waitone … Waitfour (k = 1 … 4); each of them is SetStepAfter
-// with its step, which the route starts directly.
+// One frame of the route. A leg arrives at `plan.threshold` or closer. While the creature
+// waits at a waypoint, every frame within reach replays the arrival clip and starts one more
+// routine, as the route steps run on `number` until a routine changes it. The routine that
+// sets `number` to step k after the waypoint's wait is the controller's own Waitone …
+// Waitfour (k = 1 … 4), made through `s.waitThenStep`.
 void WalkRoute(const RouteState& s, const RoutePlan& plan);
+
+// The StepRoutine of a controller class: calls its Waitone … Waitfour by `step`.
+template <class Controller>
+rt::Routine OwnStepRoutine(rt::Component& controller, int step, float waitTime) {
+  Controller& c = static_cast<Controller&>(controller);
+  switch (step) {
+    case 1: return c.Waitone(waitTime);
+    case 2: return c.Waittwo(waitTime);
+    case 3: return c.Waitthree(waitTime);
+    default: return c.Waitfour(waitTime);
+  }
+}
 
 // The body of a controller's Waitone … Waitfour: waits `waitTime` seconds of game time, then
 // sets the controller's `number` to `step`, whatever it holds by then.
@@ -64,13 +81,13 @@ inline rt::Transform* RouteWaypoint(const RouteState& s) {
 
 // One frame of the route of a controller with the usual route fields (starttarget, target2,
 // target3, target4, myTransform, moveSpeed, rotationSpeed, distance, starttar, number) and
-// its Waitone … Waitfour routines (see WalkRoute). The waypoint of the next frame is hinted
-// to the frame loop.
+// its public Waitone … Waitfour routines (see WalkRoute). The waypoint of the next frame is
+// hinted to the frame loop.
 template <class Controller>
 void WalkOwnRoute(Controller& c, rt::ClipPlayer* clips, const RoutePlan& plan) {
   rt::Transform* const targets[4] = {c.starttarget, c.target2, c.target3, c.target4};
-  const RouteState route{c, *c.myTransform, targets, c.moveSpeed, c.rotationSpeed, c.distance, &c.starttar, c.number,
-                         clips};
+  const RouteState route{c,          &OwnStepRoutine<Controller>, *c.myTransform, targets, c.moveSpeed, c.rotationSpeed,
+                         c.distance, &c.starttar, c.number, clips};
   WalkRoute(route, plan);
   c.HintNextFrame(RouteWaypoint(route));
 }

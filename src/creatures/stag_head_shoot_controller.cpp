@@ -57,7 +57,8 @@ void StagHeadShoot_Controller::Update() {
                               {.logHeadShot = true, .tagDeadBody = true}))
     return;
   rt::Transform* const targets[4] = {target1, target2, target3, target4};
-  creatures::WalkRoute({*this, *myTransform, targets, moveSpeed, rotationSpeed, distance, nullptr, number, clips},
+  creatures::WalkRoute({*this, &creatures::OwnStepRoutine<StagHeadShoot_Controller>, *myTransform, targets, moveSpeed,
+                        rotationSpeed, distance, nullptr, number, clips},
                        kRoute);
 }
 

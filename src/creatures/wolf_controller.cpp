@@ -82,7 +82,7 @@ void Wolf_Controller::AttackRoute(rt::ClipPlayer* clips) {
   for (int step = 1; step <= 5; ++step) {
     if (attacknumber != static_cast<float>(step)) continue;
     distance = creatures::Leg(*myTransform, points[step - 1]->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip);
-    if (distance < 3.0f) attacknumber = static_cast<float>(step + 1);
+    if (creatures::Arrived(distance, 3.0f)) attacknumber = static_cast<float>(step + 1);
   }
   if (attacknumber == 6.0f)
     distance = creatures::PlayerLeg(*myTransform, *player, runSpeed, rotationSpeed, clips, kBiteReach, creatures::kBiteClip,

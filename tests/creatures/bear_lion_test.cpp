@@ -31,7 +31,7 @@ TEST(SnowBear, PausesAndIdlesAtEveryWaypoint) {
     SCOPED_TRACE(i);
     float before = number;
     if (i == 0) ASSERT_GT(s.Until([&] { return !starttar; }), 0);
-    else ASSERT_GT(s.Until([&] { return distance < 3.0f; }), 0);
+    else ASSERT_GT(s.Until([&] { return distance <= 3.0f; }), 0);
     EXPECT_EQ(s.Clip("SnowBear"), "idle4Legs");
     EXPECT_EQ(s.Until([&] { return number != before; }), pauses[i]);
     s.Frames(1);
@@ -74,6 +74,29 @@ TEST(SnowBear, HundredBiteFramesTakeEighty) {
   s.Frames(99);
   EXPECT_NEAR(PlayerHealth::playerhealth, 20.0f, 1e-3);
   EXPECT_EQ(s.Clip("SnowBear"), "2LegsBiteAttack");
+}
+
+// The chase steps while farther than 3.0 and bites only nearer than 3.0: exactly 3.0 does
+// neither.
+TEST(SnowBear, BitesOnlyNearerThanThree) {
+  struct Case {
+    float away;
+    bool steps;
+    bool bites;
+  };
+  for (const Case& c : {Case{2.99f, false, true}, Case{3.0f, false, false}, Case{3.01f, true, false}}) {
+    SCOPED_TRACE(c.away);
+    PredatorScene s("creatures_bear_snow.json");
+    auto& bear = s.Get<Bear_Controller_Snow>("SnowBear");
+    s.Frames(1);
+    rt::Vector3 here = s.Position("SnowBear");
+    s.Place("Player", here + rt::Vector3{0, 0, c.away});
+    s.Field<bool>(bear, "bulletfire") = true;
+    s.Field<bool>(bear, "runmode") = true;
+    s.Frames(1);
+    EXPECT_EQ(s.Position("SnowBear") != here, c.steps);
+    EXPECT_EQ(PlayerHealth::playerhealth < 100, c.bites);
+  }
 }
 
 TEST(SnowBear, DiesByItsNameWithItsOwnClip) {
@@ -120,6 +143,49 @@ TEST(Lion, LooksTwoSecondsThenRunsBothAttackPointsAndClaws) {
   EXPECT_EQ(s.Clip("Lion"), "clawsAttackCombo");
   s.Frames(9);
   EXPECT_NEAR(PlayerHealth::playerhealth, 90.0f, 1e-4);  // 1.0 a frame
+}
+
+TEST(Lion, IdlesAtEveryWaypointForItsPause) {
+  PredatorScene s("creatures_lion.json");
+  auto& lion = s.Get<LionController>("Lion");
+  float& number = s.Field<float>(lion, "number");
+  float& distance = s.Field<float>(lion, "distance");
+  bool& starttar = s.Field<bool>(lion, "starttar");
+  const int pauses[] = {180, 168, 180, 168, 120};  // 3.0, 2.8, 3.0, 2.8, 2.0 s
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    float before = number;
+    if (i == 0) ASSERT_GT(s.Until([&] { return !starttar; }), 0);
+    else ASSERT_GT(s.Until([&] { return distance <= 3.0f; }), 0);
+    EXPECT_EQ(s.Clip("Lion"), "idle");
+    EXPECT_EQ(s.Until([&] { return number != before; }), pauses[i]);
+    s.Frames(1);
+    EXPECT_EQ(s.Clip("Lion"), "walk");
+  }
+}
+
+// On the player leg the lion steps while 3.0 or more away and claws nearer than its
+// attackdistance (4.5 in the fixture, or 0).
+TEST(Lion, StepsAtThreeOrMoreAndClawsNearerThanItsAttackDistance) {
+  struct Case {
+    float away;
+    float attackdistance;
+    bool steps;
+    bool claws;
+  };
+  const Case cases[] = {{4.5f, 4.5f, true, false}, {4.49f, 4.5f, true, true}, {3.0f, 0, true, false},
+                        {2.99f, 0, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.away);
+    PredatorScene s("creatures_lion.json");
+    s.Get<LionController>("Lion").attackdistance = c.attackdistance;
+    rt::Vector3 here = s.Position("Lion");
+    s.Place("Player", here + rt::Vector3{0, 0, c.away});
+    Charge(s, 3);
+    s.Frames(1);
+    EXPECT_EQ(s.Position("Lion") != here, c.steps);
+    EXPECT_EQ(PlayerHealth::playerhealth < 100, c.claws);
+  }
 }
 
 TEST(Lion, KeepsItsOwnHeightAndFacesThePlayerFullyWhenItClaws) {
@@ -299,6 +365,68 @@ TEST(WanderingBear, ItsBiteLosesTheHuntTwoSecondsLaterUnlessItDiesFirst) {
     EXPECT_EQ(GUI_Controller::missionfailed, !killed);
     EXPECT_EQ(rt::Time::timeScale(), killed ? 1.0f : 0.0f);
     EXPECT_EQ(PlayerHealth::playerhealth, 100.0f);  // its bite takes no health
+  }
+}
+
+// Going for the player, the bear bites at 3.0 or nearer and runs at 6.0 a second farther off.
+TEST(WanderingBear, BitesAtThreeOrNearer) {
+  struct Case {
+    float away;
+    const char* clip;
+    float step;
+  };
+  for (const Case& c : {Case{3.0f, "2LegsBiteAttack", 0}, Case{3.01f, "Run", 6.0f / 60}}) {
+    SCOPED_TRACE(c.away);
+    PredatorScene s("creatures_bear_wander.json");
+    OnlyBear(s, "Grizzly");
+    auto& bear = s.Get<BearEnemy>("Grizzly");
+    s.Frames(1);
+    s.Field<bool>(bear, "playertarget") = true;
+    rt::Vector3 here = s.Position("Grizzly");
+    s.Place("Player", here + rt::Vector3{0, 0, c.away});
+    FPSInputController::firestatus = true;
+    s.Frames(1);
+    EXPECT_EQ(s.Clip("Grizzly"), c.clip);
+    EXPECT_NEAR(rt::Vector3::Distance(s.Position("Grizzly"), here), c.step, 1e-5);
+  }
+}
+
+TEST(WanderingBear, FollowsItsAttackPointWhenItMoves) {
+  PredatorScene s("creatures_bear_wander.json");
+  OnlyBear(s, "Grizzly");
+  auto& bear = s.Get<BearEnemy>("Grizzly");
+  FPSInputController::firestatus = true;
+  s.Frames(1);
+  const std::string point = "Attack" + std::to_string(s.Field<int>(bear, "attackpoint"));
+  rt::Vector3 moved = s.Position(point) + rt::Vector3{-30, 0, -30};
+  s.Place(point, moved);
+  rt::Vector3 before = s.Position("Grizzly");
+  s.Frames(1);
+  EXPECT_EQ(s.Field<rt::Vector3>(bear, "attackposition"), moved);
+  EXPECT_NEAR(rt::Vector3::Distance(before, moved) - rt::Vector3::Distance(s.Position("Grizzly"), moved), 4.0f / 60,
+              1e-4);
+}
+
+// The wandering bears walk at their Speed; the charging one runs at the player at its runspeed.
+TEST(WanderingBears, MoveAtTheirOwnSpeeds) {
+  struct Case {
+    const char* bear;
+    const char* field;
+    bool shot;  // with the shot up and the player 20.0 away, the charging bear runs
+  };
+  const Case cases[] = {{"Grizzly", "Speed", false}, {"Kodiak", "Speed", false}, {"Kodiak", "runspeed", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bear) + " " + c.field);
+    PredatorScene s("creatures_bear_wander.json");
+    OnlyBear(s, c.bear);
+    rt::Component& bear = *s.Obj(c.bear).components().front();
+    s.Field<float>(bear, c.field) = 7;
+    s.Frames(1);
+    rt::Vector3 here = s.Position(c.bear);
+    s.Place("Player", here + rt::Vector3{20, 0, 0});
+    FPSInputController::firestatus = c.shot;
+    s.Frames(1);
+    EXPECT_NEAR(rt::Vector3::Distance(s.Position(c.bear), here), 7.0f / 60, 1e-5);
   }
 }
 

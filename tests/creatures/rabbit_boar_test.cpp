@@ -121,7 +121,7 @@ void CheckRoute(const char* fixture, const char* path, const char* moveClip, con
     SCOPED_TRACE(i);
     float before = number;
     if (i == 0) ASSERT_GT(s.Until([&] { return !starttar; }), 0);
-    else ASSERT_GT(s.Until([&] { return s.Field<float>(c, "distance") < 3.0f; }), 0);
+    else ASSERT_GT(s.Until([&] { return s.Field<float>(c, "distance") <= 3.0f; }), 0);
     EXPECT_EQ(s.Clip(path), pauses[i].clip);
     EXPECT_EQ(s.Until([&] { return number != before; }), pauses[i].frames);
     s.Frames(1);

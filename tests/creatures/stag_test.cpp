@@ -41,7 +41,7 @@ void CheckPauses(CreatureScene& s, const std::string& path, bool firstLeg, const
       bool& starttar = s.Field<bool>(stag, "starttar");
       ASSERT_GT(s.Until([&] { return !starttar; }), 0);
     } else {
-      ASSERT_GT(s.Until([&] { return distance < 3.0f; }), 0);
+      ASSERT_GT(s.Until([&] { return distance <= 3.0f; }), 0);
     }
     EXPECT_EQ(s.Clip(path), p.clip);
     EXPECT_EQ(number, before);
@@ -96,7 +96,7 @@ TEST(StagRoute, WaitingStartsOneMoreRoutineEachFrameAndEveryOneSetsItsStep) {
   auto& stag = s.Get<Stag_Controller>("Stag1");
   float& number = s.Field<float>(stag, "number");
   ASSERT_GT(s.Until([&] { return number == 1.0f; }), 0);
-  ASSERT_GT(s.Until([&] { return s.Field<float>(stag, "distance") < 3.0f; }), 0);
+  ASSERT_GT(s.Until([&] { return s.Field<float>(stag, "distance") <= 3.0f; }), 0);
   std::size_t atArrival = s.engine.routineCount();
   s.Frames(10);
   EXPECT_EQ(s.engine.routineCount(), atArrival + 10);  // one Waittwo a frame while it waits
@@ -127,7 +127,7 @@ TEST(StagShot, LooksForThreeSecondsThenFleesAndStandsAtTheLastPoint) {
   EXPECT_EQ(s.Clip("Stag1"), "run");
   float& runnumber = s.Field<float>(stag, "runnumber");
   ASSERT_GT(s.Until([&] { return runnumber == 3.0f; }), 0);
-  ASSERT_GT(s.Until([&] { return s.Field<float>(stag, "distance") < 3.0f; }), 0);
+  ASSERT_GT(s.Until([&] { return s.Field<float>(stag, "distance") <= 3.0f; }), 0);
   EXPECT_EQ(s.Clip("Stag1"), "swing");
   rt::Vector3 stand = s.Position("Stag1");
   s.Frames(600);
@@ -318,6 +318,19 @@ TEST(StagsThatNeverFlee, WalkOnAfterTheShot) {
   s.Frames(1200);
   EXPECT_GT(s.Field<float>(s.Get<StagController_Walking>("WalkStag"), "number"), 0.0f);
   EXPECT_LT(s.Position("WalkStag").x, 20.0f);  // still on its route, not off to the flee points
+}
+
+TEST(StagsThatNeverFlee, StandStillWhileTheHuntStands) {
+  CreatureScene s("creatures_stag_variants.json");
+  s.Frames(30);
+  GUI_Controller::gameover = true;
+  for (const char* path : {"WalkStag", "HeadStag"}) {
+    SCOPED_TRACE(path);
+    rt::Vector3 before = s.Position(path);
+    s.Frames(120);
+    EXPECT_EQ(s.Position(path), before);
+    EXPECT_EQ(s.Clip(path), "walk");  // the last clip plays on
+  }
 }
 
 TEST(HeadShotStag, MovesItselfTowardsTheSecondWaypointFirstAndRestartsTime) {

@@ -42,7 +42,7 @@ TEST(WolfRoute, IdlesAtEveryWaypointForItsPause) {
       SCOPED_TRACE(i);
       float before = number;
       if (i == 0) ASSERT_GT(s.Until([&] { return !starttar; }), 0);
-      else ASSERT_GT(s.Until([&] { return distance < 3.0f; }), 0);
+      else ASSERT_GT(s.Until([&] { return distance <= 3.0f; }), 0);
       EXPECT_EQ(s.Clip(path), "idle");
       EXPECT_EQ(s.Until([&] { return number != before; }), pauses[i]);
       EXPECT_EQ(number, static_cast<float>(i % 4 + 1));

@@ -154,7 +154,9 @@ float DeltaAngle(float current, float target);
 inline Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
   if (forward.y == 0 && up == Vector3::up()) {
     // A level forward with the world's up (every creature's turn): a turn about y alone, the
-    // same quaternion as the general case gives for the basis (fz,0,-fx), up, forward.
+    // rotation that the general case gives for the basis (fz,0,-fx), up, forward; its
+    // components are worked out another way and differ from the general case's by rounding
+    // (up to 2.4e-7), so the two are the same rotation but not always the same bits.
     // For a forward at angle a about y, (0, x, 0, len + z) and (0, len - z, 0, x) are the
     // half-angle quaternion (0, sin a/2, 0, cos a/2) scaled by 2 len cos a/2 and 2 len sin a/2:
     // each is taken where its scale is far from 0.
