@@ -190,8 +190,9 @@ std::string Join(const std::vector<std::string>& items) {
 
 class Reader {
  public:
-  Reader(Engine& engine, std::vector<PlanObject>& objects, PathIndex& index)
-      : engine_(engine), objects_(objects), index_(index) {}
+  // `folder`: the scene file's folder, which side files are named from.
+  Reader(Engine& engine, std::vector<PlanObject>& objects, PathIndex& index, std::filesystem::path folder)
+      : engine_(engine), objects_(objects), index_(index), folder_(std::move(folder)) {}
 
   void Read(const Json& doc) {
     if (!doc.IsObject()) Fail(Loc{}, "expected a JSON object with an \"objects\" array, got " + Describe(doc));
@@ -462,6 +463,18 @@ class Reader {
     }
   }
 
+  // A side file's path from the scene's folder. Scenes may come from outside the game, so a
+  // path may not be absolute nor climb out of the scene's folder ("..").
+  std::string SideFile(const std::string& name, const Loc& where) {
+    const std::filesystem::path p(name);
+    if (p.has_root_path())
+      Fail(where, "side file " + Quoted(name) + " must be given relative to the scene file's folder, not absolute");
+    const std::filesystem::path n = p.lexically_normal();
+    if (n.empty() || *n.begin() == "..")
+      Fail(where, "side file " + Quoted(name) + " reaches outside the scene file's folder");
+    return (folder_ / n).string();
+  }
+
   PlanValue ReadValue(const Json& v, const TypeDesc& t, const Loc& where, const Context& cx) {
     PlanValue out;
     auto text = [&cx] { return cx.Text(); };
@@ -486,6 +499,7 @@ class Reader {
       case FieldKind::String:
         if (!v.IsString()) WrongType(v, t, where, cx);
         out.s = v.str();
+        if (cx.field->sceneFile && cx.element == 0 && !out.s.empty()) out.s = SideFile(out.s, where);
         break;
       case FieldKind::Vector2: Floats(v, out.v, 2, 2, where, text, Expected(t)); break;
       case FieldKind::Vector3: Floats(v, out.v, 3, 3, where, text, Expected(t)); break;
@@ -607,6 +621,7 @@ class Reader {
   Engine& engine_;
   std::vector<PlanObject>& objects_;
   PathIndex& index_;
+  std::filesystem::path folder_;
   std::vector<Json> sources_;  // the components' JSON, object by object (while reading)
   std::size_t listValues_ = 0;  // values in the lists of the field being read
 };
@@ -705,7 +720,7 @@ std::string JsonSceneSource::Prepare() {
     }
   }  // the file's text is no longer needed
   try {
-    Reader(*engine_, plan->objects, plan->index).Read(plan->doc.root());
+    Reader(*engine_, plan->objects, plan->index, std::filesystem::path(name_).parent_path()).Read(plan->doc.root());
   } catch (const Refusal& r) {
     return name_ + ": " + (r.where.empty() ? std::string("(document)") : r.where) + ": " + r.what;
   } catch (const std::exception& e) {
@@ -738,7 +753,7 @@ void JsonSceneSource::Build(Engine& engine, Scene& /*scene*/) {
   }
   // Fields last: references may point at objects further down the file. Values were checked
   // by Prepare and are converted one field at a time, so only one converted value exists at once.
-  Reader reader(engine, objects, plan_->index);
+  Reader reader(engine, objects, plan_->index, std::filesystem::path(name_).parent_path());
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const auto& comps = built[i]->components();
     for (std::size_t k = 0; k < objects[i].components.size(); ++k) {
