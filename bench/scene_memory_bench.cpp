@@ -12,6 +12,7 @@
 
 #include "platform/core/runtime.h"
 #include "platform/scene/scene_file.h"
+#include "scene_fixture.h"
 
 namespace {
 
@@ -63,34 +64,13 @@ namespace {
 class MemUnit : public rt::Behaviour {
  public:
   static void Reflect(rt::ClassBuilder<MemUnit>& c) {
-    c.Field("speed", &MemUnit::speed);
     c.Field("label", &MemUnit::label);
-    c.Field("target", &MemUnit::target);
     c.Field("weights", &MemUnit::weights);
   }
-  float speed = 1;
   std::string label;
-  rt::Transform* target = nullptr;
   std::vector<float> weights;
 };
 DINO_COMPONENT(MemUnit)
-
-// The 1,000-object scene: 10 groups of 99 units, each with a component referring to the next.
-std::string UnitsScene() {
-  std::string s = "{\"objects\": [\n";
-  for (int g = 0; g < 10; ++g) {
-    std::string group = "Group" + std::to_string(g);
-    s += "{\"name\": \"" + group + "\", \"position\": [" + std::to_string(g * 10) + ", 0, 0], \"children\": [\n";
-    for (int u = 0; u < 99; ++u) {
-      s += "{\"name\": \"Unit" + std::to_string(u) + "\", \"tag\": \"creature\", \"position\": [1, 0, " +
-           std::to_string(u) + "], \"rotation\": [0, 45, 0], \"components\": [{\"type\": \"MemUnit\", \"fields\": " +
-           "{\"speed\": 2.5, \"label\": \"unit\", \"target\": \"" + group + "/Unit" + std::to_string((u + 1) % 99) +
-           "\"}}]}" + (u + 1 < 99 ? ",\n" : "\n");
-    }
-    s += std::string("]}") + (g + 1 < 10 ? ",\n" : "\n");
-  }
-  return s + "]}\n";
-}
 
 // About `bytes` of root objects with the shortest distinct names.
 std::string TinyObjects(std::size_t bytes) {
@@ -161,8 +141,9 @@ void Measure(benchmark::State& state, const std::string& text, bool build) {
   state.counters["peak_per_byte"] = static_cast<double>(worst) / static_cast<double>(text.size());
 }
 
-void BM_Mem_UnitsPrepare(benchmark::State& s) { Measure(s, UnitsScene(), false); }
-void BM_Mem_UnitsLoad(benchmark::State& s) { Measure(s, UnitsScene(), true); }
+// The 1,000-object scene of bench/scene_bench.cpp.
+void BM_Mem_UnitsPrepare(benchmark::State& s) { Measure(s, scenebench::SceneText(), false); }
+void BM_Mem_UnitsLoad(benchmark::State& s) { Measure(s, scenebench::SceneText(), true); }
 void BM_Mem_TinyObjects(benchmark::State& s) { Measure(s, TinyObjects(s.range(0)), false); }
 void BM_Mem_LongNamesDeep(benchmark::State& s) { Measure(s, LongNamesDeep(s.range(0)), false); }
 void BM_Mem_LongString(benchmark::State& s) { Measure(s, LongString(s.range(0)), false); }
