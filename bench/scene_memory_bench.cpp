@@ -27,14 +27,14 @@ void Count(void* p) {
 }
 void* Take(std::size_t n) {
   void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
+  if (!p) std::abort();  // out of memory: the measurement is over
   Count(p);
   return p;
 }
 void* TakeAligned(std::size_t n, std::align_val_t a) {
   std::size_t align = static_cast<std::size_t>(a);
   void* p = std::aligned_alloc(align, (n + align - 1) / align * align);
-  if (!p) throw std::bad_alloc();
+  if (!p) std::abort();
   Count(p);
   return p;
 }
@@ -46,8 +46,13 @@ void Give(void* p) {
 
 }  // namespace
 
+// Every form of new and delete that the library may call, so each pair meets here.
 void* operator new(std::size_t n) { return Take(n); }
 void* operator new[](std::size_t n) { return Take(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Take(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Take(n); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Give(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Give(p); }
 void* operator new(std::size_t n, std::align_val_t a) { return TakeAligned(n, a); }
 void* operator new[](std::size_t n, std::align_val_t a) { return TakeAligned(n, a); }
 void operator delete(void* p) noexcept { Give(p); }

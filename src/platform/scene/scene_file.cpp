@@ -36,7 +36,8 @@ struct PlanBinding {
   HandlerArg arg;
 };
 
-// One field value, already checked and with references resolved to plan indices.
+// One value converted for a field (a list's, one element at a time), with references
+// resolved to plan indices.
 struct PlanValue {
   bool b = false;
   int i = 0;
@@ -47,7 +48,6 @@ struct PlanValue {
   int component = -1;  // component references: index among that object's components
   Asset* asset = nullptr;
   std::vector<PlanBinding> bindings;
-  std::vector<PlanValue> items;
 };
 
 // A field's value stays in the file's document until Build converts it: the document is
@@ -122,6 +122,8 @@ class PathIndex {
   std::vector<int> slots_;
   std::size_t used_ = 0;
 };
+
+void Apply(void* p, const TypeDesc& t, const PlanValue& v, const std::vector<Object*>& objs);
 
 // The reason a file is refused; thrown inside the reader only and turned into the message.
 struct Refusal {
@@ -211,12 +213,13 @@ class Reader {
     sources_ = {};
   }
 
-  // A checked field's value, converted; `where` names the component for messages.
-  PlanValue Convert(const PlanField& f, const ClassInfo& cls, const std::string& where) {
+  // Converts a checked field's value into the field of `c`; `where` names the component for
+  // messages. Lists are written element by element, so no converted copy of one exists whole.
+  void Write(Component& c, const PlanField& f, const ClassInfo& cls, const std::string& where,
+             const std::vector<Object*>& objs) {
     const Loc src{nullptr, where, 0, Loc::Prefix};
     const Loc at = At(At(src, "fields"), f.field->name);
-    listValues_ = 0;
-    return ReadValue(f.value, f.field->type, at, Context{f.field, &cls, 0});
+    Write(f.field->address(c), f.field->type, f.value, at, Context{f.field, &cls, 0}, objs);
   }
 
   // The JSON path of an object or of one of its components, rebuilt for messages.
@@ -463,6 +466,14 @@ class Reader {
     }
   }
 
+  void Write(void* p, const TypeDesc& t, const Json& v, const Loc& where, const Context& cx,
+             const std::vector<Object*>& objs) {
+    if (t.kind != FieldKind::List) return Apply(p, t, ReadValue(v, t, where, cx), objs);
+    t.listResize(p, v.size());
+    const Context inner{cx.field, cx.cls, cx.element + 1};
+    for (std::size_t i = 0; i < v.size(); ++i) Write(t.listAt(p, i), *t.element, v[i], At(where, i), inner, objs);
+  }
+
   // A side file's path from the scene's folder. Scenes may come from outside the game, so a
   // path may not be absolute nor climb out of the scene's folder ("..").
   std::string SideFile(const std::string& name, const Loc& where) {
@@ -541,9 +552,9 @@ class Reader {
           Fail(where, cx.Text() + " holds more than " + std::to_string(kMaxListValues) +
                           " values, the most a scene file may give in one field (257 x 257); a larger height "
                           "grid goes in a side file");
-        out.items.reserve(v.size());
+        // Only checked here: Write converts lists element by element into the field.
         Context inner{cx.field, cx.cls, cx.element + 1};
-        for (std::size_t i = 0; i < v.size(); ++i) out.items.push_back(ReadValue(v[i], *t.element, At(where, i), inner));
+        for (std::size_t i = 0; i < v.size(); ++i) ReadValue(v[i], *t.element, At(where, i), inner);
         break;
       }
     }
@@ -650,10 +661,7 @@ void Apply(void* p, const TypeDesc& t, const PlanValue& v, const std::vector<Obj
       for (const PlanBinding& b : v.bindings) e.persistent.push_back({objs[b.target], b.component, b.method, b.arg});
       break;
     }
-    case FieldKind::List:
-      t.listResize(p, v.items.size());
-      for (std::size_t i = 0; i < v.items.size(); ++i) Apply(t.listAt(p, i), *t.element, v.items[i], objs);
-      break;
+    case FieldKind::List: break;  // written element by element (Reader::Write)
   }
 }
 
@@ -752,7 +760,7 @@ void JsonSceneSource::Build(Engine& engine, Scene& /*scene*/) {
     }
   }
   // Fields last: references may point at objects further down the file. Values were checked
-  // by Prepare and are converted one field at a time, so only one converted value exists at once.
+  // by Prepare and are converted from the document straight into the fields.
   Reader reader(engine, objects, plan_->index, std::filesystem::path(name_).parent_path());
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const auto& comps = built[i]->components();
@@ -761,7 +769,7 @@ void JsonSceneSource::Build(Engine& engine, Scene& /*scene*/) {
       const PlanComponent& pc = objects[i].components[k];
       for (const PlanField& f : pc.fields) {
         try {
-          Apply(f.field->address(c), f.field->type, reader.Convert(f, *pc.cls, {}), built);
+          reader.Write(c, f, *pc.cls, {}, built);
         } catch (const Refusal& r) {  // only when something the file names went away since Prepare
           const std::string where = reader.ObjectWhere(static_cast<int>(i)) + "/components/" + std::to_string(k) +
                                     "/fields/" + PointerToken(f.field->name);
