@@ -1,7 +1,6 @@
 // Reading the ads configuration file into network settings and configuration records.
 #include "platform/adsdk/ad_config.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/scene/json_tree.h"
@@ -138,14 +137,12 @@ bool ParseAdConfig(const std::string& text, const std::string& displayName, AdCo
 }
 
 bool ReadAdConfigFile(const std::string& path, AdConfigFile* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot read the file";
+  std::string text, why;
+  if (!scenejson::ReadFile(path, text, why)) {  // missing, unreadable, or over the size limit
+    if (error) *error = why;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseAdConfig(ss.str(), path, out, error);
+  return ParseAdConfig(text, path, out, error);
 }
 
 }  // namespace rt

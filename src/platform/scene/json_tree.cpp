@@ -153,7 +153,7 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error, st
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    error = path + ": cannot read the file (no such file)";
+    error = path + ": cannot read the file";
     return false;
   }
   const std::uintmax_t size = fs::file_size(path, ec);

@@ -121,7 +121,7 @@ TEST(JsonFiles, TextsAndFilesOverTheLimitAreRefusedUnread) {
   EXPECT_FALSE(sj::ReadFile(path, text, error, 10));
   EXPECT_EQ(error, path + ": the file is 20 bytes, larger than the limit of 10 bytes");
   EXPECT_FALSE(sj::ReadFile(dir + "/gone.json", text, error));
-  EXPECT_EQ(error, dir + "/gone.json: cannot read the file (no such file)");
+  EXPECT_EQ(error, dir + "/gone.json: cannot read the file");
   std::filesystem::remove_all(dir);
 }
 
