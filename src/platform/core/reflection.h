@@ -64,6 +64,9 @@ struct FieldInfo {
   TypeDesc type;
   FieldRole role = FieldRole::Scene;
   std::function<void*(Component&)> address;
+  // A string naming a side file: a scene gives it relative to its own folder (and may not reach
+  // outside it); the component gets the path resolved.
+  bool sceneFile = false;
 };
 
 enum class ArgKind : std::uint8_t { None, Int, Float, String, Bool };
@@ -154,6 +157,12 @@ class ClassBuilder {
   ClassBuilder& Required(std::string name, M C::*member) { return Add(std::move(name), member, FieldRole::Required); }
   template <class M, class C>
   ClassBuilder& State(std::string name, M C::*member) { return Add(std::move(name), member, FieldRole::State); }
+  template <class C>
+  ClassBuilder& SceneFile(std::string name, std::string C::*member) {
+    Add(std::move(name), member, FieldRole::Scene);
+    info_.fields.back().sceneFile = true;
+    return *this;
+  }
 
   template <class B>
   ClassBuilder& Base() {

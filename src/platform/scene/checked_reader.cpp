@@ -191,21 +191,10 @@ bool Read(const std::string& text, const std::string& displayName, const std::fu
 }
 
 bool ReadFileText(const std::string& path, std::string* text, std::string* error) {
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec) {
-    if (error) *error = path + ": cannot read the file (larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB)";
-    return false;
-  }
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-  std::ostringstream buf;
-  if (in.is_open()) buf << in.rdbuf();
-  if (!in.is_open() || !in) {
-    if (error) *error = path + ": cannot read the file";
-    return false;
-  }
-  *text = buf.str();
-  return true;
+  std::string why;
+  if (scenejson::ReadFile(path, *text, why, kMaxFileBytes)) return true;
+  if (error) *error = why;
+  return false;
 }
 
 bool ReadFile(const std::string& path, const std::function<void(const Node&)>& read, std::string* error) {

@@ -19,8 +19,9 @@ using Value = scenejson::Value;
 
 // Config and asset files nest a few levels; deeper is refused before it costs anything.
 inline constexpr int kMaxDepth = 64;
-// The shipped files are a few kilobytes; a file far beyond is refused before it is read.
-inline constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
+// The shipped files are a few kilobytes; a file far beyond is refused before it is read (the
+// same limit as scene files).
+inline constexpr std::uintmax_t kMaxFileBytes = scenejson::kMaxFileBytes;
 
 // Why a file is refused: thrown by a Node's checks, turned into the message by Read.
 struct Refusal {

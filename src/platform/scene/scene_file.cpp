@@ -9,10 +9,9 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
-#include <unordered_map>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -21,7 +20,7 @@
 
 namespace rt {
 
-using Json = scenejson::Value;
+using Json = scenejson::Node;
 
 namespace {
 
@@ -37,7 +36,8 @@ struct PlanBinding {
   HandlerArg arg;
 };
 
-// One field value, already checked and with references resolved to plan indices.
+// One value converted for a field (a list's, one element at a time), with references
+// resolved to plan indices.
 struct PlanValue {
   bool b = false;
   int i = 0;
@@ -48,13 +48,18 @@ struct PlanValue {
   int component = -1;  // component references: index among that object's components
   Asset* asset = nullptr;
   std::vector<PlanBinding> bindings;
-  std::vector<PlanValue> items;
 };
 
+// A field's value stays in the file's document until Build converts it: the document is
+// compact, and a converted value (PlanValue) costs far more than the text it came from.
 struct PlanField {
   const FieldInfo* field;
-  PlanValue value;
+  Json value;
 };
+
+// A list field (nested lists counted together) holds at most this many values: room for a
+// 257 x 257 height grid; larger grids are read from a side file (Terrain's heightMap).
+constexpr std::size_t kMaxListValues = 257 * 257;
 
 struct PlanComponent {
   const ClassInfo* cls = nullptr;
@@ -62,19 +67,63 @@ struct PlanComponent {
   std::vector<PlanField> fields;
 };
 
+// Names and tags view the plan's document. An object's path is not stored: it is the chain of
+// names up its parents (PathIndex finds objects by it one name at a time).
 struct PlanObject {
-  std::string name;
-  std::string path;
-  std::string tag = "Untagged";
+  std::string_view name;
+  std::string_view tag = "Untagged";
   bool active = true;
   bool surviveLoads = false;
   int parent = -1;
-  std::size_t slot = 0;  // index in the parent's children (or the file's objects)
+  std::uint32_t slot = 0;  // index in the parent's children (or the file's objects)
   Vector3 position{};
   Quaternion rotation{};
   Vector3 scale{1, 1, 1};
   std::vector<PlanComponent> components;
 };
+
+// The objects by parent and name, in an open-addressed table of plan indices.
+class PathIndex {
+ public:
+  // The object named `name` under `parent` (-1: a root object), or -1.
+  int Find(const std::vector<PlanObject>& objs, int parent, std::string_view name) const {
+    if (slots_.empty()) return -1;
+    for (std::size_t i = Hash(parent, name) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      const int at = slots_[i];
+      if (at < 0) return -1;
+      if (objs[at].parent == parent && objs[at].name == name) return at;
+    }
+  }
+  // Adds objs[self]; returns the object already there under its parent and name, or -1.
+  int Insert(const std::vector<PlanObject>& objs, int self) {
+    const PlanObject& o = objs[self];
+    if (int at = Find(objs, o.parent, o.name); at >= 0) return at;
+    if ((used_ + 1) * 2 > slots_.size()) Grow(objs);
+    Place(objs, self);
+    ++used_;
+    return -1;
+  }
+
+ private:
+  static std::size_t Hash(int parent, std::string_view name) {
+    return std::hash<std::string_view>{}(name) ^ (static_cast<std::size_t>(parent + 1) * 0x9E3779B97F4A7C15ull);
+  }
+  void Place(const std::vector<PlanObject>& objs, int self) {
+    std::size_t i = Hash(objs[self].parent, objs[self].name) & (slots_.size() - 1);
+    while (slots_[i] >= 0) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = self;
+  }
+  void Grow(const std::vector<PlanObject>& objs) {
+    std::vector<int> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(16, old.size() * 2), -1);
+    for (int at : old)
+      if (at >= 0) Place(objs, at);
+  }
+  std::vector<int> slots_;
+  std::size_t used_ = 0;
+};
+
+void Apply(void* p, const TypeDesc& t, const PlanValue& v, const std::vector<Object*>& objs);
 
 // The reason a file is refused; thrown inside the reader only and turned into the message.
 struct Refusal {
@@ -109,15 +158,15 @@ Loc At(const Loc& parent, std::size_t index) { return Loc{&parent, {}, index, Lo
 
 // What a value is, for messages; containers are described, not printed.
 std::string Describe(const Json& v) {
-  switch (v.type) {
+  switch (v.type()) {
     case Json::Type::Null: return "null";
-    case Json::Type::Bool: return v.boolean ? "true" : "false";
+    case Json::Type::Bool: return v.boolean() ? "true" : "false";
     case Json::Type::Int:
     case Json::Type::Unsigned:
-    case Json::Type::Float: return "number " + v.text;
+    case Json::Type::Float: return "number " + v.text();
     case Json::Type::String:
-      if (v.text.size() > 40) return "string \"" + v.text.substr(0, 40) + "...\"";
-      return "string \"" + v.text + "\"";
+      if (v.text().size() > 40) return "string \"" + v.text().substr(0, 40) + "...\"";
+      return "string \"" + v.text() + "\"";
     case Json::Type::Array:
       if (v.size() == 0) return "an empty array";
       return "an array of " + std::to_string(v.size()) + (v.size() == 1 ? " element" : " elements");
@@ -128,8 +177,8 @@ std::string Describe(const Json& v) {
 
 // An int from an integral JSON number; false when it is not one or does not fit.
 bool IntValue(const Json& v, int* out) {
-  if (v.type != Json::Type::Int || v.integer < INT_MIN || v.integer > INT_MAX) return false;
-  *out = static_cast<int>(v.integer);
+  if (v.type() != Json::Type::Int || v.integer() < INT_MIN || v.integer() > INT_MAX) return false;
+  *out = static_cast<int>(v.integer());
   return true;
 }
 
@@ -143,39 +192,70 @@ std::string Join(const std::vector<std::string>& items) {
 
 class Reader {
  public:
-  Reader(Engine& engine, std::vector<PlanObject>& objects) : engine_(engine), objects_(objects) {}
+  // `folder`: the scene file's folder, which side files are named from.
+  Reader(Engine& engine, std::vector<PlanObject>& objects, PathIndex& index, std::filesystem::path folder)
+      : engine_(engine), objects_(objects), index_(index), folder_(std::move(folder)) {}
 
   void Read(const Json& doc) {
     if (!doc.IsObject()) Fail(Loc{}, "expected a JSON object with an \"objects\" array, got " + Describe(doc));
     CheckKeys(doc, Loc{}, {"objects"}, "top-level key");
-    const Json* list = doc.Find("objects");
+    const std::optional<Json> list = doc.Find("objects");
     if (!list) return;
     const Loc at = Loc{nullptr, "/objects", 0, Loc::Prefix};
     if (!list->IsArray()) Fail(at, "expected an array of objects, got " + Describe(*list));
+    objects_.reserve(CountObjects(*list));
     // Pass 1: the hierarchy and the component classes, so references may point anywhere.
     for (std::size_t i = 0; i < list->size(); ++i) ReadObject((*list)[i], At(at, i), -1, i, 0);
     // Pass 2: field values, with every object and component known.
+    std::size_t source = 0;
     for (std::size_t o = 0; o < objects_.size(); ++o)
-      for (std::size_t c = 0; c < objects_[o].components.size(); ++c) ReadFields(o, c);
+      for (std::size_t c = 0; c < objects_[o].components.size(); ++c) ReadFields(o, c, sources_[source++]);
+    sources_ = {};
   }
 
- private:
+  // Converts a checked field's value into the field of `c`; `where` names the component for
+  // messages. Lists are written element by element, so no converted copy of one exists whole.
+  void Write(Component& c, const PlanField& f, const ClassInfo& cls, const std::string& where,
+             const std::vector<Object*>& objs) {
+    const Loc src{nullptr, where, 0, Loc::Prefix};
+    const Loc at = At(At(src, "fields"), f.field->name);
+    Write(f.field->address(c), f.field->type, f.value, at, Context{f.field, &cls, 0}, objs);
+  }
+
   // The JSON path of an object or of one of its components, rebuilt for messages.
   std::string ObjectWhere(int o) const {
     const PlanObject& p = objects_[o];
     return (p.parent < 0 ? std::string("/objects") : ObjectWhere(p.parent) + "/children") + "/" + std::to_string(p.slot);
   }
 
+ private:
+  // The object's path: its names from the root down, joined with '/'.
+  std::string PathOf(int o) const {
+    const PlanObject& p = objects_[o];
+    std::string name(p.name);
+    return p.parent < 0 ? name : PathOf(p.parent) + "/" + name;
+  }
+
+  // Objects in a list of objects and their children, as far as the shapes are right (for
+  // reserving the plan; the reading itself refuses wrong shapes).
+  static std::size_t CountObjects(const Json& list) {
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (const std::optional<Json> ch = list[i].Find("children"); ch && ch->IsArray()) n += CountObjects(*ch);
+    return n;
+  }
+
   [[noreturn]] void Fail(const Loc& where, std::string what) { throw Refusal{where.Str(), std::move(what)}; }
 
   // Refuses a repeated key, and (when `allowed` is not empty) any key not in `allowed`.
   void CheckKeys(const Json& j, const Loc& where, std::initializer_list<const char*> allowed, const char* what) {
-    if (j.duplicateKey >= 0) {
-      const std::string& k = j.keys[static_cast<std::size_t>(j.duplicateKey)];
+    if (j.duplicateKey() >= 0) {
+      const std::string_view k = j.key(static_cast<std::size_t>(j.duplicateKey()));
       Fail(At(where, k), "duplicate key " + Quoted(k));
     }
     if (allowed.size() == 0) return;
-    for (const std::string& key : j.keys) {
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      const std::string_view key = j.key(i);
       bool known = false;
       for (const char* a : allowed) known = known || key == a;
       if (known) continue;
@@ -193,54 +273,51 @@ class Reader {
 
     PlanObject obj;
     obj.parent = parent;
-    obj.slot = slot;
-    const Json* name = j.Find("name");
+    obj.slot = static_cast<std::uint32_t>(slot);
+    const std::optional<Json> name = j.Find("name");
     if (!name) Fail(where, "an object needs a \"name\"");
     if (!name->IsString()) Fail(At(where, "name"), "expected the object's name as a string, got " + Describe(*name));
-    obj.name = name->text;
+    obj.name = name->str();
     if (obj.name.empty()) Fail(At(where, "name"), "expected a non-empty object name");
     if (obj.name.find('/') != std::string::npos)
       Fail(At(where, "name"), "object names cannot contain '/' (it separates the parts of a reference path)");
-    obj.path = parent < 0 ? obj.name : objects_[parent].path + "/" + obj.name;
 
-    if (const Json* t = j.Find("tag")) {
+    if (const std::optional<Json> t = j.Find("tag")) {
       if (!t->IsString()) Fail(At(where, "tag"), "expected the tag as a string, got " + Describe(*t));
-      obj.tag = t->text;
+      obj.tag = t->str();
     }
-    if (const Json* a = j.Find("active")) obj.active = Bool(*a, At(where, "active"), "active");
-    if (const Json* p = j.Find("position")) obj.position = Vec3(*p, At(where, "position"), "position");
-    if (const Json* r = j.Find("rotation"))
+    if (const std::optional<Json> a = j.Find("active")) obj.active = Bool(*a, At(where, "active"), "active");
+    if (const std::optional<Json> p = j.Find("position")) obj.position = Vec3(*p, At(where, "position"), "position");
+    if (const std::optional<Json> r = j.Find("rotation"))
       obj.rotation = Quaternion::Euler(Vec3(*r, At(where, "rotation"), "rotation (Euler degrees)"));
-    if (const Json* s = j.Find("scale")) obj.scale = Vec3(*s, At(where, "scale"), "scale");
-    if (const Json* s = j.Find("surviveLoads")) {
+    if (const std::optional<Json> s = j.Find("scale")) obj.scale = Vec3(*s, At(where, "scale"), "scale");
+    if (const std::optional<Json> s = j.Find("surviveLoads")) {
       if (parent >= 0)
-        Fail(At(where, "surviveLoads"), "surviveLoads is only allowed on root objects (" + obj.path +
+        Fail(At(where, "surviveLoads"), "surviveLoads is only allowed on root objects (" + PathOf(parent) + "/" +
+                                             std::string(obj.name) +
                                              " is a child; its root decides whether it survives loads)");
       obj.surviveLoads = Bool(*s, At(where, "surviveLoads"), "surviveLoads");
     }
 
-    std::vector<const Json*> sources;
-    if (const Json* cs = j.Find("components")) {
+    if (const std::optional<Json> cs = j.Find("components")) {
       Loc at = At(where, "components");
       if (!cs->IsArray()) Fail(at, "expected an array of components, got " + Describe(*cs));
       for (std::size_t i = 0; i < cs->size(); ++i) {
         PlanComponent pc;
         ReadComponentHead((*cs)[i], At(at, i), pc);
         obj.components.push_back(std::move(pc));
-        sources.push_back(&(*cs)[i]);
+        sources_.push_back((*cs)[i]);
       }
     }
 
-    auto [pos, fresh] = byPath_.emplace(obj.path, static_cast<int>(objects_.size()));
-    if (!fresh)
-      Fail(At(where, "name"), "duplicate object path " + Quoted(obj.path) + " (also at " + ObjectWhere(pos->second) +
-                                   "): names must differ among siblings and among root objects, or references "
-                                   "would be ambiguous");
     int self = static_cast<int>(objects_.size());
     objects_.push_back(std::move(obj));
-    sources_.push_back(std::move(sources));
+    if (int other = index_.Insert(objects_, self); other >= 0)
+      Fail(At(where, "name"), "duplicate object path " + Quoted(PathOf(self)) + " (also at " + ObjectWhere(other) +
+                                   "): names must differ among siblings and among root objects, or references "
+                                   "would be ambiguous");
 
-    if (const Json* ch = j.Find("children")) {
+    if (const std::optional<Json> ch = j.Find("children")) {
       Loc at = At(where, "children");
       if (!ch->IsArray()) Fail(at, "expected an array of child objects, got " + Describe(*ch));
       for (std::size_t i = 0; i < ch->size(); ++i) ReadObject((*ch)[i], At(at, i), self, i, depth + 1);
@@ -250,25 +327,24 @@ class Reader {
   void ReadComponentHead(const Json& j, const Loc& where, PlanComponent& pc) {
     if (!j.IsObject()) Fail(where, "expected a component object, got " + Describe(j));
     CheckKeys(j, where, {"type", "enabled", "fields"}, "component key");
-    const Json* type = j.Find("type");
+    const std::optional<Json> type = j.Find("type");
     if (!type) Fail(where, "a component needs a \"type\" (its class name)");
     if (!type->IsString()) Fail(At(where, "type"), "expected a component class name, got " + Describe(*type));
-    const std::string& name = type->text;
+    const std::string name = type->text();
     pc.cls = ClassRegistry::Find(name);
     if (!pc.cls) Fail(At(where, "type"), "unknown component class " + Quoted(name));
     if (!pc.cls->create)
       Fail(At(where, "type"), "component class " + Quoted(name) +
                                    " cannot be added by a scene (it is abstract or has no default constructor)");
-    if (const Json* e = j.Find("enabled")) pc.enabled = Bool(*e, At(where, "enabled"), "enabled");
-    if (const Json* f = j.Find("fields"); f && !f->IsObject())
+    if (const std::optional<Json> e = j.Find("enabled")) pc.enabled = Bool(*e, At(where, "enabled"), "enabled");
+    if (const std::optional<Json> f = j.Find("fields"); f && !f->IsObject())
       Fail(At(where, "fields"), "expected an object of field values, got " + Describe(*f));
   }
 
-  void ReadFields(std::size_t o, std::size_t c) {
+  void ReadFields(std::size_t o, std::size_t c, const Json& json) {
     PlanComponent& pc = objects_[o].components[c];
-    const Json& json = *sources_[o][c];
     const ClassInfo& cls = *pc.cls;
-    const Json* fj = json.Find("fields");
+    const std::optional<Json> fj = json.Find("fields");
     std::string component = ObjectWhere(static_cast<int>(o)) + "/components/" + std::to_string(c);
     const Loc src{nullptr, component, 0, Loc::Prefix};
     Loc at = At(src, "fields");
@@ -276,8 +352,8 @@ class Reader {
       CheckKeys(*fj, at, {}, "");
       pc.fields.reserve(fj->size());
       for (std::size_t i = 0; i < fj->size(); ++i) {
-        const std::string& key = fj->keys[i];
-        const Json& value = fj->items[i];
+        const std::string_view key = fj->key(i);
+        const Json value = (*fj)[i];
         Loc where = At(at, key);
         const FieldInfo* f = cls.FindField(key);
         if (!f) Fail(where, "unknown field " + Quoted(key) + " of " + cls.name + SettableFields(cls));
@@ -285,7 +361,9 @@ class Reader {
           Fail(where, "field " + Quoted(key) + " of " + cls.name + " is the component's own state, not set by scenes");
         if (f->role == FieldRole::Required && value.IsNull())
           Fail(where, "field " + Quoted(key) + " of " + cls.name + " is required and cannot be null");
-        pc.fields.push_back({f, ReadValue(value, f->type, where, Context{f, &cls, 0})});
+        listValues_ = 0;
+        ReadValue(value, f->type, where, Context{f, &cls, 0});  // checked now, converted at Build
+        pc.fields.push_back({f, value});
       }
     }
     for (const FieldInfo* f : cls.AllFields()) {
@@ -347,16 +425,16 @@ class Reader {
 
   bool Bool(const Json& v, const Loc& where, const char* what) {
     if (!v.IsBool()) Fail(where, std::string("expected true or false for ") + what + ", got " + Describe(v));
-    return v.boolean;
+    return v.boolean();
   }
 
   // A float from any number; `what` is called for the message only.
   template <class What>
   float Float(const Json& v, const Loc& where, What what) {
     if (!v.IsNumber()) Fail(where, "expected a number for " + std::string(what()) + ", got " + Describe(v));
-    if (!std::isfinite(v.number) || std::fabs(v.number) > FLT_MAX)
-      Fail(where, "number " + v.text + " is out of range for " + std::string(what()));
-    return static_cast<float>(v.number);
+    if (!std::isfinite(v.number()) || std::fabs(v.number()) > FLT_MAX)
+      Fail(where, "number " + v.text() + " is out of range for " + std::string(what()));
+    return static_cast<float>(v.number());
   }
 
   template <class What>
@@ -375,12 +453,37 @@ class Reader {
 
   // The plan index of the object at `path` (from a root of this file).
   template <class C>
-  int Resolve(const std::string& path, const Loc& where, const C& context) {
-    auto it = byPath_.find(path);
-    if (it == byPath_.end())
-      Fail(where, "no object at path " + Quoted(path) + " in this file (" + ContextText(context) +
-                      "; paths start at a root object, like \"Canvas/TimeLabel\")");
-    return it->second;
+  int Resolve(std::string_view path, const Loc& where, const C& context) {
+    int at = -1;
+    for (std::size_t start = 0;;) {
+      const std::size_t end = std::min(path.find('/', start), path.size());
+      at = index_.Find(objects_, at, path.substr(start, end - start));
+      if (at < 0)
+        Fail(where, "no object at path " + Quoted(path) + " in this file (" + ContextText(context) +
+                        "; paths start at a root object, like \"Canvas/TimeLabel\")");
+      if (end == path.size()) return at;
+      start = end + 1;
+    }
+  }
+
+  void Write(void* p, const TypeDesc& t, const Json& v, const Loc& where, const Context& cx,
+             const std::vector<Object*>& objs) {
+    if (t.kind != FieldKind::List) return Apply(p, t, ReadValue(v, t, where, cx), objs);
+    t.listResize(p, v.size());
+    const Context inner{cx.field, cx.cls, cx.element + 1};
+    for (std::size_t i = 0; i < v.size(); ++i) Write(t.listAt(p, i), *t.element, v[i], At(where, i), inner, objs);
+  }
+
+  // A side file's path from the scene's folder. Scenes may come from outside the game, so a
+  // path may not be absolute nor climb out of the scene's folder ("..").
+  std::string SideFile(const std::string& name, const Loc& where) {
+    const std::filesystem::path p(name);
+    if (p.has_root_path())
+      Fail(where, "side file " + Quoted(name) + " must be given relative to the scene file's folder, not absolute");
+    const std::filesystem::path n = p.lexically_normal();
+    if (n.empty() || *n.begin() == "..")
+      Fail(where, "side file " + Quoted(name) + " reaches outside the scene file's folder");
+    return (folder_ / n).string();
   }
 
   PlanValue ReadValue(const Json& v, const TypeDesc& t, const Loc& where, const Context& cx) {
@@ -389,11 +492,11 @@ class Reader {
     switch (t.kind) {
       case FieldKind::Bool:
         if (!v.IsBool()) WrongType(v, t, where, cx);
-        out.b = v.boolean;
+        out.b = v.boolean();
         break;
       case FieldKind::Int:
         if (!v.IsInteger()) WrongType(v, t, where, cx);
-        if (!IntValue(v, &out.i)) Fail(where, "number " + v.text + " is out of range for " + cx.Text());
+        if (!IntValue(v, &out.i)) Fail(where, "number " + v.text() + " is out of range for " + cx.Text());
         break;
       case FieldKind::Float:
         if (!v.IsNumber()) WrongType(v, t, where, cx);
@@ -401,12 +504,13 @@ class Reader {
         break;
       case FieldKind::Double:
         if (!v.IsNumber()) WrongType(v, t, where, cx);
-        if (!std::isfinite(v.number)) Fail(where, "number " + v.text + " is out of range for " + cx.Text());
-        out.d = v.number;
+        if (!std::isfinite(v.number())) Fail(where, "number " + v.text() + " is out of range for " + cx.Text());
+        out.d = v.number();
         break;
       case FieldKind::String:
         if (!v.IsString()) WrongType(v, t, where, cx);
-        out.s = v.text;
+        out.s = v.str();
+        if (cx.field->sceneFile && cx.element == 0 && !out.s.empty()) out.s = SideFile(out.s, where);
         break;
       case FieldKind::Vector2: Floats(v, out.v, 2, 2, where, text, Expected(t)); break;
       case FieldKind::Vector3: Floats(v, out.v, 3, 3, where, text, Expected(t)); break;
@@ -416,14 +520,14 @@ class Reader {
       case FieldKind::ComponentRef: {
         if (v.IsNull()) break;
         if (!v.IsString()) WrongType(v, t, where, cx);
-        out.object = Resolve(v.text, where, cx);
+        out.object = Resolve(v.str(), where, cx);
         if (t.kind == FieldKind::ComponentRef) {
           const ClassInfo& want = *t.componentClass();
           const auto& comps = objects_[out.object].components;
           for (std::size_t i = 0; i < comps.size() && out.component < 0; ++i)
             if (comps[i].cls->IsA(want)) out.component = static_cast<int>(i);
           if (out.component < 0)
-            Fail(where, "object " + Quoted(objects_[out.object].path) + " has no " + want.name + " component (" +
+            Fail(where, "object " + Quoted(PathOf(out.object)) + " has no " + want.name + " component (" +
                             cx.Text() + ")");
         }
         break;
@@ -431,9 +535,9 @@ class Reader {
       case FieldKind::AssetRef: {
         if (v.IsNull()) break;
         if (!v.IsString()) WrongType(v, t, where, cx);
-        out.asset = engine_.FindAsset(t.assetType, v.text);
+        out.asset = engine_.FindAsset(t.assetType, v.str());
         if (!out.asset)
-          Fail(where, std::string("unknown ") + t.assetType + " asset " + Quoted(v.text) + " (" + cx.Text() + ")");
+          Fail(where, std::string("unknown ") + t.assetType + " asset " + Quoted(v.text()) + " (" + cx.Text() + ")");
         break;
       }
       case FieldKind::Event:
@@ -443,9 +547,14 @@ class Reader {
         break;
       case FieldKind::List: {
         if (!v.IsArray()) WrongType(v, t, where, cx);
-        out.items.reserve(v.size());
+        listValues_ += v.size();
+        if (listValues_ > kMaxListValues)
+          Fail(where, cx.Text() + " holds more than " + std::to_string(kMaxListValues) +
+                          " values, the most a scene file may give in one field (257 x 257); a larger height "
+                          "grid goes in a side file");
+        // Only checked here: Write converts lists element by element into the field.
         Context inner{cx.field, cx.cls, cx.element + 1};
-        for (std::size_t i = 0; i < v.size(); ++i) out.items.push_back(ReadValue(v[i], *t.element, At(where, i), inner));
+        for (std::size_t i = 0; i < v.size(); ++i) ReadValue(v[i], *t.element, At(where, i), inner);
         break;
       }
     }
@@ -456,15 +565,15 @@ class Reader {
     if (!j.IsObject())
       Fail(where, "expected an event binding {\"target\", \"component\", \"method\", \"arg\"}, got " + Describe(j));
     CheckKeys(j, where, {"target", "component", "method", "arg"}, "event binding key");
-    auto text = [&](const char* key, const char* what) -> const std::string& {
-      const Json* x = j.Find(key);
+    auto text = [&](const char* key, const char* what) -> std::string_view {
+      const std::optional<Json> x = j.Find(key);
       if (!x) Fail(where, std::string("an event binding needs a \"") + key + "\" (" + what + ")");
       if (!x->IsString()) Fail(At(where, key), std::string("expected ") + what + " as a string, got " + Describe(*x));
-      return x->text;
+      return x->str();
     };
     PlanBinding b;
     b.target = Resolve(text("target", "the target object's path"), At(where, "target"), "event binding target");
-    b.component = text("component", "the target's component class");
+    b.component = std::string(text("component", "the target's component class"));
     const ClassInfo* cls = ClassRegistry::Find(b.component);
     if (!cls) Fail(At(where, "component"), "unknown component class " + Quoted(b.component));
     // The component the binding reaches when it fires: the class itself first, then a subclass.
@@ -475,8 +584,8 @@ class Reader {
     for (const auto& c : comps)
       if (!found && c.cls->IsA(*cls)) found = c.cls;
     if (!found)
-      Fail(At(where, "component"), "object " + Quoted(objects_[b.target].path) + " has no " + b.component + " component");
-    b.method = text("method", "the handler's name");
+      Fail(At(where, "component"), "object " + Quoted(PathOf(b.target)) + " has no " + b.component + " component");
+    b.method = std::string(text("method", "the handler's name"));
     const HandlerInfo* h = found->FindHandler(b.method);
     if (!h) {
       std::vector<std::string> names;
@@ -484,7 +593,7 @@ class Reader {
       Fail(At(where, "method"), found->name + " has no handler " + Quoted(b.method) +
                                      (names.empty() ? " (it has none)" : " (expected one of: " + Join(names) + ")"));
     }
-    const Json* arg = j.Find("arg");
+    const std::optional<Json> arg = j.Find("arg");
     Loc at = At(where, "arg");
     std::string expect = "handler " + found->name + "." + h->name + " takes ";
     switch (h->arg) {
@@ -494,7 +603,7 @@ class Reader {
       case ArgKind::Int: {
         int n = 0;
         if (arg && !arg->IsInteger()) Fail(at, expect + "an int argument, got " + Describe(*arg));
-        if (arg && !IntValue(*arg, &n)) Fail(at, "number " + arg->text + " is out of range for an int argument");
+        if (arg && !IntValue(*arg, &n)) Fail(at, "number " + arg->text() + " is out of range for an int argument");
         b.arg = n;
         break;
       }
@@ -508,13 +617,13 @@ class Reader {
         b.arg = std::string();
         if (!arg) break;
         if (!arg->IsString()) Fail(at, expect + "a string argument, got " + Describe(*arg));
-        b.arg = arg->text;
+        b.arg = arg->text();
         break;
       case ArgKind::Bool:
         b.arg = false;
         if (!arg) break;
         if (!arg->IsBool()) Fail(at, expect + "a bool argument, got " + Describe(*arg));
-        b.arg = arg->boolean;
+        b.arg = arg->boolean();
         break;
     }
     return b;
@@ -522,8 +631,10 @@ class Reader {
 
   Engine& engine_;
   std::vector<PlanObject>& objects_;
-  std::vector<std::vector<const Json*>> sources_;  // the components' JSON, per object
-  std::unordered_map<std::string, int> byPath_;  // object path -> plan index
+  PathIndex& index_;
+  std::filesystem::path folder_;
+  std::vector<Json> sources_;  // the components' JSON, object by object (while reading)
+  std::size_t listValues_ = 0;  // values in the lists of the field being read
 };
 
 void Apply(void* p, const TypeDesc& t, const PlanValue& v, const std::vector<Object*>& objs) {
@@ -550,10 +661,7 @@ void Apply(void* p, const TypeDesc& t, const PlanValue& v, const std::vector<Obj
       for (const PlanBinding& b : v.bindings) e.persistent.push_back({objs[b.target], b.component, b.method, b.arg});
       break;
     }
-    case FieldKind::List:
-      t.listResize(p, v.items.size());
-      for (std::size_t i = 0; i < v.items.size(); ++i) Apply(t.listAt(p, i), *t.element, v.items[i], objs);
-      break;
+    case FieldKind::List: break;  // written element by element (Reader::Write)
   }
 }
 
@@ -570,8 +678,11 @@ std::pair<std::size_t, std::size_t> LineColumn(const std::string& text, std::siz
 
 }  // namespace
 
+// The file's document stays with the plan: names, tags and field values view it.
 struct JsonSceneSource::Plan {
+  scenejson::Document doc;
   std::vector<PlanObject> objects;
+  PathIndex index;
 };
 
 JsonSceneSource::JsonSceneSource(Engine& engine, std::string displayName, std::string text, bool fromFile)
@@ -593,29 +704,31 @@ std::size_t JsonSceneSource::objectCount() const { return plan_ ? plan_->objects
 
 std::string JsonSceneSource::Prepare() {
   plan_.reset();
-  std::string fileText;
-  const std::string* text = &text_;
-  if (fromFile_) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(text_, ec)) return name_ + ": cannot read the scene file (no such file)";
-    std::ifstream in(text_, std::ios::binary);
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (!in) return name_ + ": cannot read the scene file";
-    fileText = buf.str();
-    text = &fileText;
-  }
-  Json doc;
-  scenejson::ParseResult parsed = scenejson::Parse(*text, doc, kMaxJsonDepth);
-  if (!parsed.ok) {
-    if (parsed.errorByte == 0) return name_ + ": (document): " + parsed.error;
-    // The parser counts the bytes read up to the fault.
-    auto [line, col] = LineColumn(*text, parsed.errorByte - 1);
-    return name_ + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": invalid JSON: " + parsed.error;
-  }
   auto plan = std::make_unique<Plan>();
+  {
+    std::string fileText;
+    const std::string* text = &text_;
+    if (fromFile_) {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(text_, ec)) return name_ + ": cannot read the scene file (no such file)";
+      std::string error;
+      if (!scenejson::ReadFile(text_, fileText, error)) return error;  // names the file; tells its size when too large
+      text = &fileText;
+    }
+    if (text->size() > scenejson::kMaxFileBytes)
+      return name_ + ": the scene is " + std::to_string(text->size()) + " bytes, larger than the limit of " +
+             std::to_string(scenejson::kMaxFileBytes) + " bytes";
+    scenejson::ParseResult parsed = scenejson::Parse(*text, plan->doc, kMaxJsonDepth);
+    if (!parsed.ok) {
+      if (parsed.errorByte == 0) return name_ + ": (document): " + parsed.error;
+      // The parser counts the bytes read up to the fault.
+      auto [line, col] = LineColumn(*text, parsed.errorByte - 1);
+      return name_ + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": invalid JSON: " +
+             parsed.error;
+    }
+  }  // the file's text is no longer needed
   try {
-    Reader(*engine_, plan->objects).Read(doc);
+    Reader(*engine_, plan->objects, plan->index, std::filesystem::path(name_).parent_path()).Read(plan->doc.root());
   } catch (const Refusal& r) {
     return name_ + ": " + (r.where.empty() ? std::string("(document)") : r.where) + ": " + r.what;
   } catch (const std::exception& e) {
@@ -630,13 +743,13 @@ void JsonSceneSource::Build(Engine& engine, Scene& /*scene*/) {
     Log::Error(name_ + ": scene built without a successful Prepare; nothing created");
     return;
   }
-  const auto& objects = plan_->objects;
+  auto& objects = plan_->objects;
   std::vector<Object*> built(objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const PlanObject& p = objects[i];
-    Object* o = engine.CreateObject(p.name, p.parent < 0 ? nullptr : built[p.parent]);
+    Object* o = engine.CreateObject(std::string(p.name), p.parent < 0 ? nullptr : built[p.parent]);
     built[i] = o;
-    o->SetTag(p.tag);
+    o->SetTag(std::string(p.tag));
     o->transform().SetLocalPosition(p.position);
     o->transform().SetLocalRotation(p.rotation);
     o->transform().SetLocalScale(p.scale);
@@ -646,12 +759,23 @@ void JsonSceneSource::Build(Engine& engine, Scene& /*scene*/) {
       if (!pc.enabled) c->SetEnabled(false);
     }
   }
-  // Fields last: references may point at objects further down the file.
+  // Fields last: references may point at objects further down the file. Values were checked
+  // by Prepare and are converted from the document straight into the fields.
+  Reader reader(engine, objects, plan_->index, std::filesystem::path(name_).parent_path());
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const auto& comps = built[i]->components();
     for (std::size_t k = 0; k < objects[i].components.size(); ++k) {
       Component& c = *comps[k];
-      for (const PlanField& f : objects[i].components[k].fields) Apply(f.field->address(c), f.field->type, f.value, built);
+      const PlanComponent& pc = objects[i].components[k];
+      for (const PlanField& f : pc.fields) {
+        try {
+          reader.Write(c, f, *pc.cls, {}, built);
+        } catch (const Refusal& r) {  // only when something the file names went away since Prepare
+          const std::string where = reader.ObjectWhere(static_cast<int>(i)) + "/components/" + std::to_string(k) +
+                                    "/fields/" + PointerToken(f.field->name);
+          Log::Error(name_ + ": " + where + ": " + r.what + "; the field keeps its default");
+        }
+      }
     }
   }
   for (std::size_t i = 0; i < objects.size(); ++i)

@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/terrain/height_file.h"
 #include "platform/terrain/terrain_recipe.h"
 
 namespace rt {
@@ -20,6 +21,7 @@ void Terrain::Reflect(ClassBuilder<Terrain>& c) {
   c.Field("size", &Terrain::size);
   c.Field("resolution", &Terrain::resolution);
   c.Field("heights", &Terrain::heights);
+  c.SceneFile("heightMap", &Terrain::heightMap);
   c.Field("seed", &Terrain::seed);
   c.Field("baseHeight", &Terrain::baseHeight);
   c.Field("octaves", &Terrain::octaves);
@@ -66,7 +68,18 @@ void Terrain::Grow() {
     sz.z = sz.z > 0 ? sz.z : 1;
   }
   std::vector<float> grid;
-  if (!heights.empty()) {
+  if (!heightMap.empty()) {
+    std::vector<std::uint16_t> samples;
+    std::string error;
+    if (ReadHeightFile(heightMap, n, samples, error)) {
+      grid.resize(samples.size());
+      const float scale = sz.y / 65535.0f;
+      for (std::size_t i = 0; i < samples.size(); ++i) grid[i] = static_cast<float>(samples[i]) * scale;
+    } else {
+      Log::Error(who + error + "; the ground is flat at 0");
+      grid.assign(static_cast<std::size_t>(n) * n, 0.0f);
+    }
+  } else if (!heights.empty()) {
     const std::size_t want = static_cast<std::size_t>(n) * n;
     if (heights.size() != want) {
       Log::Error(who + "heights has " + std::to_string(heights.size()) + " values; a resolution of " +

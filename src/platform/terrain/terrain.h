@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -29,6 +30,9 @@ class Terrain : public Collider {
   Vector3 size{100, 30, 100};  // x extent, maximum height, z extent, metres
   int resolution = 65;         // grid points per side (2 to 4097)
   std::vector<float> heights;  // resolution² heights in metres, row-major; empty: the recipe
+  // A side file of resolution² 16-bit heights (0 to size.y), over `heights` and the recipe:
+  // a 16-bit grayscale ".png", or raw little-endian samples. Scenes name it from their folder.
+  std::string heightMap;
   int seed = 0;
   float baseHeight = 0;
   std::vector<Vector2> octaves;            // (frequency per metre, amplitude in metres)

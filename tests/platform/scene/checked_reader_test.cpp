@@ -82,7 +82,8 @@ TEST(CheckedReader, RefusesWhatNoFileMayHold) {
   std::ofstream(huge) << "{}";
   std::filesystem::resize_file(huge, rt::checked::kMaxFileBytes + 1);
   EXPECT_FALSE(rt::ReadAppConfigFile(huge.string(), &out, &error));
-  EXPECT_EQ(error, huge.string() + ": cannot read the file (larger than 64 MiB)");
+  EXPECT_EQ(error, huge.string() + ": the file is " + std::to_string(rt::checked::kMaxFileBytes + 1) +
+                       " bytes, larger than the limit of " + std::to_string(rt::checked::kMaxFileBytes) + " bytes");
   std::filesystem::remove(huge);
 }
 

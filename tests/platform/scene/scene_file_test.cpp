@@ -499,6 +499,31 @@ TEST_F(SceneFolder, ValidatesAndLoadsSingleFiles) {
   EXPECT_EQ(engine.activeScene().name, "Good");
 }
 
+TEST_F(SceneFolder, FilesOverTheSizeLimitAreRefusedUnread) {
+  std::string text = R"({"objects": [{"name": "A"}]})";
+  text.resize(16u << 20, ' ');
+  std::string fits = Write("Fits.json", text);
+  EXPECT_EQ(rt::ValidateSceneFile(engine, fits), "");
+  std::string big = Write("Big.json", text + " ");
+  EXPECT_EQ(rt::ValidateSceneFile(engine, big), big + ": the file is 16777217 bytes, larger than the limit of 16777216 bytes");
+  EXPECT_EQ(Prepare(text + " "), "bad.json: the scene is 16777217 bytes, larger than the limit of 16777216 bytes");
+}
+
+// A list field holds at most 257 x 257 values; larger grids belong in side files.
+TEST_F(SceneFileTest, ListFieldsAreBoundedInLength) {
+  auto scene = [](std::size_t n) {
+    std::string list = "[\"a\"";
+    for (std::size_t i = 1; i < n; ++i) list += ",\"a\"";
+    return R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"points": )" + list + "]}}]}]}";
+  };
+  Load(scene(257 * 257));
+  EXPECT_EQ(Get<TestMover>("A")->points.size(), 257u * 257u);
+  EXPECT_EQ(Prepare(scene(257 * 257 + 1)),
+            "bad.json: /objects/0/components/0/fields/points: list<string> field \"points\" of TestMover holds more "
+            "than 66049 values, the most a scene file may give in one field (257 x 257); a larger height grid goes in "
+            "a side file");
+}
+
 TEST_F(SceneFileTest, ListsComponentsWithFieldsDefaultsAndHandlers) {
   std::string list = rt::ListComponentsJson();
   auto has = [&](const std::string& s) { return list.find(s) != std::string::npos; };
