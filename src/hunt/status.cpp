@@ -9,7 +9,7 @@ void Status::Reflect(rt::ClassBuilder<Status>& c) {
   c.Field("deadbody", &Status::deadbody);
   c.Field("deadbodyRootName", &Status::deadbodyRootName);
   c.Field("hp", &Status::hp);
-  c.Field("velositydamage", &Status::velositydamage);
+  c.Field("velositydamage", &Status::velositydamage, rt::Range(-1e4, 1e4));
   c.State("actioncam", &Status::actioncam);
   c.Handler("Dead", &Status::Dead);
 }
