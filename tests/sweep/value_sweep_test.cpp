@@ -2,7 +2,8 @@
 // values. Each variant is either refused by the validator with a message at that number, or
 // loads and plays a few seconds of the hunt without a crash (the sanitizer build catches
 // undefined behaviour and bad memory on the way). A seeded sample runs by default; DINO_SWEEP
-// chooses how many (a number, or "all"), DINO_SWEEP_SEED which sample.
+// chooses how many (a number, or "all"), DINO_SWEEP_SEED which sample, and DINO_SWEEP_FROM the
+// first variant to run (1-based, as the progress lines count: to go on past a crash).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -85,8 +86,11 @@ TEST_F(ValueSweep, ExtremeNumbersAreRefusedOrPlaySafely) {
     run.resize(count);
   }
 
+  std::size_t from = 1;
+  if (const char* e = std::getenv("DINO_SWEEP_FROM")) from = std::max<std::size_t>(1, std::strtoul(e, nullptr, 10));
+
   int refused = 0, played = 0;
-  for (std::size_t k = 0; k < run.size(); ++k) {
+  for (std::size_t k = from - 1; k < run.size(); ++k) {
     const Variant& v = run[k];
     const SceneText& scene = scenes[v.file];
     const std::string what = scene.path.filename().string() + " " + v.number.pointer + " = " + v.value;

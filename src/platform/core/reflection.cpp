@@ -187,13 +187,17 @@ std::string ValueText(void* p, const TypeDesc& t) {
   return "";
 }
 
+// n finite numbers, written to `out` only when all of them are good.
 bool ParseFloats(std::string_view text, float* out, int n) {
   std::string s(text);
   std::istringstream in(s);
+  float v[4];
   for (int i = 0; i < n; ++i)
-    if (!(in >> out[i]) || !std::isfinite(out[i])) return false;
+    if (!(in >> v[i]) || !std::isfinite(v[i])) return false;
   std::string rest;
-  return !(in >> rest);
+  if (in >> rest) return false;
+  std::copy(v, v + n, out);
+  return true;
 }
 
 bool ParseInt(std::string_view text, int* out) {
