@@ -78,8 +78,6 @@ inline constexpr FieldRange kPosition{-kWorld, kWorld};  // a coordinate or offs
 inline constexpr FieldRange kDistance{0, kWorld};        // a length, radius or size, metres
 inline constexpr FieldRange kSpeed{0, 1e4};              // metres (or degrees) a second
 inline constexpr FieldRange kSeconds{0, 1e6};            // a duration: up to about 11 days
-inline constexpr FieldRange kFraction{0, 1};             // a share, a fill, a blend, a volume
-inline constexpr FieldRange kCount{0, 1e4};              // how many of something
 }  // namespace ranges
 
 struct FieldInfo {
