@@ -46,7 +46,8 @@ class Terrain : public Collider {
 
   // The ground's world height under `worldPos` (its y is ignored): linear across the same
   // triangles the collider uses, so a ray straight down meets the ground at this height.
-  // Outside the terrain, the height at the nearest edge.
+  // Outside the terrain, the height at the nearest edge; any float is safe (NaN reads as the
+  // grid's first row or column).
   float SampleHeight(const Vector3& worldPos) const;
   // The same height, through the walker's remembered cell (updated when it has changed).
   float SampleHeight(const Vector3& worldPos, TerrainCell& cell) const;
