@@ -137,7 +137,7 @@ bool IntValue(const Json& v, int* out) {
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // The transform's own ranges: positions within the world's bound, rotations within ten turns
-// either way, scales within a thousandfold either way of a level's sizes (0 flattens, a minus mirrors).
+// either way, scales up to a thousandfold (0 flattens, a minus mirrors).
 constexpr FieldRange kRotationRange{-3600, 3600};
 constexpr FieldRange kScaleRange{-1e3, 1e3};
 
