@@ -20,8 +20,8 @@ const creatures::RoutePlan kRoute{"walk",
 }  // namespace
 
 void Bear_Controller_Snow::Reflect(rt::ClassBuilder<Bear_Controller_Snow>& c) {
-  c.Field("moveSpeed", &Bear_Controller_Snow::moveSpeed);
-  c.Field("runSpeed", &Bear_Controller_Snow::runSpeed);
+  c.Field("moveSpeed", &Bear_Controller_Snow::moveSpeed, rt::ranges::kSpeed);
+  c.Field("runSpeed", &Bear_Controller_Snow::runSpeed, rt::ranges::kSpeed);
   c.State("rotationSpeed", &Bear_Controller_Snow::rotationSpeed);
   c.Required("starttarget", &Bear_Controller_Snow::starttarget);
   c.Required("target2", &Bear_Controller_Snow::target2);

@@ -35,7 +35,7 @@ void FindAttackPoint(int number, rt::Vector3& position) {
 
 void BearEnemy::Reflect(rt::ClassBuilder<BearEnemy>& c) {
   c.Required("Myself", &BearEnemy::Myself);
-  c.Field("Speed", &BearEnemy::Speed);
+  c.Field("Speed", &BearEnemy::Speed, rt::ranges::kSpeed);
   c.State("targetPosition", &BearEnemy::targetPosition);
   c.State("player", &BearEnemy::player);
   c.State("path", &BearEnemy::path);

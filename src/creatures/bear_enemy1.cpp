@@ -15,7 +15,7 @@ constexpr float kBiteDamage = 0.8f;
 
 void BearEnemy1::Reflect(rt::ClassBuilder<BearEnemy1>& c) {
   c.Required("Myself", &BearEnemy1::Myself);
-  c.Field("Speed", &BearEnemy1::Speed);
+  c.Field("Speed", &BearEnemy1::Speed, rt::ranges::kSpeed);
   c.State("targetPosition", &BearEnemy1::targetPosition);
   c.State("player", &BearEnemy1::player);
   c.State("path", &BearEnemy1::path);
@@ -27,7 +27,7 @@ void BearEnemy1::Reflect(rt::ClassBuilder<BearEnemy1>& c) {
   c.State("death", &BearEnemy1::death);
   c.Required("myplayer", &BearEnemy1::myplayer);
   c.State("distance", &BearEnemy1::distance);
-  c.Field("runspeed", &BearEnemy1::runspeed);
+  c.Field("runspeed", &BearEnemy1::runspeed, rt::ranges::kSpeed);
   c.Field("deathsound", &BearEnemy1::deathsound);
 }
 DINO_COMPONENT(BearEnemy1)

@@ -11,7 +11,7 @@ const creatures::RoutePlan kRoute{
 }  // namespace
 
 void BoarController_Walk::Reflect(rt::ClassBuilder<BoarController_Walk>& c) {
-  c.Field("moveSpeed", &BoarController_Walk::moveSpeed);
+  c.Field("moveSpeed", &BoarController_Walk::moveSpeed, rt::ranges::kSpeed);
   c.State("rotationSpeed", &BoarController_Walk::rotationSpeed);
   c.Required("starttarget", &BoarController_Walk::starttarget);
   c.Required("target2", &BoarController_Walk::target2);

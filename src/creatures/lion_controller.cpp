@@ -16,8 +16,8 @@ const creatures::RoutePlan kRoute{
 }  // namespace
 
 void LionController::Reflect(rt::ClassBuilder<LionController>& c) {
-  c.Field("moveSpeed", &LionController::moveSpeed);
-  c.Field("runSpeed", &LionController::runSpeed);
+  c.Field("moveSpeed", &LionController::moveSpeed, rt::ranges::kSpeed);
+  c.Field("runSpeed", &LionController::runSpeed, rt::ranges::kSpeed);
   c.State("rotationSpeed", &LionController::rotationSpeed);
   c.Required("starttarget", &LionController::starttarget);
   c.Required("target2", &LionController::target2);
@@ -37,7 +37,7 @@ void LionController::Reflect(rt::ClassBuilder<LionController>& c) {
   c.Required("attackpoint1", &LionController::attackpoint1);
   c.Required("attackpoint2", &LionController::attackpoint2);
   c.Field("deathsound", &LionController::deathsound);
-  c.Field("attackdistance", &LionController::attackdistance);
+  c.Field("attackdistance", &LionController::attackdistance, rt::ranges::kDistance);
   c.Handler("Waitlook", &LionController::Waitlook);
   c.Handler("Waitone", &LionController::Waitone);
   c.Handler("Waittwo", &LionController::Waittwo);

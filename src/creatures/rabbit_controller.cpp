@@ -8,8 +8,8 @@
 
 void Rabbit_Controller::Reflect(rt::ClassBuilder<Rabbit_Controller>& c) {
   c.Required("Myself", &Rabbit_Controller::Myself);
-  c.Field("Speed", &Rabbit_Controller::Speed);
-  c.Field("runspeed", &Rabbit_Controller::runspeed);
+  c.Field("Speed", &Rabbit_Controller::Speed, rt::ranges::kSpeed);
+  c.Field("runspeed", &Rabbit_Controller::runspeed, rt::ranges::kSpeed);
   c.Field("footstepSound", &Rabbit_Controller::footstepSound);
   c.State("targetPosition", &Rabbit_Controller::targetPosition);
   c.Field("timethink", &Rabbit_Controller::timethink);
@@ -22,7 +22,7 @@ void Rabbit_Controller::Reflect(rt::ClassBuilder<Rabbit_Controller>& c) {
   c.State("animstatus", &Rabbit_Controller::animstatus);
   c.State("death", &Rabbit_Controller::death);
   c.Field("myplayer", &Rabbit_Controller::myplayer);
-  c.Field("desiredPos", &Rabbit_Controller::desiredPos);
+  c.Field("desiredPos", &Rabbit_Controller::desiredPos, rt::ranges::kPosition);
   c.Field("deathsound", &Rabbit_Controller::deathsound);
   c.Handler("waitfordeath", &Rabbit_Controller::waitfordeath);
 }

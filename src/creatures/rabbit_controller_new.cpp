@@ -11,7 +11,7 @@ const creatures::RoutePlan kRoute{
 }  // namespace
 
 void Rabbit_ControllerNew::Reflect(rt::ClassBuilder<Rabbit_ControllerNew>& c) {
-  c.Field("moveSpeed", &Rabbit_ControllerNew::moveSpeed);
+  c.Field("moveSpeed", &Rabbit_ControllerNew::moveSpeed, rt::ranges::kSpeed);
   c.State("rotationSpeed", &Rabbit_ControllerNew::rotationSpeed);
   c.Required("starttarget", &Rabbit_ControllerNew::starttarget);
   c.Required("target2", &Rabbit_ControllerNew::target2);

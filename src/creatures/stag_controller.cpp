@@ -15,8 +15,8 @@ const creatures::RoutePlan kRoute{
 }  // namespace
 
 void Stag_Controller::Reflect(rt::ClassBuilder<Stag_Controller>& c) {
-  c.Field("moveSpeed", &Stag_Controller::moveSpeed);
-  c.Field("runSpeed", &Stag_Controller::runSpeed);
+  c.Field("moveSpeed", &Stag_Controller::moveSpeed, rt::ranges::kSpeed);
+  c.Field("runSpeed", &Stag_Controller::runSpeed, rt::ranges::kSpeed);
   c.State("rotationSpeed", &Stag_Controller::rotationSpeed);
   c.Required("starttarget", &Stag_Controller::starttarget);
   c.Required("target2", &Stag_Controller::target2);

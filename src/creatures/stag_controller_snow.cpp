@@ -16,8 +16,8 @@ constexpr float kHearing = 25.0f;  // the shot is heard only nearer than this
 }  // namespace
 
 void Stag_Controller_Snow::Reflect(rt::ClassBuilder<Stag_Controller_Snow>& c) {
-  c.Field("moveSpeed", &Stag_Controller_Snow::moveSpeed);
-  c.Field("runSpeed", &Stag_Controller_Snow::runSpeed);
+  c.Field("moveSpeed", &Stag_Controller_Snow::moveSpeed, rt::ranges::kSpeed);
+  c.Field("runSpeed", &Stag_Controller_Snow::runSpeed, rt::ranges::kSpeed);
   c.State("rotationSpeed", &Stag_Controller_Snow::rotationSpeed);
   c.Required("starttarget", &Stag_Controller_Snow::starttarget);
   c.Required("target2", &Stag_Controller_Snow::target2);

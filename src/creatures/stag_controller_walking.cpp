@@ -13,7 +13,7 @@ const creatures::RoutePlan kRoute{
 }  // namespace
 
 void StagController_Walking::Reflect(rt::ClassBuilder<StagController_Walking>& c) {
-  c.Field("moveSpeed", &StagController_Walking::moveSpeed);
+  c.Field("moveSpeed", &StagController_Walking::moveSpeed, rt::ranges::kSpeed);
   c.State("rotationSpeed", &StagController_Walking::rotationSpeed);
   c.Required("starttarget", &StagController_Walking::starttarget);
   c.Required("target2", &StagController_Walking::target2);

@@ -13,7 +13,7 @@ const creatures::RoutePlan kRoute{
 }  // namespace
 
 void StagHeadShoot_Controller::Reflect(rt::ClassBuilder<StagHeadShoot_Controller>& c) {
-  c.Field("moveSpeed", &StagHeadShoot_Controller::moveSpeed);
+  c.Field("moveSpeed", &StagHeadShoot_Controller::moveSpeed, rt::ranges::kSpeed);
   c.State("rotationSpeed", &StagHeadShoot_Controller::rotationSpeed);
   c.Required("target1", &StagHeadShoot_Controller::target1);
   c.Required("target2", &StagHeadShoot_Controller::target2);

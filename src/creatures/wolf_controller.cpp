@@ -17,8 +17,8 @@ const creatures::RoutePlan kRoute{
 }  // namespace
 
 void Wolf_Controller::Reflect(rt::ClassBuilder<Wolf_Controller>& c) {
-  c.Field("moveSpeed", &Wolf_Controller::moveSpeed);
-  c.Field("runSpeed", &Wolf_Controller::runSpeed);
+  c.Field("moveSpeed", &Wolf_Controller::moveSpeed, rt::ranges::kSpeed);
+  c.Field("runSpeed", &Wolf_Controller::runSpeed, rt::ranges::kSpeed);
   c.State("rotationSpeed", &Wolf_Controller::rotationSpeed);
   c.Required("starttarget", &Wolf_Controller::starttarget);
   c.Required("target2", &Wolf_Controller::target2);

@@ -14,7 +14,7 @@ const creatures::RoutePlan kRoute{
 }  // namespace
 
 void Wolf_Controller_New::Reflect(rt::ClassBuilder<Wolf_Controller_New>& c) {
-  c.Field("moveSpeed", &Wolf_Controller_New::moveSpeed);
+  c.Field("moveSpeed", &Wolf_Controller_New::moveSpeed, rt::ranges::kSpeed);
   c.State("rotationSpeed", &Wolf_Controller_New::rotationSpeed);
   c.Required("starttarget", &Wolf_Controller_New::starttarget);
   c.Required("target2", &Wolf_Controller_New::target2);

@@ -14,8 +14,8 @@ constexpr float kBiteDamage = 1.0f;
 }  // namespace
 
 void Wolf_Idle::Reflect(rt::ClassBuilder<Wolf_Idle>& c) {
-  c.Field("waittime", &Wolf_Idle::waittime);
-  c.Field("runSpeed", &Wolf_Idle::runSpeed);
+  c.Field("waittime", &Wolf_Idle::waittime, rt::ranges::kSeconds);
+  c.Field("runSpeed", &Wolf_Idle::runSpeed, rt::ranges::kSpeed);
   c.State("rotationSpeed", &Wolf_Idle::rotationSpeed);
   c.Required("myTransform", &Wolf_Idle::myTransform);
   c.Required("player", &Wolf_Idle::player);

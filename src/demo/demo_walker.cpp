@@ -7,8 +7,8 @@ int DemoWalker::totalArrivals = 0;
 DINO_STATIC(DemoWalker, totalArrivals)
 
 void DemoWalker::Reflect(rt::ClassBuilder<DemoWalker>& c) {
-  c.Field("speed", &DemoWalker::speed);
-  c.Field("pause", &DemoWalker::pause);
+  c.Field("speed", &DemoWalker::speed, rt::ranges::kSpeed);
+  c.Field("pause", &DemoWalker::pause, rt::ranges::kSeconds);
   c.Required("waypoints", &DemoWalker::waypoints);
   c.Field("label", &DemoWalker::label);
   c.State("next", &DemoWalker::next_);

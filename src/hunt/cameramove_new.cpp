@@ -12,7 +12,7 @@ constexpr float kAxisPerPixel = 0.1f;
 void Cameramove_New::Reflect(rt::ClassBuilder<Cameramove_New>& c) {
   c.Field("x", &Cameramove_New::x);
   c.Field("AutoRotate", &Cameramove_New::AutoRotate);
-  c.Field("xSpeed", &Cameramove_New::xSpeed);
+  c.Field("xSpeed", &Cameramove_New::xSpeed, rt::ranges::kSpeed);
 }
 DINO_COMPONENT(Cameramove_New)
 

@@ -5,11 +5,11 @@
 #include "platform/physics/character_mover.h"
 
 void CharacterControl::Reflect(rt::ClassBuilder<CharacterControl>& c) {
-  c.Field("walkingSpeed", &CharacterControl::walkingSpeed);
-  c.Field("runningSpeed", &CharacterControl::runningSpeed);
-  c.Field("gravity", &CharacterControl::gravity);
+  c.Field("walkingSpeed", &CharacterControl::walkingSpeed, rt::ranges::kSpeed);
+  c.Field("runningSpeed", &CharacterControl::runningSpeed, rt::ranges::kSpeed);
+  c.Field("gravity", &CharacterControl::gravity, rt::Range(-1e3, 1e3));
   c.Field("playerCamera", &CharacterControl::playerCamera);
-  c.Field("lookSpeed", &CharacterControl::lookSpeed);
+  c.Field("lookSpeed", &CharacterControl::lookSpeed, rt::ranges::kSpeed);
   c.Field("lookXLimit", &CharacterControl::lookXLimit);
   c.State("RunAxis", &CharacterControl::RunAxis);
   c.State("LookAxis", &CharacterControl::LookAxis);

@@ -8,8 +8,8 @@
 void Status::Reflect(rt::ClassBuilder<Status>& c) {
   c.Field("deadbody", &Status::deadbody);
   c.Field("deadbodyRootName", &Status::deadbodyRootName);
-  c.Field("hp", &Status::hp);
-  c.Field("velositydamage", &Status::velositydamage);
+  c.Field("hp", &Status::hp, rt::Range(0, 1e6));  // an hp near the int's ends overflows as damage is taken
+  c.Field("velositydamage", &Status::velositydamage, rt::Range(-1e4, 1e4));
   c.State("actioncam", &Status::actioncam);
   c.Handler("Dead", &Status::Dead);
 }

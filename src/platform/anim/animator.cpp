@@ -5,7 +5,7 @@
 
 namespace rt {
 
-void Animator::Reflect(ClassBuilder<Animator>& c) { c.Field("transition", &Animator::transition); }
+void Animator::Reflect(ClassBuilder<Animator>& c) { c.Field("transition", &Animator::transition, ranges::kSeconds); }
 DINO_COMPONENT(Animator)
 
 void Animator::SetBool(const std::string& name, bool value) {

@@ -4,7 +4,9 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -185,13 +187,17 @@ std::string ValueText(void* p, const TypeDesc& t) {
   return "";
 }
 
+// n finite numbers, written to `out` only when all of them are good.
 bool ParseFloats(std::string_view text, float* out, int n) {
   std::string s(text);
   std::istringstream in(s);
+  float v[4];
   for (int i = 0; i < n; ++i)
-    if (!(in >> out[i])) return false;
+    if (!(in >> v[i]) || !std::isfinite(v[i])) return false;
   std::string rest;
-  return !(in >> rest);
+  if (in >> rest) return false;
+  std::copy(v, v + n, out);
+  return true;
 }
 
 bool ParseInt(std::string_view text, int* out) {
@@ -199,11 +205,20 @@ bool ParseInt(std::string_view text, int* out) {
   return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
 }
 
+// A finite number ("nan" and "inf", which strtod reads, are refused: no field holds them).
 bool ParseDouble(std::string_view text, double* out) {
   std::string s(text);
   char* end = nullptr;
   *out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size();
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(*out);
+}
+
+// A finite number that fits a float (converting a larger double is undefined).
+bool ParseFloat(std::string_view text, float* out) {
+  double d;
+  if (!ParseDouble(text, &d) || std::fabs(d) > FLT_MAX) return false;
+  *out = static_cast<float>(d);
+  return true;
 }
 }  // namespace
 
@@ -224,15 +239,16 @@ bool FieldFromText(Component& c, const FieldInfo& f, std::string_view text, std:
     case FieldKind::Int:
       if (!ParseInt(text, static_cast<int*>(p))) return fail("expected an integer, got \"" + std::string(text) + "\"");
       return true;
-    case FieldKind::Float: {
+    case FieldKind::Float:
+      if (!ParseFloat(text, static_cast<float*>(p)))
+        return fail("expected a finite number, got \"" + std::string(text) + "\"");
+      return true;
+    case FieldKind::Double: {
       double d;
-      if (!ParseDouble(text, &d)) return fail("expected a number, got \"" + std::string(text) + "\"");
-      *static_cast<float*>(p) = static_cast<float>(d);
+      if (!ParseDouble(text, &d)) return fail("expected a finite number, got \"" + std::string(text) + "\"");
+      *static_cast<double*>(p) = d;
       return true;
     }
-    case FieldKind::Double:
-      if (!ParseDouble(text, static_cast<double*>(p))) return fail("expected a number, got \"" + std::string(text) + "\"");
-      return true;
     case FieldKind::String:
       *static_cast<std::string*>(p) = std::string(text);
       return true;
@@ -297,9 +313,9 @@ bool ParseHandlerArg(ArgKind kind, std::string_view text, HandlerArg* out, std::
       return true;
     }
     case ArgKind::Float: {
-      double v;
-      if (!ParseDouble(text, &v)) break;
-      *out = static_cast<float>(v);
+      float v;
+      if (!ParseFloat(text, &v)) break;
+      *out = v;
       return true;
     }
     case ArgKind::String:

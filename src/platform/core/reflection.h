@@ -5,7 +5,7 @@
 //   class Stag_Controller : public rt::Behaviour {
 //    public:
 //     static void Reflect(rt::ClassBuilder<Stag_Controller>& c) {
-//       c.Field("moveSpeed", &Stag_Controller::moveSpeed);
+//       c.Field("moveSpeed", &Stag_Controller::moveSpeed, rt::ranges::kSpeed);
 //       c.Required("starttarget", &Stag_Controller::starttarget);
 //       c.State("number", &Stag_Controller::number);
 //       c.Handler("Waitlook", &Stag_Controller::Waitlook);
@@ -15,6 +15,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -59,11 +60,32 @@ enum class FieldRole : std::uint8_t {
   State,     // the component's own state: readable and settable by tests, not by scene files
 };
 
+// The values a numeric field may take, inclusive. It holds for each number of the field: each
+// component of a vector or colour, each element of a list (at any depth).
+struct FieldRange {
+  double min;
+  double max;
+  bool Holds(double v) const { return v >= min && v <= max; }  // false for NaN
+};
+constexpr FieldRange Range(double min, double max) { return {min, max}; }
+
+// Ranges the tables share. The world's bound: every position, distance and size in a level
+// lies within 100 km of the origin, far beyond any level and well inside the range where a
+// float still resolves centimetres' worth of the game's motion (docs/decisions.md).
+namespace ranges {
+inline constexpr double kWorld = 1e5;
+inline constexpr FieldRange kPosition{-kWorld, kWorld};  // a coordinate or offset, metres
+inline constexpr FieldRange kDistance{0, kWorld};        // a length, radius or size, metres
+inline constexpr FieldRange kSpeed{0, 1e4};              // metres (or degrees) a second
+inline constexpr FieldRange kSeconds{0, 1e6};            // a duration: up to about 11 days
+}  // namespace ranges
+
 struct FieldInfo {
   std::string name;
   TypeDesc type;
   FieldRole role = FieldRole::Scene;
   std::function<void*(Component&)> address;
+  std::optional<FieldRange> range;  // numeric fields only; none: any finite value of the type
   // A string naming a side file: a scene gives it relative to its own folder (and may not reach
   // outside it); the component gets the path resolved.
   bool sceneFile = false;
@@ -144,6 +166,13 @@ std::remove_cvref_t<A> ArgValue(const HandlerArg& arg) {
   return D{};
 }
 std::string ClassNameFromType(const char* mangled);
+// Field types whose values are numbers: those a range can apply to.
+template <class M>
+struct IsNumeric
+    : std::bool_constant<std::is_same_v<M, int> || std::is_same_v<M, float> || std::is_same_v<M, double> ||
+                         std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3> || std::is_same_v<M, Color>> {};
+template <class E>
+struct IsNumeric<std::vector<E>> : IsNumeric<E> {};
 }  // namespace detail
 
 template <class T>
@@ -151,10 +180,22 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
+  // A field, with the range its numbers must lie in where the class declares one:
+  //   c.Field("resolution", &Terrain::resolution, rt::Range(2, 4097));
   template <class M, class C>
   ClassBuilder& Field(std::string name, M C::*member) { return Add(std::move(name), member, FieldRole::Scene); }
   template <class M, class C>
+  ClassBuilder& Field(std::string name, M C::*member, FieldRange range) {
+    static_assert(detail::IsNumeric<M>::value, "ranges are for numbers, vectors, colours and lists of them");
+    return Add(std::move(name), member, FieldRole::Scene, range);
+  }
+  template <class M, class C>
   ClassBuilder& Required(std::string name, M C::*member) { return Add(std::move(name), member, FieldRole::Required); }
+  template <class M, class C>
+  ClassBuilder& Required(std::string name, M C::*member, FieldRange range) {
+    static_assert(detail::IsNumeric<M>::value, "ranges are for numbers, vectors, colours and lists of them");
+    return Add(std::move(name), member, FieldRole::Required, range);
+  }
   template <class M, class C>
   ClassBuilder& State(std::string name, M C::*member) { return Add(std::move(name), member, FieldRole::State); }
   template <class C>
@@ -201,12 +242,13 @@ class ClassBuilder {
 
  private:
   template <class M, class C>
-  ClassBuilder& Add(std::string name, M C::*member, FieldRole role) {
+  ClassBuilder& Add(std::string name, M C::*member, FieldRole role, std::optional<FieldRange> range = {}) {
     static_assert(std::is_base_of_v<C, T>);
     FieldInfo f;
     f.name = std::move(name);
     f.type = TypeOf<M>();
     f.role = role;
+    f.range = range;
     f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
     info_.fields.push_back(std::move(f));
     return *this;

@@ -6,9 +6,9 @@
 
 void AS_ActionCamera::Reflect(rt::ClassBuilder<AS_ActionCamera>& c) {
   c.Field("FollowBullet", &AS_ActionCamera::FollowBullet);
-  c.Field("HoldSeconds", &AS_ActionCamera::HoldSeconds);
-  c.Field("Distance", &AS_ActionCamera::Distance);
-  c.Field("Offset", &AS_ActionCamera::Offset);
+  c.Field("HoldSeconds", &AS_ActionCamera::HoldSeconds, rt::ranges::kSeconds);
+  c.Field("Distance", &AS_ActionCamera::Distance, rt::ranges::kDistance);
+  c.Field("Offset", &AS_ActionCamera::Offset, rt::ranges::kPosition);
   c.Field("ObjectTarget", &AS_ActionCamera::ObjectTarget);
   c.Field("ObjectTargetRoot", &AS_ActionCamera::ObjectTargetRoot);
   c.State("FocusOffset", &AS_ActionCamera::FocusOffset);

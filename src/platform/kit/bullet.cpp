@@ -20,10 +20,10 @@ std::vector<AS_Bullet::MissHook>& MissHooks() {
 }  // namespace
 
 void AS_Bullet::Reflect(rt::ClassBuilder<AS_Bullet>& c) {
-  c.Field("Speed", &AS_Bullet::Speed);
-  c.Field("GravityScale", &AS_Bullet::GravityScale);
-  c.Field("MaxRange", &AS_Bullet::MaxRange);
-  c.Field("LifeTime", &AS_Bullet::LifeTime);
+  c.Field("Speed", &AS_Bullet::Speed, rt::ranges::kSpeed);
+  c.Field("GravityScale", &AS_Bullet::GravityScale, rt::Range(-1e3, 1e3));
+  c.Field("MaxRange", &AS_Bullet::MaxRange, rt::ranges::kDistance);
+  c.Field("LifeTime", &AS_Bullet::LifeTime, rt::ranges::kSeconds);
   c.State("Velocity", &AS_Bullet::Velocity);
   c.State("Travelled", &AS_Bullet::Travelled);
   c.State("Age", &AS_Bullet::Age);

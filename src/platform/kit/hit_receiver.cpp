@@ -4,7 +4,7 @@
 #include "platform/audio/audio_source.h"
 
 void AS_BulletHiter::Reflect(rt::ClassBuilder<AS_BulletHiter>& c) {
-  c.Field("PositionFocusOffset", &AS_BulletHiter::PositionFocusOffset);
+  c.Field("PositionFocusOffset", &AS_BulletHiter::PositionFocusOffset, rt::ranges::kPosition);
   c.Field("ParticleHit", &AS_BulletHiter::ParticleHit);
   c.Field("RootObject", &AS_BulletHiter::RootObject);
   c.Field("Sounds", &AS_BulletHiter::Sounds);

@@ -12,12 +12,12 @@
 namespace rt {
 
 void CharacterMover::Reflect(ClassBuilder<CharacterMover>& c) {
-  c.Field("height", &CharacterMover::height);
-  c.Field("radius", &CharacterMover::radius);
-  c.Field("center", &CharacterMover::center);
-  c.Field("stepOffset", &CharacterMover::stepOffset);
+  c.Field("height", &CharacterMover::height, ranges::kDistance);
+  c.Field("radius", &CharacterMover::radius, ranges::kDistance);
+  c.Field("center", &CharacterMover::center, ranges::kPosition);
+  c.Field("stepOffset", &CharacterMover::stepOffset, ranges::kDistance);
   c.Field("slopeLimit", &CharacterMover::slopeLimit);
-  c.Field("skinWidth", &CharacterMover::skinWidth);
+  c.Field("skinWidth", &CharacterMover::skinWidth, ranges::kDistance);
   c.State("isGrounded", &CharacterMover::grounded_);
 }
 

@@ -10,7 +10,7 @@ namespace rt {
 
 void Collider::Reflect(ClassBuilder<Collider>& c) {
   c.Field("isTrigger", &Collider::isTrigger);
-  c.Field("center", &Collider::center);
+  c.Field("center", &Collider::center, ranges::kPosition);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -38,7 +38,7 @@ void Collider::ShapeChanged() {
 
 void BoxCollider::Reflect(ClassBuilder<BoxCollider>& c) {
   c.Base<Collider>();
-  c.Field("size", &BoxCollider::size);
+  c.Field("size", &BoxCollider::size, ranges::kDistance);
 }
 
 ColliderShape BoxCollider::Shape() const {
@@ -51,7 +51,7 @@ ColliderShape BoxCollider::Shape() const {
 
 void SphereCollider::Reflect(ClassBuilder<SphereCollider>& c) {
   c.Base<Collider>();
-  c.Field("radius", &SphereCollider::radius);
+  c.Field("radius", &SphereCollider::radius, ranges::kDistance);
 }
 
 ColliderShape SphereCollider::Shape() const {
@@ -64,8 +64,8 @@ ColliderShape SphereCollider::Shape() const {
 
 void CapsuleCollider::Reflect(ClassBuilder<CapsuleCollider>& c) {
   c.Base<Collider>();
-  c.Field("radius", &CapsuleCollider::radius);
-  c.Field("height", &CapsuleCollider::height);
+  c.Field("radius", &CapsuleCollider::radius, ranges::kDistance);
+  c.Field("height", &CapsuleCollider::height, ranges::kDistance);
   c.Field("direction", &CapsuleCollider::direction);
 }
 
@@ -89,7 +89,7 @@ void Rigidbody::Reflect(ClassBuilder<Rigidbody>& c) {
   c.Field("useGravity", &Rigidbody::useGravity);
   c.Field("isKinematic", &Rigidbody::isKinematic);
   c.Field("freezeRotation", &Rigidbody::freezeRotation);
-  c.Field("velocity", &Rigidbody::velocity_);
+  c.Field("velocity", &Rigidbody::velocity_, Range(-1e4, 1e4));
 }
 
 DINO_COMPONENT(Collider)

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -184,6 +185,19 @@ bool IntValue(const Json& v, int* out) {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+// The transform's own ranges: positions within the world's bound, rotations within ten turns
+// either way, scales up to a thousandfold (0 flattens, a minus mirrors).
+constexpr FieldRange kRotationRange{-3600, 3600};
+constexpr FieldRange kScaleRange{-1e3, 1e3};
+
+// A range's bound for messages: whole numbers in full ("100000"), others in shortest form.
+std::string RangeBound(double v) {
+  char buf[32];
+  if (v == std::trunc(v) && std::fabs(v) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", v);
+  else std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
 std::string Join(const std::vector<std::string>& items) {
   std::string out;
   for (const auto& s : items) out += (out.empty() ? "" : ", ") + s;
@@ -287,10 +301,11 @@ class Reader {
       obj.tag = t->str();
     }
     if (const std::optional<Json> a = j.Find("active")) obj.active = Bool(*a, At(where, "active"), "active");
-    if (const std::optional<Json> p = j.Find("position")) obj.position = Vec3(*p, At(where, "position"), "position");
+    if (const std::optional<Json> p = j.Find("position"))
+      obj.position = Vec3(*p, At(where, "position"), "position", ranges::kPosition);
     if (const std::optional<Json> r = j.Find("rotation"))
-      obj.rotation = Quaternion::Euler(Vec3(*r, At(where, "rotation"), "rotation (Euler degrees)"));
-    if (const std::optional<Json> s = j.Find("scale")) obj.scale = Vec3(*s, At(where, "scale"), "scale");
+      obj.rotation = Quaternion::Euler(Vec3(*r, At(where, "rotation"), "rotation (Euler degrees)", kRotationRange));
+    if (const std::optional<Json> s = j.Find("scale")) obj.scale = Vec3(*s, At(where, "scale"), "scale", kScaleRange);
     if (const std::optional<Json> s = j.Find("surviveLoads")) {
       if (parent >= 0)
         Fail(At(where, "surviveLoads"), "surviveLoads is only allowed on root objects (" + PathOf(parent) + "/" +
@@ -445,10 +460,37 @@ class Reader {
     for (std::size_t i = 0; i < v.size(); ++i) out[i] = Float(v[i], At(where, i), what);
   }
 
-  Vector3 Vec3(const Json& v, const Loc& where, const char* what) {
+  Vector3 Vec3(const Json& v, const Loc& where, const char* what, const FieldRange& range) {
     float f[3];
     Floats(v, f, 3, 3, where, [what] { return what; }, "an array of 3 numbers [x, y, z]");
+    for (std::size_t i = 0; i < 3; ++i) InRange(f[i], range, v[i], At(where, i), [what] { return what; }, "a number");
     return {f[0], f[1], f[2]};
+  }
+
+  // Refuses a number outside the range; `what` is called for the message only.
+  template <class What>
+  void InRange(double value, const FieldRange& range, const Json& v, const Loc& where, What what, const char* kind) {
+    if (!range.Holds(value))
+      Fail(where, std::string("expected ") + kind + " from " + RangeBound(range.min) + " to " + RangeBound(range.max) +
+                      " for " + std::string(what()) + ", got " + Describe(v));
+  }
+
+  // Every number of a field's value within the field's declared range (none: any).
+  void InFieldRange(const PlanValue& out, const TypeDesc& t, const Json& v, const Loc& where, const Context& cx) {
+    if (!cx.field->range) return;
+    const FieldRange& r = *cx.field->range;
+    auto text = [&cx] { return cx.Text(); };
+    switch (t.kind) {
+      case FieldKind::Int: InRange(out.i, r, v, where, text, "an integer"); break;
+      case FieldKind::Float:
+      case FieldKind::Double: InRange(out.d, r, v, where, text, "a number"); break;
+      case FieldKind::Vector2:
+      case FieldKind::Vector3:
+      case FieldKind::Color:
+        for (std::size_t i = 0; i < v.size(); ++i) InRange(out.v[i], r, v[i], At(where, i), text, "a number");
+        break;
+      default: break;  // lists check their elements as they read them
+    }
   }
 
   // The plan index of the object at `path` (from a root of this file).
@@ -497,24 +539,36 @@ class Reader {
       case FieldKind::Int:
         if (!v.IsInteger()) WrongType(v, t, where, cx);
         if (!IntValue(v, &out.i)) Fail(where, "number " + v.text() + " is out of range for " + cx.Text());
+        InFieldRange(out, t, v, where, cx);
         break;
       case FieldKind::Float:
         if (!v.IsNumber()) WrongType(v, t, where, cx);
         out.d = Float(v, where, text);
+        InFieldRange(out, t, v, where, cx);
         break;
       case FieldKind::Double:
         if (!v.IsNumber()) WrongType(v, t, where, cx);
         if (!std::isfinite(v.number())) Fail(where, "number " + v.text() + " is out of range for " + cx.Text());
         out.d = v.number();
+        InFieldRange(out, t, v, where, cx);
         break;
       case FieldKind::String:
         if (!v.IsString()) WrongType(v, t, where, cx);
         out.s = v.str();
         if (cx.field->sceneFile && cx.element == 0 && !out.s.empty()) out.s = SideFile(out.s, where);
         break;
-      case FieldKind::Vector2: Floats(v, out.v, 2, 2, where, text, Expected(t)); break;
-      case FieldKind::Vector3: Floats(v, out.v, 3, 3, where, text, Expected(t)); break;
-      case FieldKind::Color: Floats(v, out.v, 3, 4, where, text, Expected(t)); break;
+      case FieldKind::Vector2:
+        Floats(v, out.v, 2, 2, where, text, Expected(t));
+        InFieldRange(out, t, v, where, cx);
+        break;
+      case FieldKind::Vector3:
+        Floats(v, out.v, 3, 3, where, text, Expected(t));
+        InFieldRange(out, t, v, where, cx);
+        break;
+      case FieldKind::Color:
+        Floats(v, out.v, 3, 4, where, text, Expected(t));
+        InFieldRange(out, t, v, where, cx);
+        break;
       case FieldKind::ObjectRef:
       case FieldKind::TransformRef:
       case FieldKind::ComponentRef: {
@@ -842,7 +896,7 @@ std::string DefaultText(Component& c, void* p, const TypeDesc& t) {
       return s + "]";
     }
     default: {
-      FieldInfo scalar{"", t, FieldRole::Scene, [p](Component&) { return p; }};
+      FieldInfo scalar{"", t, FieldRole::Scene, [p](Component&) { return p; }, std::nullopt};
       return FieldToText(c, scalar);
     }
   }
@@ -870,6 +924,7 @@ std::string ListComponentsJson() {
         jf["type"] = f.type.Name();
         jf["role"] = RoleName(f.role);
         jf["declaredIn"] = k->name;
+        jf["range"] = f.range ? Out{{"min", f.range->min}, {"max", f.range->max}} : Out(nullptr);
         jf["default"] = instance ? Out(DefaultText(*instance, f.address(*instance), f.type)) : Out(nullptr);
         fields.push_back(std::move(jf));
       }

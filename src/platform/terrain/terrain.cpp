@@ -18,15 +18,15 @@ constexpr int kMaxResolution = 4097;
 
 void Terrain::Reflect(ClassBuilder<Terrain>& c) {
   c.Base<Collider>();
-  c.Field("size", &Terrain::size);
-  c.Field("resolution", &Terrain::resolution);
-  c.Field("heights", &Terrain::heights);
+  c.Field("size", &Terrain::size, ranges::kDistance);
+  c.Field("resolution", &Terrain::resolution, Range(2, kMaxResolution));
+  c.Field("heights", &Terrain::heights, ranges::kPosition);
   c.SceneFile("heightMap", &Terrain::heightMap);
   c.Field("seed", &Terrain::seed);
-  c.Field("baseHeight", &Terrain::baseHeight);
-  c.Field("octaves", &Terrain::octaves);
-  c.Field("ridges", &Terrain::ridges);
-  c.Field("flats", &Terrain::flats);
+  c.Field("baseHeight", &Terrain::baseHeight, ranges::kPosition);
+  c.Field("octaves", &Terrain::octaves, Range(-1e3, 1e3));
+  c.Field("ridges", &Terrain::ridges, ranges::kPosition);
+  c.Field("flats", &Terrain::flats, ranges::kPosition);
 }
 
 Terrain* Terrain::LastEnabledOf(const Engine* engine) {
@@ -61,11 +61,18 @@ void Terrain::Grow() {
                "; using " + std::to_string(std::clamp(n, 2, kMaxResolution)));
     n = std::clamp(n, 2, kMaxResolution);
   }
+  // Sizes set by code may be anything: NaN reads as 0 (then 1 for the extents), and nothing
+  // grows past the world's bound, so cell sizes and heights stay finite.
+  const float bound = static_cast<float>(ranges::kWorld);
   Vector3 sz{std::fabs(size.x), std::max(0.0f, size.y), std::fabs(size.z)};
-  if (sz.x <= 0 || sz.z <= 0) {
+  if (!(sz.x > 0) || !(sz.z > 0)) {
     Log::Error(who + "size needs an x and z extent above 0; using 1");
     sz.x = sz.x > 0 ? sz.x : 1;
     sz.z = sz.z > 0 ? sz.z : 1;
+  }
+  if (sz.x > bound || sz.y > bound || sz.z > bound) {
+    Log::Error(who + "size is beyond the world's bound of " + std::to_string(ranges::kWorld) + " m; clamped");
+    sz = {std::min(sz.x, bound), std::min(sz.y, bound), std::min(sz.z, bound)};
   }
   std::vector<float> grid;
   if (!heightMap.empty()) {
@@ -89,9 +96,9 @@ void Terrain::Grow() {
       grid = heights;
       int outside = 0;
       for (float& h : grid)
-        if (h < 0 || h > sz.y) {
+        if (!(h >= 0 && h <= sz.y)) {  // NaN (set by code) counts as outside and becomes 0
           ++outside;
-          h = std::clamp(h, 0.0f, sz.y);
+          h = std::min(std::max(0.0f, h), sz.y);
         }
       if (outside)
         Log::Error(who + std::to_string(outside) + " heights lie outside 0.." + std::to_string(sz.y) +

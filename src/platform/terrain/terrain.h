@@ -50,7 +50,8 @@ class Terrain : public Collider {
 
   // The ground's world height under `worldPos` (its y is ignored): linear across the same
   // triangles the collider uses, so a ray straight down meets the ground at this height.
-  // Outside the terrain, the height at the nearest edge.
+  // Outside the terrain, the height at the nearest edge; any float is safe (NaN reads as the
+  // grid's first row or column).
   float SampleHeight(const Vector3& worldPos) const;
   // The same height, through the walker's remembered cell (updated when it has changed).
   float SampleHeight(const Vector3& worldPos, TerrainCell& cell) const;
@@ -90,10 +91,15 @@ class Terrain : public Collider {
     return origin_;
   }
   // The cell under a world position (clamped to the grid) and the position within it (0..1).
+  // Any float is safe: huge and infinite coordinates clamp to the nearest edge, NaN to the
+  // grid's first row or column.
   struct CellPoint {
     int i, j;
     float tx, tz;
   };
+  // x clamped to 0..hi, NaN giving 0: max(0, NaN) keeps its first operand, so no value can
+  // leave the grid through the int conversion.
+  static float ClampToGrid(float x, float hi) { return std::min(std::max(0.0f, x), hi); }
   // A world position in grid units from the terrain's origin (unclamped).
   Vector2 GridCoords(const Vector3& worldPos, const Vector3& origin) const {
     return {(worldPos.x - origin.x) * invCellX_, (worldPos.z - origin.z) * invCellZ_};
@@ -101,8 +107,8 @@ class Terrain : public Collider {
   CellPoint CellUnder(const Vector3& worldPos, const Vector3& origin) const {
     const float last = static_cast<float>(res_ - 1);
     const Vector2 g = GridCoords(worldPos, origin);
-    const float fx = std::clamp(g.x, 0.0f, last);
-    const float fz = std::clamp(g.y, 0.0f, last);
+    const float fx = ClampToGrid(g.x, last);
+    const float fz = ClampToGrid(g.y, last);
     const int i = std::min(static_cast<int>(fx), res_ - 2);
     const int j = std::min(static_cast<int>(fz), res_ - 2);
     return {i, j, fx - static_cast<float>(i), fz - static_cast<float>(j)};

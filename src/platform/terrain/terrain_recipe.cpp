@@ -43,6 +43,10 @@ float SegmentDistance(float px, float pz, float x0, float z0, float x1, float z1
 }  // namespace
 
 float TerrainNoise(float x, float z, std::uint32_t seed) {
+  // Beyond this the lattice coordinates would not fit an int (and a float has no fraction
+  // left long before): the noise is 0 there, as at every lattice point. NaN lands here too.
+  constexpr float kLimit = 1 << 30;
+  if (!(std::fabs(x) < kLimit && std::fabs(z) < kLimit)) return 0;
   float fx = std::floor(x), fz = std::floor(z);
   auto ix = static_cast<std::int32_t>(fx), iz = static_cast<std::int32_t>(fz);
   float dx = x - fx, dz = z - fz;
@@ -105,7 +109,8 @@ std::vector<float> GrowTerrain(const TerrainRecipe& r, std::vector<std::string>*
         float w = d <= radius ? 1.0f : (falloff > 0 && d < radius + falloff ? Smooth(1 - (d - radius) / falloff) : 0.0f);
         h += (v[3] - h) * w;
       }
-      grid[static_cast<std::size_t>(j) * n + i] = std::clamp(h, 0.0f, std::max(0.0f, r.size.y));
+      // Huge amplitudes can overflow the sum to infinities and NaN: max(0, NaN) gives 0.
+      grid[static_cast<std::size_t>(j) * n + i] = std::min(std::max(0.0f, h), std::max(0.0f, r.size.y));
     }
   }
   return grid;

@@ -99,6 +99,22 @@ class TestNeedy : public rt::Behaviour {
 };
 DINO_COMPONENT(TestNeedy)
 
+// Fields with declared ranges.
+class TestRanged : public rt::Behaviour {
+ public:
+  static void Reflect(rt::ClassBuilder<TestRanged>& c) {
+    c.Field("lives", &TestRanged::lives, rt::Range(0, 9));
+    c.Field("pace", &TestRanged::pace, rt::ranges::kSpeed);
+    c.Field("spot", &TestRanged::spot, rt::ranges::kPosition);
+    c.Field("marks", &TestRanged::marks, rt::Range(-1, 1));
+  }
+  int lives = 3;
+  float pace = 1;
+  rt::Vector3 spot;
+  std::vector<std::vector<float>> marks;
+};
+DINO_COMPONENT(TestRanged)
+
 class TestNoDefault : public rt::Behaviour {
  public:
   explicit TestNoDefault(int) {}
@@ -195,6 +211,26 @@ const BadCase kBadCases[] = {
      "/objects/0/components/0/fields/speed", "expected a number for float field \"speed\" of TestMover, got string \"fast\""},
     {"float out of range", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"speed": 1e300}}]}]})",
      "/objects/0/components/0/fields/speed", "out of range"},
+    {"int above its range", R"({"objects": [{"name": "A", "components": [{"type": "TestRanged", "fields": {"lives": 10}}]}]})",
+     "/objects/0/components/0/fields/lives",
+     "expected an integer from 0 to 9 for int field \"lives\" of TestRanged, got number 10"},
+    {"float below its range", R"({"objects": [{"name": "A", "components": [{"type": "TestRanged", "fields": {"pace": -1}}]}]})",
+     "/objects/0/components/0/fields/pace",
+     "expected a number from 0 to 10000 for float field \"pace\" of TestRanged, got number -1"},
+    {"vector component out of its range",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestRanged", "fields": {"spot": [0, 1e30, 0]}}]}]})",
+     "/objects/0/components/0/fields/spot/1", "expected a number from -100000 to 100000 for vector3 field \"spot\""},
+    {"nested list element out of its range",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestRanged", "fields": {"marks": [[0, 1], [-1, 2]]}}]}]})",
+     "/objects/0/components/0/fields/marks/1/1", "expected a number from -1 to 1 for element of element of list<list<float>>"},
+    {"position beyond the world", R"({"objects": [{"name": "A", "position": [0, 0, -1e30]}]})", "/objects/0/position/2",
+     "expected a number from -100000 to 100000 for position, got number -1e30"},
+    {"position beyond a float", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})", "/objects/0/position/0",
+     "out of range"},
+    {"rotation of many turns", R"({"objects": [{"name": "A", "rotation": [0, 3.4e38, 0]}]})", "/objects/0/rotation/1",
+     "expected a number from -3600 to 3600 for rotation"},
+    {"huge scale", R"({"objects": [{"name": "A", "children": [{"name": "B", "scale": [1, 1, 1e30]}]}]})",
+     "/objects/0/children/0/scale/2", "expected a number from -1000 to 1000 for scale"},
     {"bool from string", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"flag": "true"}}]}]})",
      "/objects/0/components/0/fields/flag", "expected true or false"},
     {"string from number", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"label": 4}}]}]})",
@@ -524,6 +560,20 @@ TEST_F(SceneFileTest, ListFieldsAreBoundedInLength) {
             "a side file");
 }
 
+TEST_F(SceneFileTest, RangesHoldTheirBounds) {
+  Load(R"({"objects": [{"name": "A", "position": [-1e5, 1e5, 0], "rotation": [3600, -3600, 0], "scale": [-1000, 0, 1000],
+            "components": [{"type": "TestRanged", "fields": {"lives": 9, "pace": 10000, "spot": [100000, -100000, 0],
+                                                            "marks": [[-1, 1]]}}]},
+           {"name": "B", "components": [{"type": "TestRanged", "fields": {"lives": 0, "pace": 0}}]}]})");
+  auto* a = Get<TestRanged>("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->lives, 9);
+  EXPECT_EQ(a->pace, 10000);
+  EXPECT_EQ(a->spot, (rt::Vector3{100000, -100000, 0}));
+  EXPECT_EQ(Get<TestRanged>("B")->lives, 0);
+  EXPECT_EQ(At("A")->transform().localPosition(), (rt::Vector3{-1e5f, 1e5f, 0}));
+}
+
 TEST_F(SceneFileTest, ListsComponentsWithFieldsDefaultsAndHandlers) {
   std::string list = rt::ListComponentsJson();
   auto has = [&](const std::string& s) { return list.find(s) != std::string::npos; };
@@ -538,6 +588,13 @@ TEST_F(SceneFileTest, ListsComponentsWithFieldsDefaultsAndHandlers) {
   EXPECT_TRUE(has(R"("base": "TestTarget")"));
   EXPECT_TRUE(has(R"("arg": "int")"));
   EXPECT_TRUE(has(R"("creatable": false)"));  // TestNoDefault
+  // Ranges where the class declares one, null elsewhere.
+  EXPECT_TRUE(has(R"("name": "lives",)"));
+  EXPECT_NE(list.find(R"("range": {
+            "min": 0.0,
+            "max": 9.0
+          })", list.find(R"("name": "lives",)")), std::string::npos);
+  EXPECT_TRUE(has(R"("range": null)"));
 }
 
 }  // namespace

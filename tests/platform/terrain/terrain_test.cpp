@@ -166,6 +166,9 @@ TEST_F(TerrainTest, BadFieldsAreReportedAndTheTerrainStillWorks) {
       {[](rt::Terrain& t) { t.resolution = 2; t.size = {10, 5, 10}; t.heights = {0, 9, 1, -2}; }, "2 heights lie outside 0..5"},
       {[](rt::Terrain& t) { t.flats = {{1, 2, 3}}; }, "flats[0] needs 4 or 5 numbers"},
       {[](rt::Terrain& t) { t.ridges = {{0, 0, 1, 1, 0, 5}}; }, "ridges[0]: width must be above 0"},
+      // Set by code, where no validator stands guard.
+      {[](rt::Terrain& t) { t.size = {NAN, 5, 10}; }, "size needs an x and z extent above 0"},
+      {[](rt::Terrain& t) { t.size = {10, 5, 1e30f}; }, "size is beyond the world's bound"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -178,6 +181,54 @@ TEST_F(TerrainTest, BadFieldsAreReportedAndTheTerrainStillWorks) {
   }
   rt::Terrain* clamped = engine.Find("Bad2")->GetComponent<rt::Terrain>();
   EXPECT_EQ(clamped->heightGrid(), (std::vector<float>{0, 5, 1, 0}));
+}
+
+TEST_F(TerrainTest, AnyFloatPositionSamplesTheNearestEdgeAndNaNTheFirstRowOrColumn) {
+  // The 3 x 3 grid of the first test, its corner at (100, 5, 200).
+  auto* t = Make("Ground", {100, 5, 200}, [](rt::Terrain& t) {
+    t.size = {20, 10, 20};
+    t.resolution = 3;
+    t.heights = {0, 2, 4,  //
+                 1, 3, 8,  //
+                 2, 6, 10};
+  });
+  const float inf = INFINITY, nan = NAN;
+  struct Case {
+    float x, z;
+    float expect;  // the grid height at the corner the point clamps to
+  } cases[] = {
+      {nan, nan, 0},       {nan, 210, 1},        {110, nan, 2},       {inf, inf, 10},   {-inf, inf, 2},
+      {inf, -inf, 4},      {1e30f, 1e30f, 10},   {-1e30f, 210, 1},    {3.4e38f, -3.4e38f, 4},
+      {-3.4e38f, nan, 0},  {1e-38f, 1e-38f, 0},  {nan, inf, 2},
+  };
+  rt::TerrainCell walker;
+  t->SampleHeight({105, 0, 205}, walker);  // a walker that stood on the first cell
+  for (const Case& c : cases) {
+    const Vector3 p{c.x, nan, c.z};
+    rt::TerrainCell fresh;
+    EXPECT_EQ(t->SampleHeight(p), 5 + c.expect) << c.x << ", " << c.z;
+    EXPECT_EQ(t->SampleHeight(p, fresh), 5 + c.expect) << c.x << ", " << c.z;
+    EXPECT_EQ(t->SampleHeight(p, walker), 5 + c.expect) << c.x << ", " << c.z;
+    const Vector3 n = t->SampleNormal(p);
+    EXPECT_NEAR(n.magnitude(), 1, 1e-5f) << c.x << ", " << c.z;
+  }
+}
+
+TEST_F(TerrainTest, HugeRecipeNumbersGrowAFiniteGridWithinItsHeights) {
+  rt::TerrainRecipe recipe;
+  recipe.resolution = 17;
+  recipe.size = {1e5f, 50, 1e5f};
+  recipe.baseHeight = 10;
+  // Frequencies that push the noise's lattice past an int, amplitudes that overflow the sum.
+  recipe.octaves = {{1e30f, 1e30f}, {0.001f, 3.4e38f}, {0.0013f, -3.4e38f}, {3.4e38f, 1}};
+  recipe.ridges = {{0, 0, 3.4e38f, 3.4e38f, 3.4e38f, 3.4e38f}};
+  recipe.flats = {{-3.4e38f, -3.4e38f, 3.4e38f, -3.4e38f, 3.4e38f}};
+  for (float h : rt::GrowTerrain(recipe, nullptr)) {
+    ASSERT_TRUE(h >= 0 && h <= 50) << h;
+  }
+  EXPECT_EQ(rt::TerrainNoise(NAN, 0.5f, 1), 0);
+  EXPECT_EQ(rt::TerrainNoise(0.5f, 3e9f, 1), 0);
+  EXPECT_EQ(rt::TerrainNoise(-INFINITY, 0.5f, 1), 0);
 }
 
 TEST_F(TerrainTest, TheActiveTerrainIsTheOneSwitchedOnLast) {
