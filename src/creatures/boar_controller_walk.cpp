@@ -43,7 +43,7 @@ void BoarController_Walk::Awake() {
 void BoarController_Walk::Update() {
   creatures::SnapToTerrain(*myTransform, ground_);
   if (GUI_Controller::gameover || death) return;
-  if (creatures::NameMatchDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
+  if (creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
   creatures::WalkOwnRoute(*this, clips_.Of(myTransform), kRoute);
 }
 

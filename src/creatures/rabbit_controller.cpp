@@ -42,7 +42,7 @@ void Rabbit_Controller::Awake() {
 void Rabbit_Controller::Update() {
   creatures::SnapToTerrain(*Myself, ground_);
   if (GUI_Controller::gameover || death) return;
-  if (creatures::NameMatchDeath(*this, objname, Myself, animstatus, death, deathsound)) return;
+  if (creatures::NameDeath(*this, objname, Myself, animstatus, death, deathsound)) return;
   if (rt::ClipPlayer* clips = clips_.Of(Myself)) clips->CrossFade("run", 0.1f);
   creatures::TourStep(transform(), path, way1, way2, way3, player, targetPosition, Speed);
 }

@@ -42,7 +42,7 @@ void Rabbit_ControllerNew::Awake() {
 void Rabbit_ControllerNew::Update() {
   creatures::SnapToTerrain(*myTransform, ground_);
   if (GUI_Controller::gameover || death) return;
-  if (creatures::NameMatchDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
+  if (creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
   creatures::WalkOwnRoute(*this, clips_.Of(myTransform), kRoute);
 }
 

@@ -2,8 +2,6 @@
 #include "creatures/wolf_controller_new.h"
 
 #include "creatures/creature_death.h"
-#include "creatures/leg.h"
-#include "creatures/predator.h"
 #include "creatures/route.h"
 #include "hunt/gui_controller.h"
 
