@@ -1,9 +1,7 @@
 // What the wolves, bears and lion share.
 #include "creatures/predator.h"
 
-#include "creatures/creature_death.h"
 #include "creatures/leg.h"
-#include "creatures/tag_targets.h"
 #include "hunt/player_health.h"
 
 namespace creatures {
@@ -21,12 +19,6 @@ float PlayerLeg(rt::Transform& body, const rt::Transform& player, float speed, f
     Bite(damage);
   }
   return distance;
-}
-
-void Wander(rt::Transform& self, rt::Transform* body, int& path, int way1, int way2, int way3, rt::Object*& current,
-            rt::Vector3& targetPosition, float speed) {
-  if (rt::ClipPlayer* clips = ClipsOf(body)) clips->CrossFade("walk", 0.1f);
-  TourStep(self, path, way1, way2, way3, current, targetPosition, speed);
 }
 
 void RunAt(rt::Transform& self, rt::Vector3 target, rt::Vector3& targetPosition, float speed) {

@@ -1,5 +1,5 @@
 // What the wolves, bears and lion share: the bite on the player's health, the charge's last
-// leg, and the wandering bears' walk and run.
+// leg, and the wandering bears' run.
 #pragma once
 #include <string>
 
@@ -18,11 +18,6 @@ void Bite(float damage);
 // `biteClip` and bites `damage`. Returns the distance.
 float PlayerLeg(rt::Transform& body, const rt::Transform& player, float speed, float rotationSpeed,
                 rt::ClipPlayer* clips, float reach, const rt::ClipName& biteClip, float damage);
-
-// The wandering bears' step: "walk" cross-faded on the body's clips over 0.1 s, then one
-// step of the tour of tagged targets by the controller's own object `self`.
-void Wander(rt::Transform& self, rt::Transform* body, int& path, int way1, int way2, int way3, rt::Object*& current,
-            rt::Vector3& targetPosition, float speed);
 
 // Runs `self` straight at `target` in its own horizontal plane: `targetPosition` := the
 // target at self's height, self looks at it and moves by at most speed × frame time.
