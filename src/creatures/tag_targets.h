@@ -14,7 +14,7 @@ std::string TargetTag(int pick);
 // A touring controller's tour fields, by reference (each controller keeps its own, as
 // declared): the three picks from 1 to 3, which pick comes next, and the target aimed at.
 struct Tour {
-  int& path;  // 0, 1 or 2: the pick after way3, way1, way2
+  int& path;  // 0 while running to way3's target, 1 to way1's, 2 to way2's
   int& way1;
   int& way2;
   int& way3;  // also the first target
