@@ -65,11 +65,7 @@ void BearEnemy::Awake() {
   animstatus = true;
   death = false;
   objname = gameObject().name();
-  creatures::DrawTour(way1, way2, way3);
-  path = 0;
-  if (!GUI_Controller::gameover)
-    if (rt::ClipPlayer* clips = clips_.Of(Myself)) clips->CrossFade("walk", 0.1f);
-  creatures::Retarget(way3, player, targetPosition);
+  creatures::StartTour(tour(), clips_.Of(Myself), "walk");
 }
 
 void BearEnemy::Update() {
@@ -77,12 +73,12 @@ void BearEnemy::Update() {
   // No death sound and no kill counted for this bear.
   if (creatures::NameDeath(*this, objname, Myself, animstatus, death, nullptr, {"die", false, false})) return;
   if (!FPSInputController::firestatus) {
-    creatures::Wander(transform(), Myself, path, way1, way2, way3, player, targetPosition, Speed);
+    creatures::TourStep(transform(), tour(), clips_.Of(Myself), "walk", Speed);
     return;
   }
   distance = rt::Vector3::Distance(Myself->position(), myplayer->position());
   if (distance >= kRange) {
-    creatures::Wander(transform(), Myself, path, way1, way2, way3, player, targetPosition, Speed);
+    creatures::TourStep(transform(), tour(), clips_.Of(Myself), "walk", Speed);
     return;
   }
   rt::ClipPlayer* clips = clips_.Of(Myself);

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "creatures/tag_targets.h"
 #include "platform/anim/clip_player.h"
 #include "platform/core/runtime.h"
 
@@ -44,5 +45,6 @@ class BearEnemy : public rt::Behaviour {
  private:
   void RunToAttackPoint(rt::ClipPlayer* clips);
  private:
+  creatures::Tour tour() { return {path, way1, way2, way3, player, targetPosition}; }
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -36,24 +36,20 @@ void BearEnemy1::Awake() {
   animstatus = true;
   death = false;
   objname = gameObject().name();
-  creatures::DrawTour(way1, way2, way3);
-  path = 0;
-  if (!GUI_Controller::gameover)
-    if (rt::ClipPlayer* clips = clips_.Of(Myself)) clips->CrossFade("walk", 0.1f);
-  creatures::Retarget(way3, player, targetPosition);
+  creatures::StartTour(tour(), clips_.Of(Myself), "walk");
 }
 
 void BearEnemy1::Update() {
   if (GUI_Controller::gameover || death) return;
   if (creatures::NameDeath(*this, objname, Myself, animstatus, death, deathsound, {"4LegsDeath"})) return;
   if (!FPSInputController::firestatus) {
-    creatures::Wander(transform(), Myself, path, way1, way2, way3, player, targetPosition, Speed);
+    creatures::TourStep(transform(), tour(), clips_.Of(Myself), "walk", Speed);
     return;
   }
   distance = rt::Vector3::Distance(Myself->position(), myplayer->position());
   // Wanders or chases by the distance alone, every frame.
   if (distance >= kRange) {
-    creatures::Wander(transform(), Myself, path, way1, way2, way3, player, targetPosition, Speed);
+    creatures::TourStep(transform(), tour(), clips_.Of(Myself), "walk", Speed);
     return;
   }
   rt::ClipPlayer* clips = clips_.Of(Myself);

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "creatures/tag_targets.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
@@ -35,5 +36,6 @@ class BearEnemy1 : public rt::Behaviour {
 
   static void Reflect(rt::ClassBuilder<BearEnemy1>& c);
  private:
+  creatures::Tour tour() { return {path, way1, way2, way3, player, targetPosition}; }
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

@@ -29,6 +29,6 @@ void BoarController_Idle::Update() {
   if (transformname != Hit_Body::name) {
     if (rt::ClipPlayer* clips = clips_.Of(myTransform)) clips->Play("bite");
   } else if (animstate) {
-    creatures::NameMatchDeath(*this, transformname, myTransform, animstate, death, deathsound);
+    creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound);
   }
 }

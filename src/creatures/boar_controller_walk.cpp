@@ -1,13 +1,11 @@
-// The walking boar: route and name-match death.
+// The walking boar: the walker with its plan, grazing and biting at the waypoints.
 #include "creatures/boar_controller_walk.h"
 
-#include "creatures/creature_death.h"
-#include "creatures/route.h"
-#include "hunt/gui_controller.h"
+#include "creatures/walker.h"
 
 namespace {
-const creatures::RoutePlan kRoute{
-    "walk", "bite", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"bite", 2.8f}, {"idle", 2.0f}}, 3.0f};
+const creatures::WalkerPlan kPlan{{
+    "walk", "bite", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"bite", 2.8f}, {"idle", 2.0f}}, 3.0f}};
 }  // namespace
 
 void BoarController_Walk::Reflect(rt::ClassBuilder<BoarController_Walk>& c) {
@@ -40,12 +38,7 @@ void BoarController_Walk::Awake() {
   transformname = gameObject().name();
 }
 
-void BoarController_Walk::Update() {
-  creatures::SnapToTerrain(*myTransform, ground_);
-  if (GUI_Controller::gameover || death) return;
-  if (creatures::NameMatchDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
-  creatures::WalkOwnRoute(*this, clips_.Of(myTransform), kRoute);
-}
+void BoarController_Walk::Update() { creatures::WalkerFrame(*this, kPlan); }
 
 rt::Routine BoarController_Walk::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
 

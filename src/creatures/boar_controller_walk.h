@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "creatures/route.h"
+#include "creatures/walker.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
@@ -11,9 +11,11 @@
 // Fields keep the order of the creature's design; access changes along the way.
 class BoarController_Walk : public rt::Behaviour {
  public:
-  // The shared route reads and steps the route fields, private ones included.
+  // The shared walker and its route read and step the fields, private ones included.
   template <class C>
   friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
+  template <class C>
+  friend void creatures::WalkerFrame(C&, const creatures::WalkerPlan&);
 
   float moveSpeed = 3;
  private:

@@ -40,16 +40,16 @@ bool HitZoneDeath(rt::Component& self, rt::ClipPlayer* clips, bool headshoot, bo
   return true;
 }
 
-bool NameMatchDeath(rt::Component& self, const std::string& name, rt::Transform* body, bool& alive, bool& death,
-                    rt::SoundClip* deathsound) {
-  if (name != Hit_Body::name || !alive) return false;
-  PlayDeathSound(self, deathsound);
+bool NameDeath(rt::Component& self, const std::string& name, rt::Transform* body, bool& alive, bool& death,
+               rt::SoundClip* deathsound, const NameDeathStyle& style) {
+  if (death || !alive || name != Hit_Body::name) return false;
+  if (style.sound) PlayDeathSound(self, deathsound);
   self.gameObject().SetTag("deadbody");
-  if (rt::ClipPlayer* clips = ClipsOf(body)) clips->Play("die");
+  if (rt::ClipPlayer* clips = ClipsOf(body)) clips->Play(style.clip);
   if (body)
     if (rt::Collider* collider = body->gameObject().GetComponent<rt::Collider>()) collider->SetEnabled(false);
   alive = false;
-  ++VuvureCounter::killedanimals;
+  if (style.counted) ++VuvureCounter::killedanimals;
   death = true;
   return true;
 }

@@ -1,5 +1,5 @@
-// How the creatures die: the stags through their hit zones' flags, the boars and rabbits
-// by their name in the last body hit; and the pieces both share (death sound, body clips).
+// How the creatures die: the stags through their hit zones' flags, every other creature by
+// its name in the last body hit; and the pieces both share (death sound, body clips).
 #pragma once
 #include <string>
 
@@ -28,11 +28,18 @@ struct StagDeathStyle {
 bool HitZoneDeath(rt::Component& self, rt::ClipPlayer* clips, bool headshoot, bool bodyshoot, bool& animstate,
                   bool& death, rt::SoundClip* deathsound, StagDeathStyle style = {});
 
-// The name-match death of the boars and rabbits: when `name` is the last body hit's name
-// and `alive` is up: sound, own object tagged "deadbody", "die" on the body's clips, the
-// body's collider switched off, `alive` cleared, one kill counted, `death` set. Returns
-// whether it died in this call.
-bool NameMatchDeath(rt::Component& self, const std::string& name, rt::Transform* body, bool& alive, bool& death,
-                    rt::SoundClip* deathsound);
+// What a creature that dies by its name does at death beside the common steps.
+struct NameDeathStyle {
+  std::string clip = "die";  // played on the body's clips
+  bool sound = true;         // the death sound, when effects are on ("FX" holds 1)
+  bool counted = true;       // one kill added to the kill counter
+};
+
+// The death test on the last body hit, of every creature but the stags: when `death` is
+// down, `alive` up and `name` equals the last body hit's name: the death sound, own object
+// tagged "deadbody", the death clip on the body's clips, the body's collider switched off,
+// `alive` cleared, the kill counted, `death` set. Returns whether it died in this call.
+bool NameDeath(rt::Component& self, const std::string& name, rt::Transform* body, bool& alive, bool& death,
+               rt::SoundClip* deathsound, const NameDeathStyle& style = {});
 
 }  // namespace creatures

@@ -1,4 +1,4 @@
-// The leg every walking creature uses, and terrain snapping.
+// The leg every walking creature uses, the chains of legs, and terrain snapping.
 #include "creatures/leg.h"
 
 #include "platform/terrain/terrain.h"
@@ -33,6 +33,27 @@ float Leg(rt::Transform& body, const rt::Vector3& target, float speed, float rot
     body.SetPosition(body.position() + turned.ForwardAxis() * (speed * rt::Time::deltaTime()));
   }
   return distance;
+}
+
+bool LegChain(const ChainRun& run, std::span<rt::Transform* const> points, float& step, float& distance, ChainEnd end) {
+  const int count = static_cast<int>(points.size());
+  bool arrivedAtLast = false;
+  for (int leg = 1; leg <= count; ++leg) {
+    if (step != static_cast<float>(leg)) continue;
+    distance = Leg(run.body, points[leg - 1]->position(), run.speed, run.rotationSpeed, run.clips, run.clip,
+                   run.threshold, run.move);
+    if (!Arrived(distance, run.threshold, run.move)) continue;
+    if (leg == count) arrivedAtLast = true;
+    if (leg < count || end == ChainEnd::HandOver) step = static_cast<float>(leg + 1);
+  }
+  return arrivedAtLast;
+}
+
+void FleeLegs(rt::Transform& body, rt::Transform* const (&runpoints)[3], float runSpeed, float rotationSpeed,
+              rt::ClipPlayer* clips, float& distance, float& runnumber, const rt::ClipName& runClip,
+              const rt::ClipName& standClip) {
+  const ChainRun run{body, runSpeed, rotationSpeed, clips, runClip};
+  if (LegChain(run, runpoints, runnumber, distance, ChainEnd::Stay) && clips) clips->Play(standClip);
 }
 
 void SnapToTerrain(rt::Transform& body, rt::TerrainCell& ground, float offset) {

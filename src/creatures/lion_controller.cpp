@@ -76,16 +76,9 @@ void LionController::AttackRoute(rt::ClipPlayer* clips) {
   // The lion's charge moves while 3.0 or more away, not only while farther than 3.0, so it
   // arrives only below 3.0: every distance still steps or arrives.
   constexpr auto kMove = creatures::LegMove::AtLeastThreshold;
-  if (attacknumber == 1.0f) {
-    distance = creatures::Leg(*myTransform, attackpoint1->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip, 3.0f,
-                              kMove);
-    if (distance < 3.0f) attacknumber = 2;
-  }
-  if (attacknumber == 2.0f) {
-    distance = creatures::Leg(*myTransform, attackpoint2->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip, 3.0f,
-                              kMove);
-    if (distance < 3.0f) attacknumber = 3;
-  }
+  rt::Transform* const points[2] = {attackpoint1, attackpoint2};
+  const creatures::ChainRun run{*myTransform, runSpeed, rotationSpeed, clips, creatures::kRunClip, 3.0f, kMove};
+  creatures::LegChain(run, points, attacknumber, distance, creatures::ChainEnd::HandOver);
   if (attacknumber == 3.0f) {
     distance = creatures::Leg(*myTransform, player->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip, 3.0f, kMove);
     if (distance < attackdistance) {

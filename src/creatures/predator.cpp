@@ -1,29 +1,10 @@
 // What the wolves, bears and lion share.
 #include "creatures/predator.h"
 
-#include "creatures/creature_death.h"
 #include "creatures/leg.h"
-#include "creatures/tag_targets.h"
-#include "hunt/hit_zones.h"
 #include "hunt/player_health.h"
-#include "hunt/vuvure_counter.h"
-#include "platform/physics/collider.h"
 
 namespace creatures {
-
-bool NameDeath(rt::Component& self, const std::string& name, rt::Transform* body, bool& alive, bool& death,
-               rt::SoundClip* deathsound, const PredatorDeath& style) {
-  if (death || !alive || name != Hit_Body::name) return false;
-  if (style.sound) PlayDeathSound(self, deathsound);
-  self.gameObject().SetTag("deadbody");
-  if (rt::ClipPlayer* clips = ClipsOf(body)) clips->Play(style.clip);
-  if (body)
-    if (rt::Collider* collider = body->gameObject().GetComponent<rt::Collider>()) collider->SetEnabled(false);
-  alive = false;
-  if (style.counted) ++VuvureCounter::killedanimals;
-  death = true;
-  return true;
-}
 
 void Bite(float damage) {
   if (PlayerHealth::playerhealth >= 0) PlayerHealth::playerhealth -= damage;
@@ -38,12 +19,6 @@ float PlayerLeg(rt::Transform& body, const rt::Transform& player, float speed, f
     Bite(damage);
   }
   return distance;
-}
-
-void Wander(rt::Transform& self, rt::Transform* body, int& path, int way1, int way2, int way3, rt::Object*& current,
-            rt::Vector3& targetPosition, float speed) {
-  if (rt::ClipPlayer* clips = ClipsOf(body)) clips->CrossFade("walk", 0.1f);
-  TourStep(self, path, way1, way2, way3, current, targetPosition, speed);
 }
 
 void RunAt(rt::Transform& self, rt::Vector3 target, rt::Vector3& targetPosition, float speed) {

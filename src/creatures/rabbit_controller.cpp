@@ -32,19 +32,14 @@ void Rabbit_Controller::Awake() {
   animstatus = true;
   death = false;
   objname = gameObject().name();
-  creatures::DrawTour(way1, way2, way3);
-  path = 0;
-  if (!GUI_Controller::gameover)
-    if (rt::ClipPlayer* clips = clips_.Of(Myself)) clips->CrossFade("run", 0.1f);
-  creatures::Retarget(way3, player, targetPosition);
+  creatures::StartTour(tour(), clips_.Of(Myself), "run");
 }
 
 void Rabbit_Controller::Update() {
   creatures::SnapToTerrain(*Myself, ground_);
   if (GUI_Controller::gameover || death) return;
-  if (creatures::NameMatchDeath(*this, objname, Myself, animstatus, death, deathsound)) return;
-  if (rt::ClipPlayer* clips = clips_.Of(Myself)) clips->CrossFade("run", 0.1f);
-  creatures::TourStep(transform(), path, way1, way2, way3, player, targetPosition, Speed);
+  if (creatures::NameDeath(*this, objname, Myself, animstatus, death, deathsound)) return;
+  creatures::TourStep(transform(), tour(), clips_.Of(Myself), "run", Speed);
 }
 
 rt::Routine Rabbit_Controller::waitfordeath() {

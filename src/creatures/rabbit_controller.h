@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/tag_targets.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
@@ -39,6 +40,7 @@ class Rabbit_Controller : public rt::Behaviour {
 
   static void Reflect(rt::ClassBuilder<Rabbit_Controller>& c);
  private:
+  creatures::Tour tour() { return {path, way1, way2, way3, player, targetPosition}; }
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
   rt::TerrainCell ground_;  // the ground cell it stands over
 };

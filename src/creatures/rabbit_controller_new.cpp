@@ -1,13 +1,11 @@
-// The route rabbit: route and name-match death.
+// The route rabbit: the walker with its plan, running and swinging at the waypoints.
 #include "creatures/rabbit_controller_new.h"
 
-#include "creatures/creature_death.h"
-#include "creatures/route.h"
-#include "hunt/gui_controller.h"
+#include "creatures/walker.h"
 
 namespace {
-const creatures::RoutePlan kRoute{
-    "run", "idle", 2.0f, {{"swing2", 2.0f}, {"idle", 2.0f}, {"swing2", 2.8f}, {"idle", 2.0f}}, 3.0f};
+const creatures::WalkerPlan kPlan{{
+    "run", "idle", 2.0f, {{"swing2", 2.0f}, {"idle", 2.0f}, {"swing2", 2.8f}, {"idle", 2.0f}}, 3.0f}};
 }  // namespace
 
 void Rabbit_ControllerNew::Reflect(rt::ClassBuilder<Rabbit_ControllerNew>& c) {
@@ -39,12 +37,7 @@ void Rabbit_ControllerNew::Awake() {
   transformname = myTransform->gameObject().name();  // the scene's myTransform stays
 }
 
-void Rabbit_ControllerNew::Update() {
-  creatures::SnapToTerrain(*myTransform, ground_);
-  if (GUI_Controller::gameover || death) return;
-  if (creatures::NameMatchDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
-  creatures::WalkOwnRoute(*this, clips_.Of(myTransform), kRoute);
-}
+void Rabbit_ControllerNew::Update() { creatures::WalkerFrame(*this, kPlan); }
 
 rt::Routine Rabbit_ControllerNew::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
 

@@ -21,6 +21,6 @@ void Rabbit_Idle::Awake() {
 
 void Rabbit_Idle::Update() {
   if (GUI_Controller::gameover || death) return;
-  if (creatures::NameMatchDeath(*this, objname, Myself, animstatus, death, deathsound)) return;
+  if (creatures::NameDeath(*this, objname, Myself, animstatus, death, deathsound)) return;
   if (rt::ClipPlayer* clips = clips_.Of(Myself)) clips->CrossFade("idle", 0.1f);
 }

@@ -2,7 +2,7 @@
 #include "creatures/stag_controller_snow.h"
 
 #include "creatures/creature_death.h"
-#include "creatures/flee.h"
+#include "creatures/leg.h"
 #include "creatures/route.h"
 #include "hunt/fps_input_controller.h"
 #include "hunt/gui_controller.h"

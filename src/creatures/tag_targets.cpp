@@ -4,14 +4,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "hunt/gui_controller.h"
+
 namespace creatures {
 
 std::string TargetTag(int pick) { return "target" + std::to_string(pick); }
 
-void DrawTour(int& way1, int& way2, int& way3) {
-  way1 = rt::Random::Range(1, 4);
-  way2 = rt::Random::Range(1, 4);
-  way3 = rt::Random::Range(1, 4);
+void StartTour(const Tour& tour, rt::ClipPlayer* clips, const std::string& clip) {
+  tour.way1 = rt::Random::Range(1, 4);
+  tour.way2 = rt::Random::Range(1, 4);
+  tour.way3 = rt::Random::Range(1, 4);
+  tour.path = 0;
+  if (!GUI_Controller::gameover && clips) clips->CrossFade(clip, 0.1f);
+  Retarget(tour.way3, tour.current, tour.targetPosition);
 }
 
 void Retarget(int pick, rt::Object*& current, rt::Vector3& targetPosition) {
@@ -34,24 +39,25 @@ namespace {
 bool On(const rt::Transform& self, rt::Vector3 target) { return (self.position() - target).sqrMagnitude() < 1e-10f; }
 }  // namespace
 
-void TourStep(rt::Transform& self, int& path, int way1, int way2, int way3, rt::Object*& current,
-              rt::Vector3& targetPosition, float speed) {
-  if (On(self, targetPosition) && path == 0) {
-    path = 1;
-    Retarget(way1, current, targetPosition);
+void TourStep(rt::Transform& self, const Tour& tour, rt::ClipPlayer* clips, const std::string& clip, float speed) {
+  if (clips) clips->CrossFade(clip, 0.1f);
+  rt::Vector3& target = tour.targetPosition;
+  if (On(self, target) && tour.path == 0) {
+    tour.path = 1;
+    Retarget(tour.way1, tour.current, target);
   }
-  if (On(self, targetPosition) && path == 1) {
-    path = 2;
-    Retarget(way2, current, targetPosition);
+  if (On(self, target) && tour.path == 1) {
+    tour.path = 2;
+    Retarget(tour.way2, tour.current, target);
   }
-  if (On(self, targetPosition) && path == 2) {
-    path = 0;
-    Retarget(way3, current, targetPosition);
+  if (On(self, target) && tour.path == 2) {
+    tour.path = 0;
+    Retarget(tour.way3, tour.current, target);
   }
   rt::Vector3 here = self.position();
-  targetPosition.y = here.y;
-  self.LookAt(targetPosition);
-  self.SetPosition(rt::Vector3::MoveTowards(here, targetPosition, speed * rt::Time::deltaTime()));
+  target.y = here.y;
+  self.LookAt(target);
+  self.SetPosition(rt::Vector3::MoveTowards(here, target, speed * rt::Time::deltaTime()));
 }
 
 }  // namespace creatures

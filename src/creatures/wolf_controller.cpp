@@ -77,13 +77,9 @@ void Wolf_Controller::Update() {
 }
 
 void Wolf_Controller::AttackRoute(rt::ClipPlayer* clips) {
-  // Tested one after another, so reaching a point moves on to the next one in the same frame.
   rt::Transform* const points[5] = {attackpoint1, attackpoint2, attackpoint3, attackpoint4, attackpoint5};
-  for (int step = 1; step <= 5; ++step) {
-    if (attacknumber != static_cast<float>(step)) continue;
-    distance = creatures::Leg(*myTransform, points[step - 1]->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip);
-    if (creatures::Arrived(distance, 3.0f)) attacknumber = static_cast<float>(step + 1);
-  }
+  const creatures::ChainRun run{*myTransform, runSpeed, rotationSpeed, clips, creatures::kRunClip};
+  creatures::LegChain(run, points, attacknumber, distance, creatures::ChainEnd::HandOver);
   if (attacknumber == 6.0f)
     distance = creatures::PlayerLeg(*myTransform, *player, runSpeed, rotationSpeed, clips, kBiteReach, creatures::kBiteClip,
                                     kBiteDamage);

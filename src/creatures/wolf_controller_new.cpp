@@ -1,16 +1,12 @@
-// The walking wolf: route and death; it does not hear the shot.
+// The walking wolf: the walker with its plan, 2.2 above the ground; it does not hear the shot.
 #include "creatures/wolf_controller_new.h"
 
-#include "creatures/creature_death.h"
-#include "creatures/leg.h"
-#include "creatures/predator.h"
-#include "creatures/route.h"
-#include "hunt/gui_controller.h"
+#include "creatures/walker.h"
 
 namespace {
 constexpr float kHeightAboveGround = 2.2f;
-const creatures::RoutePlan kRoute{
-    "walk", "idle", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"idle", 2.8f}, {"idle", 2.0f}}, 3.0f};
+const creatures::WalkerPlan kPlan{{
+    "walk", "idle", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"idle", 2.8f}, {"idle", 2.0f}}, 3.0f}, kHeightAboveGround};
 }  // namespace
 
 void Wolf_Controller_New::Reflect(rt::ClassBuilder<Wolf_Controller_New>& c) {
@@ -42,13 +38,7 @@ void Wolf_Controller_New::Awake() {
   transformname = myTransform->gameObject().name();
 }
 
-void Wolf_Controller_New::Update() {
-  creatures::SnapToTerrain(*myTransform, ground_, kHeightAboveGround);
-  if (GUI_Controller::gameover || death) return;
-  if (creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound)) return;
-  rt::ClipPlayer* clips = clips_.Of(myTransform);
-  creatures::WalkOwnRoute(*this, clips, kRoute);
-}
+void Wolf_Controller_New::Update() { creatures::WalkerFrame(*this, kPlan); }
 
 rt::Routine Wolf_Controller_New::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
 

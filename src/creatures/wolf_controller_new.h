@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "creatures/route.h"
+#include "creatures/walker.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
@@ -12,9 +12,11 @@
 // Fields keep the order of the creature's design; access changes along the way.
 class Wolf_Controller_New : public rt::Behaviour {
  public:
-  // The shared route reads and steps the route fields, private ones included.
+  // The shared walker and its route read and step the fields, private ones included.
   template <class C>
   friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
+  template <class C>
+  friend void creatures::WalkerFrame(C&, const creatures::WalkerPlan&);
 
   float moveSpeed = 3;  // walking speed on the route
  private:

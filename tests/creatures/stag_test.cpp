@@ -153,6 +153,30 @@ TEST(StagShot, PassesTwoFleePointsWithinReachInOneFrame) {
   EXPECT_NE(s.Position("Stag1"), before);  // already on its way to the last point
 }
 
+TEST(StagShot, StandingAtTheLastFleePointItStillRunsToItWhenItMoves) {
+  CreatureScene s("creatures_stag.json");
+  auto& stag = s.Get<Stag_Controller>("Stag1");
+  s.Frames(1);
+  rt::Vector3 here = s.Position("Stag1");
+  stag.runpoint1->SetPosition(here);
+  stag.runpoint2->SetPosition(here);
+  stag.runpoint3->SetPosition(here);
+  FPSInputController::firestatus = true;
+  bool& runmode = s.Field<bool>(stag, "runmode");
+  ASSERT_GT(s.Until([&] { return runmode; }), 0);
+  s.Frames(2);
+  float& runnumber = s.Field<float>(stag, "runnumber");
+  EXPECT_EQ(runnumber, 3.0f);
+  EXPECT_EQ(s.Clip("Stag1"), "swing");
+  // The last leg is never left: it is measured every frame, and a point out of reach is run to.
+  stag.runpoint3->SetPosition(s.Position("Stag1") + rt::Vector3{0, 0, 10});
+  rt::Vector3 stood = s.Position("Stag1");
+  s.Frames(1);
+  EXPECT_EQ(s.Clip("Stag1"), "run");
+  EXPECT_NE(s.Position("Stag1"), stood);
+  EXPECT_EQ(runnumber, 3.0f);
+}
+
 TEST(StagShot, ShotAlreadyUpAtCreationMeansItNeverWalksItsRoute) {
   CreatureScene s("creatures_stag.json", [] { FPSInputController::firestatus = true; });
   rt::Vector3 start = s.Position("Stag1");
