@@ -76,15 +76,20 @@ struct Rotor {
   }
 };
 
-float Envelope(const SoundLayer& l, float t) {
-  if (t < l.attack) return t / l.attack;
-  t -= l.attack;
-  if (t < l.hold) return 1;
-  t -= l.hold;
-  if (t >= l.decay) return 0;
-  float u = 1 - t / l.decay;
-  return u * u;  // reaches exactly 0: a burst ends without a click
-}
+// Attack, hold, decay; the reciprocals are worked out once per layer, not per sample.
+struct Envelope {
+  float attack, holdEnd, decayEnd, invAttack, invDecay;
+  explicit Envelope(const SoundLayer& l)
+      : attack(l.attack), holdEnd(l.attack + l.hold), decayEnd(l.attack + l.hold + l.decay),
+        invAttack(l.attack > 0 ? 1 / l.attack : 0), invDecay(l.decay > 0 ? 1 / l.decay : 0) {}
+  float operator()(float t) const {
+    if (t < attack) return t * invAttack;
+    if (t < holdEnd) return 1;
+    if (t >= decayEnd) return 0;
+    float u = (decayEnd - t) * invDecay;
+    return u * u;  // reaches exactly 0: a burst ends without a click
+  }
+};
 
 // Adds one layer into `out` (`n` samples may run past the clip for a loop's blend).
 void RenderLayer(const SoundLayer& l, std::uint32_t seed, std::vector<float>& out) {
@@ -123,25 +128,32 @@ void RenderLayer(const SoundLayer& l, std::uint32_t seed, std::vector<float>& ou
     // Sweeps are exponential: a constant ratio per sample.
     const float steps = std::max(1.0f, burst * kRate);
     const float fStep = std::pow(f1 / f0, 1 / steps);
-    float f = f0;
+    float inc = f0 / kRate;  // cycles per sample
     Rotor vib(l.vibrato), trem(l.tremolo);
-    for (int i = 0; i < count; ++i) {
-      const float t = static_cast<float>(i) / kRate;
-      const float u = burst > 0 ? t / burst : 0;
-      if (i % kCoefStep == 0) {
-        if (lp0 > 0) lp.LowPass(lp0 * std::pow(lp1 / lp0, u), 0.707f);
-        float shift = std::pow(l.formantShift, u);
+    const Envelope envelope(l);
+    const float vibDepth = std::exp2(l.vibratoDepth / 12.0f) - 1;
+    const float invBurst = burst > 0 ? 1 / burst : 0;
+    for (int i = 0, coef = 0; i < count; ++i, --coef) {
+      const float t = static_cast<float>(i) * (1 / kRate);
+      if (coef <= 0) {
+        coef = kCoefStep;
+        const float u = t * invBurst;
+        // Filters that do not sweep are set once; sweeping ones follow the burst.
+        if (lp0 > 0 && (i == 0 || lp1 != lp0)) lp.LowPass(lp0 * std::pow(lp1 / lp0, u), 0.707f);
+        if (i == 0 || l.formantShift != 1) {
+          float shift = std::pow(l.formantShift, u);
+          for (std::size_t k = 0; k < l.formants.size(); ++k) formant[k].BandPass(l.formants[k] * shift, l.resonance);
+        }
         vib.Renormalise();
         trem.Renormalise();
-        for (std::size_t k = 0; k < l.formants.size(); ++k) formant[k].BandPass(l.formants[k] * shift, l.resonance);
       }
       float x;
       if (tonal) {
-        float fNow = f;
-        f *= fStep;
-        if (l.vibrato > 0) fNow *= 1 + (std::exp2(l.vibratoDepth / 12.0f) - 1) * vib.Next();
-        phase += fNow / kRate;
-        phase -= std::floor(phase);
+        float step = inc;
+        inc *= fStep;
+        if (l.vibrato > 0) step *= 1 + vibDepth * vib.Next();
+        phase += step;
+        if (phase >= 1) phase -= 1;  // a step is under one cycle: frequencies stay below the rate
         switch (shape) {
           case 0: {
             float p = phase * kTable;
@@ -165,7 +177,7 @@ void RenderLayer(const SoundLayer& l, std::uint32_t seed, std::vector<float>& ou
         x = sum;
       }
       if (l.drive > 0) x = std::tanh(l.drive * x) / drive;
-      float env = Envelope(l, t) * level;
+      float env = envelope(t) * level;
       if (l.tremolo > 0) env *= 1 - l.tremoloDepth * 0.5f * (1 - trem.Next());
       out[static_cast<std::size_t>(first + i)] += x * env;
     }
