@@ -35,7 +35,7 @@ bool ReadLayerKeys(const Node& j, SoundLayer& l, bool withGain) {
   if (auto v = find("lowpassEnd")) l.lowpassEnd = v->Float(0, 20000);
   if (auto v = find("highpass")) l.highpass = v->Float(0, 20000);
   if (auto v = find("formants")) {
-    std::size_t n = v->Array("an array of up to 4 formant frequencies", kMaxFormants);
+    std::size_t n = v->Array("formant frequencies in Hz", kMaxFormants);
     for (std::size_t i = 0; i < n; ++i) l.formants.push_back((*v)[i].Float(20, 20000));
   }
   if (auto v = find("formantShift")) l.formantShift = v->Float(0.1f, 10);
@@ -49,7 +49,7 @@ bool ReadLayerKeys(const Node& j, SoundLayer& l, bool withGain) {
   if (auto v = find("repeat")) l.repeat = v->Int(1, 1000);
   if (auto v = find("interval")) l.interval = v->Float(0, 60);
   if (auto v = find("notes")) {
-    std::size_t n = v->Array("an array of up to 256 notes (semitones)", kMaxNotes);
+    std::size_t n = v->Array("notes in semitones", kMaxNotes);
     for (std::size_t i = 0; i < n; ++i) l.notes.push_back((*v)[i].Int(-48, 48));
   }
   return any;
@@ -70,7 +70,7 @@ SoundRecipe ReadRecipe(const Node& j) {
   auto layers = j.Find("layers");
   if (flat || !layers) r.layers.push_back(first);
   if (layers) {
-    std::size_t n = layers->Array("an array of up to 16 layers", kMaxLayers);
+    std::size_t n = layers->Array("an array of layers", kMaxLayers);
     for (std::size_t i = 0; i < n; ++i) {
       Node l = (*layers)[i];
       l.Object("a layer object", "layer", {DINO_LAYER_KEYS});
