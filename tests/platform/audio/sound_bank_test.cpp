@@ -74,8 +74,11 @@ TEST_F(SoundBankTest, EveryClipIsWrittenAudibleUnclippedAndOfItsLength) {
     EXPECT_GT(Rms(wav.samples), 0.005f) << "more than a stray click";
   }
   // Nothing in the bank escapes the table.
-  for (rt::Asset* a : engine.Assets())
-    if (dynamic_cast<rt::SoundClip*>(a)) EXPECT_TRUE(listed.count(a->name())) << a->name() << " is not in the table";
+  for (rt::Asset* a : engine.Assets()) {
+    if (dynamic_cast<rt::SoundClip*>(a)) {
+      EXPECT_TRUE(listed.count(a->name())) << a->name() << " is not in the table";
+    }
+  }
   std::filesystem::remove_all(dir);
 }
 
@@ -125,11 +128,12 @@ TEST(SoundSynth, LayersAndRecipesShapeTheSound) {
       {"name": "quiet", "length": 0.5, "recipe": {"wave": "saw", "frequency": 100, "gain": 0.25}}]})",
                                  "t.json", clips, &error))
       << error;
-  const std::vector<float>& late = rt::SynthesiseClip(*clips[0])->data;
+  auto lateClip = rt::SynthesiseClip(*clips[0]), tuneClip = rt::SynthesiseClip(*clips[1]);
+  const std::vector<float>& late = lateClip->data;
   for (std::size_t i = 0; i < 22000; ++i) ASSERT_EQ(late[i], 0.0f) << "nothing before the layer's delay, at " << i;
   EXPECT_GT(Rms({late.begin() + 22050, late.begin() + 26000}), 0.1f);
   // The second note is an octave up: twice the sign changes of the first in the same time.
-  const std::vector<float>& tune = rt::SynthesiseClip(*clips[1])->data;
+  const std::vector<float>& tune = tuneClip->data;
   auto crossings = [&](std::size_t from) {
     int n = 0;
     for (std::size_t i = from + 1; i < from + 8820; ++i) n += (tune[i - 1] < 0) != (tune[i] < 0);
