@@ -141,7 +141,8 @@ TEST(SoundSynth, LayersAndRecipesShapeTheSound) {
   };
   EXPECT_NEAR(crossings(22050 + 441), 2 * crossings(441), 2);
   float peak = 0;
-  for (float v : rt::SynthesiseClip(*clips[2])->data) peak = std::max(peak, std::abs(v));
+  auto quiet = rt::SynthesiseClip(*clips[2]);
+  for (float v : quiet->data) peak = std::max(peak, std::abs(v));
   EXPECT_NEAR(peak, 0.25f * rt::kHeadroom, 1e-4f) << "the recipe's gain is the clip's peak";
 }
 
