@@ -16,6 +16,10 @@ struct Locked {
   ~Locked() { SDL_UnlockAudio(); }
 };
 
+// SDL_mixer has one device per process: a second opening would quietly share it and take its
+// hook from the first mixer.
+bool g_open = false;
+
 MixerVoice ToMixer(const Voice& v) {
   MixerVoice m;
   m.samples = SamplesOf(*v.clip);
@@ -35,6 +39,10 @@ std::unique_ptr<MixerBackend> MixerBackend::Open(const MixerOptions& options, st
     if (error) *error = what + ": " + SDL_GetError();
     return std::unique_ptr<MixerBackend>();
   };
+  if (g_open) {
+    if (error) *error = "the sound device is already open";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio");
   // Our own format, whatever the device's: SDL converts, and the mixer only resamples.
   if (Mix_OpenAudioDevice(options.rate, AUDIO_S16SYS, 2, options.bufferFrames, nullptr,
@@ -55,6 +63,7 @@ std::unique_ptr<MixerBackend> MixerBackend::Open(const MixerOptions& options, st
   std::unique_ptr<MixerBackend> b(new MixerBackend());
   b->mixer_ = std::make_unique<Mixer>(rate);
   Mix_HookMusic(&MixerBackend::Callback, b.get());
+  g_open = true;
   return b;
 }
 
@@ -62,6 +71,7 @@ MixerBackend::~MixerBackend() {
   Mix_HookMusic(nullptr, nullptr);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_open = false;
 }
 
 void MixerBackend::Callback(void* self, std::uint8_t* stream, int bytes) {

@@ -18,7 +18,7 @@ struct MixerOptions {
 class MixerBackend : public AudioBackend {
  public:
   // Opens the default audio device (SDL's driver choice, SDL_AUDIODRIVER); null with the
-  // reason in `error` when there is none.
+  // reason in `error` when there is none, or when one is open already (one per process).
   static std::unique_ptr<MixerBackend> Open(const MixerOptions& options, std::string* error);
   ~MixerBackend() override;
 

@@ -68,6 +68,9 @@ TEST_F(DeviceTest, OneShotsAreHeardFarOnesQuieterAndThePauseIsSilent) {
   std::string error;
   ASSERT_TRUE(audio->OpenDevice(&error)) << error;
   ASSERT_TRUE(audio->backend().live());
+  EXPECT_TRUE(audio->OpenDevice()) << "already open: nothing to do";
+  EXPECT_EQ(rt::MixerBackend::Open({}, &error), nullptr) << "one device per process";
+  EXPECT_EQ(error, "the sound device is already open");
   const int rate = mixer().outputRate();
   const std::uint64_t clip = static_cast<std::uint64_t>(tick->length * static_cast<float>(rate)) + 2048;
 
