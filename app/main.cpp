@@ -1,14 +1,17 @@
 // dinoscope: the game. Starts windowed where a display exists (once the windowed game is
 // built), otherwise runs the headless demo; also lists components and validates scene files.
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/app/game_host.h"
+#include "platform/audio/audio_service.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/scene/scene_file.h"
@@ -17,8 +20,9 @@ namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--frames N]\n"
+               "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--frames N] [--sound]\n"
                "       dinoscope --list-components\n"
+               "       dinoscope --sound-bank DIR   (every sound of the bank as DIR/<name>.wav)\n"
                "       dinoscope --validate FILE...\n");
 }
 
@@ -54,6 +58,27 @@ int Validate(const std::vector<std::string>& files) {
   return bad ? 1 : 0;
 }
 
+// Writes the synthesised bank as WAV files, for people to listen to and tools to check.
+int SoundBank(const std::string& dir, const std::filesystem::path& assets) {
+  std::filesystem::path tmp;
+  std::string why;
+  if (!rt::TemporaryFolder(&tmp, &why)) {
+    std::fprintf(stderr, "dinoscope: %s\n", why.c_str());
+    return 2;
+  }
+  rt::GameHost host({tmp / ("dinoscope-sounds-" + std::to_string(::getpid())), assets});
+  auto* audio = host.engine().GetService<rt::AudioService>();
+  double ms = audio ? audio->SynthesiseBank() : 0;
+  bool ok = audio && audio->ExportBank(dir, &why);
+  if (ok) std::printf("dinoscope: sound bank synthesised in %.1f ms and written to %s\n", ms, dir.c_str());
+  else std::fprintf(stderr, "dinoscope: %s\n", audio ? why.c_str() : "no audio service");
+  std::filesystem::path data = host.options().dataDir;
+  host.Quit();
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +87,7 @@ int main(int argc, char** argv) {
   long frames = 600;
   std::vector<std::string> validate;
   bool validating = false;
+  bool sound = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -76,6 +102,8 @@ int main(int argc, char** argv) {
       std::printf("%s\n", rt::ListComponentsJson().c_str());
       return 0;
     } else if (a == "--validate") validating = true;
+    else if (a == "--sound-bank") return SoundBank(value(), options.assetsDir);
+    else if (a == "--sound") sound = true;
     else if (a == "--data-dir") options.dataDir = value();
     else if (a == "--assets") options.assetsDir = value();
     else if (a == "--scene") scene = value();
@@ -105,7 +133,12 @@ int main(int argc, char** argv) {
   rt::GameHost host(options);
   if (!host.engine().LoadSceneNow(scene)) return 1;
   auto* device = host.engine().GetService<rt::DeviceService>();
+  // With sound the demo runs in real time, so that what it plays is heard as it happens.
+  auto* audio = host.engine().GetService<rt::AudioService>();
+  sound = sound && audio && audio->OpenDevice();
+  auto next = std::chrono::steady_clock::now();
   for (long f = 0; f < frames; ++f) {
+    if (sound) std::this_thread::sleep_until(next += std::chrono::microseconds(16667));
     host.engine().Frame(1.0f / 60.0f);
     if (device && device->quitRequested()) break;  // the game asked to quit
   }

@@ -85,6 +85,12 @@ inline constexpr std::string_view kLevelCanvas = "LevelCanvas";
 inline constexpr std::string_view kFx = "FX";
 // int: background music: 1 keep playing, 2 stop, anything else leaves it alone. Never written.
 inline constexpr std::string_view kMusic = "Music";
+// int 0 … 100: the volumes of the sound effects and of the music, in percent, for the
+// settings screen to write; missing reads 100 (full). Values outside are taken as the
+// nearest end. Neither switches anything on or off: "FX" and "Music" keep doing that.
+inline constexpr std::string_view kEffectsVolume = "EffectsVolume";
+inline constexpr std::string_view kMusicVolume = "MusicVolume";
+inline constexpr int kFullVolume = 100;
 
 // --- Reward clocks -----------------------------------------------------------------------
 // int: 1 a free spin is ready, 0 it was used and the 12-hour wait runs.

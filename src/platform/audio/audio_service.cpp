@@ -2,11 +2,18 @@
 #include "platform/audio/audio_service.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/mixer_backend.h"
+#include "platform/audio/sound_synth.h"
+#include "platform/audio/wav_file.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
 
 namespace rt {
 
@@ -18,7 +25,60 @@ AudioService::AudioService(Engine& engine) : engine_(engine), backend_(std::make
 }
 DINO_SERVICE(AudioService, 50)
 
-AudioService::~AudioService() = default;
+AudioService::~AudioService() { CloseDevice(); }
+
+AudioSettings& AudioSettings::Get() {
+  static AudioSettings settings;
+  return settings;
+}
+
+double AudioService::SynthesiseBank() {
+  auto t0 = std::chrono::steady_clock::now();
+  for (Asset* a : engine_.Assets())
+    if (auto* clip = dynamic_cast<SoundClip*>(a)) SamplesOf(*clip);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool AudioService::OpenDevice(std::string* error) {
+  if (backend_->live()) return true;
+  int clips = 0;
+  for (Asset* a : engine_.Assets()) clips += dynamic_cast<SoundClip*>(a) != nullptr;
+  double ms = SynthesiseBank();
+  char line[96];
+  std::snprintf(line, sizeof line, "sound bank: %d clips synthesised in %.1f ms", clips, ms);
+  Log::Info(line);
+  std::string why;
+  auto mixer = MixerBackend::Open(MixerOptions{}, &why);
+  if (!mixer) {
+    Log::Warning("no sound: " + why);
+    if (error) *error = why;
+    return false;
+  }
+  Log::Info("sound: mixing at " + std::to_string(mixer->outputRate()) + " Hz");
+  mixer->SetPaused(paused_);
+  SetBackend(std::move(mixer));
+  return true;
+}
+
+void AudioService::CloseDevice() {
+  if (backend_->live()) SetBackend(nullptr);
+}
+
+bool AudioService::ExportBank(const std::string& dir, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    if (error) *error = dir + ": cannot make the folder: " + ec.message();
+    return false;
+  }
+  for (Asset* a : engine_.Assets()) {
+    auto* clip = dynamic_cast<SoundClip*>(a);
+    if (!clip) continue;
+    std::string path = (std::filesystem::path(dir) / (clip->name() + ".wav")).string();
+    if (!WriteWavFile(path, SamplesOf(*clip)->data, ClipSamples::kBankRate, error)) return false;
+  }
+  return true;
+}
 
 bool AudioService::LoadBank(const std::string& path) {
   std::vector<std::unique_ptr<SoundClip>> clips;
@@ -43,6 +103,7 @@ void AudioService::SetPaused(bool paused) {
     voices_.clear();
   }
   paused_ = paused;
+  backend_->SetPaused(paused);
 }
 
 int AudioService::HeardCount(std::string_view clip) const {
@@ -60,8 +121,13 @@ bool AudioService::StartVoice(const AudioSource& source, const SoundClip& clip, 
   v.oneShot = oneShot;
   v.loop = loop;
   v.volume = volume;
+  v.pitch = std::clamp(source.pitch, 0.1f, 4.0f);  // never 0: a sound must end
+  v.priority = std::clamp(source.priority, 0, 256);
+  v.music = source.music;
+  v.spatial = source.spatial;
   v.start = engine_.unscaledTime();
-  v.end = loop ? std::numeric_limits<double>::infinity() : v.start + clip.length;
+  v.end = loop ? std::numeric_limits<double>::infinity() : v.start + clip.length / v.pitch;
+  if (backend_->live()) Place(v);
   voices_.push_back(v);
   backend_->Start(v);
   heard_.push_back(HeardSound{clip.name(), v.source, source.gameObject().path(), engine_.time(), v.start, oneShot});
@@ -90,6 +156,33 @@ void AudioService::Prune() {
     if (over) backend_->Stop(v.id);
     return over;
   });
+}
+
+void AudioService::Place(Voice& v) const {
+  if (!v.spatial || !v.owner) return;
+  Vector3 at{0, 0, 0}, right = Vector3::right();
+  if (listener_) {
+    at = listener_->position();
+    right = listener_->right();
+  }
+  AudioSpatial s = Spatialise(at, right, v.owner->transform().position(), v.owner->minDistance, v.owner->maxDistance);
+  v.level = s.volume;
+  v.pan = s.pan;
+}
+
+void AudioService::OnRender() {
+  // After the late callbacks: the camera has moved for this frame.
+  if (!backend_->live()) return;
+  const AudioSettings& keys = AudioSettings::Get();
+  auto share = [](const std::string& key) {
+    return key.empty() ? 1.0f : static_cast<float>(std::clamp(Prefs::GetInt(key, 100), 0, 100)) / 100.0f;
+  };
+  backend_->SetVolumes(share(keys.effectsVolumeKey), share(keys.musicVolumeKey));
+  for (Voice& v : voices_) {
+    if (!v.spatial) continue;
+    Place(v);
+    backend_->Update(v);
+  }
 }
 
 void AudioService::OnFrameEnd() { Prune(); }

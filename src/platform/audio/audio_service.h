@@ -23,16 +23,27 @@ struct Voice {
   bool oneShot = false;
   bool loop = false;
   float volume = 1;
+  float pitch = 1;
+  int priority = 128;  // 0 the most important .. 256 the least (which voice a full mixer drops)
+  bool music = false;  // on the music channel (the music volume) rather than the effects
+  bool spatial = false;
+  float level = 1;     // distance attenuation, from the listener (1 for a non-spatial voice)
+  float pan = 0;       // -1 left .. 1 right
   double start = 0;  // unscaled seconds: sound runs in real time, whatever the time scale
-  double end = 0;    // start + length; infinite for a loop
+  double end = 0;    // start + length / pitch; infinite for a loop
 };
 
 // What renders voices. The headless game uses the null backend; the windowed game mixes them.
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
+  // A device is open and sounds are heard (so placement and volumes are worth working out).
+  virtual bool live() const { return false; }
   virtual void Start(const Voice& voice) = 0;
   virtual void Stop(std::uint64_t voiceId) = 0;
+  virtual void Update(const Voice& /*voice*/) {}  // its level or pan changed
+  virtual void SetPaused(bool /*paused*/) {}
+  virtual void SetVolumes(float /*effects*/, float /*music*/) {}
 };
 
 class NullAudioBackend : public AudioBackend {
@@ -59,6 +70,22 @@ class AudioService : public Service {
   // Loads a sound bank file's clips as SoundClip assets; false (logged) when it is refused.
   bool LoadBank(const std::string& path);
   void SetBackend(std::unique_ptr<AudioBackend> backend);
+  AudioBackend& backend() { return *backend_; }
+
+  // ---- The sound device (the windowed game, the demo with --sound) ----
+  // Synthesises the bank and opens the default audio device through the mixer; false (logged,
+  // with the reason in `error`) when there is none: the game then runs silent as headless.
+  bool OpenDevice(std::string* error = nullptr);
+  void CloseDevice();
+  // Synthesises every clip of the bank not synthesised yet; returns the milliseconds it took.
+  double SynthesiseBank();
+  // Writes every clip of the bank as DIR/<name>.wav (16-bit mono at the bank's rate).
+  bool ExportBank(const std::string& dir, std::string* error);
+
+  // ---- The listener (the rig's camera): where spatial sources are heard from ----
+  // Null: at the origin, facing +z. The camera clears it when it goes.
+  void SetListener(const Transform* listener) { listener_ = listener; }
+  const Transform* listener() const { return listener_; }
 
   // ---- The global pause ----
   // On: every sounding voice stops and new plays and one-shots stay silent (unheard) until it
@@ -78,16 +105,27 @@ class AudioService : public Service {
   bool IsSounding(const AudioSource& source) const;
   const std::vector<Voice>& voices() const { return voices_; }
 
+  void OnRender() override;
   void OnFrameEnd() override;
 
  private:
   void Prune();
+  void Place(Voice& v) const;
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Voice> voices_;
   std::vector<HeardSound> heard_;
+  const Transform* listener_ = nullptr;
   std::uint64_t nextVoice_ = 1;
   bool paused_ = false;
+};
+
+// The preference keys of the player's volume settings (ints 0..100, missing reads 100), named
+// by the game at start; the service reads them each frame while a device is open.
+struct AudioSettings {
+  std::string effectsVolumeKey;
+  std::string musicVolumeKey;
+  static AudioSettings& Get();
 };
 
 // Game code's view of the pause, on the current engine (as the engines' audio listener).

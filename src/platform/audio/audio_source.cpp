@@ -12,6 +12,12 @@ void AudioSource::Reflect(ClassBuilder<AudioSource>& c) {
   c.Field("loop", &AudioSource::loop);
   c.Field("playOnAwake", &AudioSource::playOnAwake);
   c.Field("volume", &AudioSource::volume);
+  c.Field("pitch", &AudioSource::pitch);
+  c.Field("priority", &AudioSource::priority);
+  c.Field("music", &AudioSource::music);
+  c.Field("spatial", &AudioSource::spatial);
+  c.Field("minDistance", &AudioSource::minDistance);
+  c.Field("maxDistance", &AudioSource::maxDistance);
   c.Handler("Play", &AudioSource::Play);
   c.Handler("Stop", &AudioSource::Stop);
 }
@@ -80,6 +86,7 @@ void AudioSource::PlayClipAtPoint(SoundClip* sound, Vector3 position, float volu
   src->playOnAwake = false;
   src->clip = sound;
   src->volume = volume;
+  src->spatial = true;
   src->Play();
   // Scaled time, so a sound object lingers while the game is frozen; it is silent by then.
   engine.Destroy(o, sound->length);

@@ -15,6 +15,12 @@ class AudioSource : public Behaviour {
   bool loop = false;          // scene: Play repeats until stopped
   bool playOnAwake = true;    // scene: plays `clip` each time the source is enabled
   float volume = 1;           // scene: 0..1
+  float pitch = 1;            // scene: playback speed, 0.1..4 (2 is an octave up, half as long)
+  int priority = 128;         // scene: 0 the most important .. 256; a full mixer drops the least
+  bool music = false;         // scene: plays on the music channel (the music volume)
+  bool spatial = false;       // scene: heard from its place (distance and pan), not everywhere
+  float minDistance = 10;     // scene: metres of full volume around a spatial source
+  float maxDistance = 1000;   // scene: metres beyond which it is silent
 
   static void Reflect(ClassBuilder<AudioSource>& c);
 
@@ -27,8 +33,8 @@ class AudioSource : public Behaviour {
   // The clip or a one-shot of this source is sounding.
   bool isPlaying() const;
 
-  // Plays `sound` once at `position` on a short-lived object of its own, destroyed when the
-  // sound ends.
+  // Plays `sound` once at `position` (a spatial source) on a short-lived object of its own,
+  // destroyed when the sound ends.
   static void PlayClipAtPoint(SoundClip* sound, Vector3 position, float volume = 1);
 
   void OnEnable() override;

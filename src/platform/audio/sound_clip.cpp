@@ -9,22 +9,85 @@ namespace {
 using checked::Node;
 
 constexpr std::size_t kMaxClips = 1024;
+constexpr std::size_t kMaxLayers = 16;
+constexpr std::size_t kMaxFormants = 4;
+constexpr std::size_t kMaxNotes = 256;
 
+// Reads the layer keys that `j` holds into `l`; returns whether it held any.
+bool ReadLayerKeys(const Node& j, SoundLayer& l, bool withGain) {
+  bool any = false;
+  auto find = [&](const char* key) {
+    auto v = j.Find(key);
+    any = any || v.has_value();
+    return v;
+  };
+  if (auto v = find("wave")) l.wave = v->OneOf({"sine", "square", "saw", "triangle", "noise"});
+  if (auto v = find("frequency")) l.frequency = v->Float(1, 20000);
+  if (auto v = find("frequencyEnd")) l.frequencyEnd = v->Float(0, 20000);
+  if (auto v = find("harmonics")) l.harmonics = v->Int(1, 16);
+  if (auto v = find("attack")) l.attack = v->Float(0, 10);
+  if (auto v = find("hold")) l.hold = v->Float(0, 60);
+  if (auto v = find("decay")) l.decay = v->Float(0, 60);
+  if (withGain)
+    if (auto v = find("gain")) l.gain = v->Float(0, 1);
+  if (auto v = find("delay")) l.delay = v->Float(0, 3600);
+  if (auto v = find("lowpass")) l.lowpass = v->Float(0, 20000);
+  if (auto v = find("lowpassEnd")) l.lowpassEnd = v->Float(0, 20000);
+  if (auto v = find("highpass")) l.highpass = v->Float(0, 20000);
+  if (auto v = find("formants")) {
+    std::size_t n = v->Array("formant frequencies in Hz", kMaxFormants);
+    for (std::size_t i = 0; i < n; ++i) l.formants.push_back((*v)[i].Float(20, 20000));
+  }
+  if (auto v = find("formantShift")) l.formantShift = v->Float(0.1f, 10);
+  if (auto v = find("resonance")) l.resonance = v->Float(0.5f, 50);
+  if (auto v = find("vibrato")) l.vibrato = v->Float(0, 100);
+  if (auto v = find("vibratoDepth")) l.vibratoDepth = v->Float(0, 24);
+  if (auto v = find("tremolo")) l.tremolo = v->Float(0, 1000);
+  if (auto v = find("tremoloDepth")) l.tremoloDepth = v->Float(0, 1);
+  if (auto v = find("drive")) l.drive = v->Float(0, 20);
+  if (auto v = find("jitter")) l.jitter = v->Float(0, 1);
+  if (auto v = find("repeat")) l.repeat = v->Int(1, 1000);
+  if (auto v = find("interval")) l.interval = v->Float(0, 60);
+  if (auto v = find("notes")) {
+    std::size_t n = v->Array("notes in semitones", kMaxNotes);
+    for (std::size_t i = 0; i < n; ++i) l.notes.push_back((*v)[i].Int(-48, 48));
+  }
+  return any;
+}
+
+#define DINO_LAYER_KEYS                                                                                              \
+  "wave", "frequency", "frequencyEnd", "harmonics", "attack", "hold", "decay", "gain", "delay", "lowpass",           \
+      "lowpassEnd", "highpass", "formants", "formantShift", "resonance", "vibrato", "vibratoDepth", "tremolo",       \
+      "tremoloDepth", "drive", "jitter", "repeat", "interval", "notes"
+
+// A recipe's own layer keys make its first layer; "layers" adds more. `gain` at the recipe's
+// level is the clip's peak, in a layer its share.
 SoundRecipe ReadRecipe(const Node& j) {
-  j.Object("a recipe object", "recipe",
-           {"wave", "frequency", "frequencyEnd", "attack", "decay", "gain", "lowpass", "repeat", "interval"});
+  j.Object("a recipe object", "recipe", {DINO_LAYER_KEYS, "layers", "seed", "echo", "echoFeedback", "loop"});
   SoundRecipe r;
-  if (auto v = j.Find("wave")) r.wave = v->OneOf({"sine", "square", "saw", "triangle", "noise"});
-  if (auto v = j.Find("frequency")) r.frequency = v->Float(1, 20000);
-  if (auto v = j.Find("frequencyEnd")) r.frequencyEnd = v->Float(0, 20000);
-  if (auto v = j.Find("attack")) r.attack = v->Float(0, 10);
-  if (auto v = j.Find("decay")) r.decay = v->Float(0, 60);
+  SoundLayer first;
+  bool flat = ReadLayerKeys(j, first, false);
+  auto layers = j.Find("layers");
+  if (flat || !layers) r.layers.push_back(first);
+  if (layers) {
+    std::size_t n = layers->Array("an array of layers", kMaxLayers);
+    for (std::size_t i = 0; i < n; ++i) {
+      Node l = (*layers)[i];
+      l.Object("a layer object", "layer", {DINO_LAYER_KEYS});
+      SoundLayer layer;
+      ReadLayerKeys(l, layer, true);
+      r.layers.push_back(layer);
+    }
+  }
   if (auto v = j.Find("gain")) r.gain = v->Float(0, 1);
-  if (auto v = j.Find("lowpass")) r.lowpass = v->Float(0, 20000);
-  if (auto v = j.Find("repeat")) r.repeat = v->Int(1, 100);
-  if (auto v = j.Find("interval")) r.interval = v->Float(0, 60);
+  if (auto v = j.Find("seed")) r.seed = static_cast<std::uint32_t>(v->Int(0, 2147483647));
+  if (auto v = j.Find("echo")) r.echo = v->Float(0, 2);
+  if (auto v = j.Find("echoFeedback")) r.echoFeedback = v->Float(0, 0.9f);
+  if (auto v = j.Find("loop")) r.loop = v->Bool();
   return r;
 }
+
+#undef DINO_LAYER_KEYS
 
 }  // namespace
 
@@ -45,6 +108,7 @@ bool ParseSoundBank(const std::string& text, const std::string& displayName,
         if (other->name() == clip->name()) name.Fail("a second clip named \"" + clip->name() + "\"");
       clip->length = c.Required("length", "a clip needs a \"length\" in seconds").Float(0.001f, 3600);
       if (auto r = c.Find("recipe")) clip->recipe = ReadRecipe(*r);
+      else clip->recipe.layers.emplace_back();
       clips.push_back(std::move(clip));
     }
   }, error);

@@ -1,6 +1,6 @@
 // The rig's view: where the player looks from, its field of view, and whether the scope
 // overlay covers it. The renderer draws the scene through it (or through the action camera
-// while that one follows something).
+// while that one follows something). Sounds are heard from it while it is enabled.
 #pragma once
 #include "platform/core/runtime.h"
 
@@ -11,6 +11,8 @@ class FPSCamera : public rt::Behaviour {
   bool ScopeOverlay = false;     // the scope's ring and cross-hair cover the view
 
   void Awake() override { FieldOfView = NormalFieldOfView; }
+  void OnEnable() override;
+  void OnDisable() override;
   // The scope is up (narrow view, overlay) or down (the normal view).
   void SetScope(bool up, float zoomFieldOfView);
 

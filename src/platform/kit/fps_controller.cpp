@@ -3,7 +3,17 @@
 
 #include <cmath>
 
+#include "platform/audio/audio_service.h"
 #include "platform/kit/fps_camera.h"
+
+void FPSCamera::OnEnable() {
+  if (auto* audio = gameObject().engine().GetService<rt::AudioService>()) audio->SetListener(&transform());
+}
+
+void FPSCamera::OnDisable() {
+  auto* audio = gameObject().engine().GetService<rt::AudioService>();
+  if (audio && audio->listener() == &transform()) audio->SetListener(nullptr);
+}
 
 void FPSCamera::Reflect(rt::ClassBuilder<FPSCamera>& c) {
   c.Field("NormalFieldOfView", &FPSCamera::NormalFieldOfView);

@@ -75,6 +75,18 @@ TEST_F(AudioTest, SoundsLastTheirClipLength) {
   EXPECT_TRUE(source->isPlaying());
   Frames(2);
   EXPECT_FALSE(source->isPlaying());
+  // Twice the speed, half as long.
+  source->pitch = 2;
+  source->Play();
+  Frames(26);  // 0.433 s
+  EXPECT_TRUE(source->isPlaying());
+  Frames(2);
+  EXPECT_FALSE(source->isPlaying());
+  source->pitch = 0;  // a pitch of 0 would never end: the slowest is a tenth
+  source->Play();
+  EXPECT_DOUBLE_EQ(audio->voices().back().end - audio->voices().back().start, 9.0);
+  source->Stop();
+  source->pitch = 1;
   // Sound runs in real time: a frozen game does not hold a one-shot.
   engine.SetTimeScale(0);
   source->PlayOneShot(click);  // 0.08 s
@@ -159,10 +171,23 @@ TEST(SoundBank, RefusesBadBanksNamingWhere) {
       {R"({"clips": [{"name": "a", "length": 1, "recipe": {"gain": -1e999}}]})",
        "b.json: line 1, column 63: invalid JSON: number overflow parsing '-1e999'"},
       {R"({"clips": [{"name": "a", "length": 1, "recipe": {"repeat": 2.5}}]})",
-       "b.json: /clips/0/recipe/repeat: expected an integer from 1 to 100, got number 2.5"},
+       "b.json: /clips/0/recipe/repeat: expected an integer from 1 to 1000, got number 2.5"},
       {R"({"clips": [{"name": "a", "length": 1, "recipe": {"volume": 1}}]})",
-       "b.json: /clips/0/recipe/volume: unknown recipe key \"volume\" (expected wave, frequency, frequencyEnd, attack, "
-       "decay, gain, lowpass, repeat, interval)"},
+       "b.json: /clips/0/recipe/volume: unknown recipe key \"volume\" (expected wave, frequency, frequencyEnd, "
+       "harmonics, attack, hold, decay, gain, delay, lowpass, lowpassEnd, highpass, formants, formantShift, resonance, "
+       "vibrato, vibratoDepth, tremolo, tremoloDepth, drive, jitter, repeat, interval, notes, layers, seed, echo, "
+       "echoFeedback, loop)"},
+      {R"({"clips": [{"name": "a", "length": 1, "recipe": {"layers": [{}, {"seed": 1}]}}]})",
+       "b.json: /clips/0/recipe/layers/1/seed: unknown layer key \"seed\" (expected wave, frequency, frequencyEnd, "
+       "harmonics, attack, hold, decay, gain, delay, lowpass, lowpassEnd, highpass, formants, formantShift, resonance, "
+       "vibrato, vibratoDepth, tremolo, tremoloDepth, drive, jitter, repeat, interval, notes)"},
+      {R"({"clips": [{"name": "a", "length": 1, "recipe": {"layers": [{"formants": [100, 200, 300, 400, 500]}]}}]})",
+       "b.json: /clips/0/recipe/layers/0/formants: expected at most 4 elements (formant frequencies in Hz), got an "
+       "array of 5 elements"},
+      {R"({"clips": [{"name": "a", "length": 1, "recipe": {"notes": [0, 60]}}]})",
+       "b.json: /clips/0/recipe/notes/1: expected an integer from -48 to 48, got number 60"},
+      {R"({"clips": [{"name": "a", "length": 1, "recipe": {"echoFeedback": 1}}]})",
+       "b.json: /clips/0/recipe/echoFeedback: expected a number from 0 to 0.9, got number 1"},
   };
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<rt::SoundClip>> out;

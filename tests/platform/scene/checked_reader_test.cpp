@@ -24,7 +24,7 @@ TEST(ShippedAssets, EveryConfigAndAssetFileLoads) {
   std::string error;
   std::vector<std::unique_ptr<rt::SoundClip>> clips;
   EXPECT_TRUE(rt::LoadSoundBankFile(kAssets + "/sounds/bank.json", clips, &error)) << error;
-  EXPECT_EQ(clips.size(), 16u);
+  EXPECT_EQ(clips.size(), 29u);
   std::vector<std::unique_ptr<RifleProfile>> rifles;
   EXPECT_TRUE(LoadRifleProfilesFile(kAssets + "/config/rifles.json", rifles, &error)) << error;
   EXPECT_EQ(rifles.size(), 8u);
