@@ -97,6 +97,15 @@ inline constexpr std::string_view kRoze = "roze";
 // 0001-01-01. Missing or not a number counts as 0: the box is ready.
 inline constexpr std::string_view kLastOpenBox = "LastOpenBox";
 
+// --- Desktop controls (our own keys: the phone game never writes them) ----------------------
+// int: the mouse's look speed in percent of the standard speed, 10 … 500 (missing: 100).
+inline constexpr std::string_view kLookSensitivity = "dinoscope.lookSensitivity";
+inline constexpr int kDefaultLookSensitivity = 100;
+inline constexpr int kMinLookSensitivity = 10;
+inline constexpr int kMaxLookSensitivity = 500;
+// int: 1 puts the fire and zoom buttons on the left of the screen; anything else on the right.
+inline constexpr std::string_view kLeftHanded = "dinoscope.leftHanded";
+
 // --- Other -----------------------------------------------------------------------------
 // int: set to 1 each time the fire control is pressed. Nothing reads it.
 inline constexpr std::string_view kShoot = "Shoot";

@@ -32,7 +32,9 @@ enum class Key : unsigned char {
   Space, Return, Escape, Tab, Backspace, UpArrow, DownArrow, LeftArrow, RightArrow,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  Mouse1, Mouse2,  // the right and middle mouse buttons (the left one is the pointer)
+  // Mouse buttons as keys: the left one (while the window holds the mouse; else it is the
+  // pointer), the right one and the middle one.
+  Mouse0, Mouse1, Mouse2,
   Count
 };
 // "LeftShift", "Space", "W", "Alpha1".

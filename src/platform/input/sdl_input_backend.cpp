@@ -115,7 +115,11 @@ void SdlInputBackend::Poll(InputService& input) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (e.button.button == SDL_BUTTON_LEFT) {
+        if (e.button.button == SDL_BUTTON_LEFT && input.cursorLocked()) {
+          // A held mouse has no place on the screen: its button is a key, not a press.
+          if (down) input.KeyDown(Key::Mouse0);
+          else input.KeyUp(Key::Mouse0);
+        } else if (e.button.button == SDL_BUTTON_LEFT) {
           const Vector2 at = MousePosition(e.button.x, e.button.y);
           if (down) input.PointerDown(at);
           else input.PointerUp(at);

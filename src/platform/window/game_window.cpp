@@ -96,6 +96,8 @@ GameWindow::~GameWindow() {
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last SDL user shuts SDL down whole, so that its helpers (the session bus) let go too.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void GameWindow::UpdateSizes() {
