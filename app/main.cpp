@@ -1,10 +1,12 @@
-// dinoscope: the game. Starts windowed where a display exists (once the windowed game is
-// built), otherwise runs the headless demo; also lists components and validates scene files.
+// dinoscope: the game. Opens its window where a display exists, otherwise runs the headless
+// demo; also takes screenshots, measures frame times, lists components and validates scenes.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 #include <string>
 #include <thread>
@@ -15,12 +17,14 @@
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/scene/scene_file.h"
+#include "platform/window/game_window.h"
 
 namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--frames N] [--sound]\n"
+               "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--frames N] [--sound | --no-sound]\n"
+                "                 [--size WxH] [--no-vsync] [--fullscreen] [--fps] [--screenshot FILE] [--headless]\n"
                "       dinoscope --list-components\n"
                "       dinoscope --sound-bank DIR   (every sound of the bank as DIR/<name>.wav)\n"
                "       dinoscope --validate FILE...\n");
@@ -79,15 +83,100 @@ int SoundBank(const std::string& dir, const std::filesystem::path& assets) {
   return ok ? 0 : 1;
 }
 
+// Reads "1280x720"; false for anything else or a side below 1.
+bool ParseSize(const std::string& v, int* w, int* h) {
+  const auto x = v.find('x');
+  if (x == std::string::npos) return false;
+  const char* end = v.data() + v.size();
+  auto a = std::from_chars(v.data(), v.data() + x, *w);
+  auto b = std::from_chars(v.data() + x + 1, end, *h);
+  return a.ec == std::errc() && a.ptr == v.data() + x && b.ec == std::errc() && b.ptr == end && *w > 0 && *h > 0;
+}
+
+// The median and the 99th percentile of the frame times, in milliseconds.
+void PrintFrameTimes(std::vector<double> ms) {
+  if (ms.empty()) {
+    std::printf("frame time: no frames timed\n");
+    return;
+  }
+  std::sort(ms.begin(), ms.end());
+  const double median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+  const std::size_t p99 = std::min(ms.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(ms.size())));
+  std::printf("frame time: median %.2f ms, p99 %.2f ms\n", median, ms[p99]);
+}
+
+struct WindowedRun {
+  std::string scene;
+  long frames = -1;  // -1: until the window closes
+  bool fps = false;
+  std::string screenshot;
+  std::chrono::steady_clock::time_point processStart;
+  bool sound = true;
+};
+
+// The game in its window until it is closed, the game quits, or the frames are done.
+int RunWindowed(rt::GameHost& host, std::unique_ptr<rt::GameWindow> window, const WindowedRun& run) {
+  std::printf("dinoscope: scene \"%s\" in a %dx%d window\n", run.scene.c_str(), window->drawableWidth(),
+              window->drawableHeight());
+  std::fflush(stdout);
+  int status = 0;
+  if (auto* audio = host.engine().GetService<rt::AudioService>(); audio && run.sound) audio->OpenDevice();
+  if (!host.engine().LoadSceneNow(run.scene)) status = 1;
+  std::vector<double> times;
+  double shownSum = 0;
+  int shownCount = 0;
+  for (long f = 0; status == 0 && (run.frames < 0 || f < run.frames); ++f) {
+    const float dt = window->ElapsedSinceLastFrame();
+    if (f > 0 && run.fps) {
+      times.push_back(dt * 1000.0);
+      // The frame time in the title bar, averaged over about half a second.
+      shownSum += dt * 1000.0;
+      if (++shownCount == 30) {
+        char text[64];
+        std::snprintf(text, sizeof text, "frame time %.1f ms", shownSum / shownCount);
+        window->SetTitleSuffix(text);
+        shownSum = 0;
+        shownCount = 0;
+      }
+    }
+    if (!run.screenshot.empty() && f == run.frames - 1) window->RequestScreenshot(run.screenshot);
+    const bool goOn = window->Frame(dt);
+    if (f == 0 && run.fps) {
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - run.processStart).count();
+      std::printf("first frame: %.0f ms after start\n", ms);
+    }
+    if (!goOn) break;
+  }
+  if (window->screenshotDone()) {
+    if (window->screenshotError().empty()) std::printf("dinoscope: screenshot written to %s\n", run.screenshot.c_str());
+    else {
+      std::fprintf(stderr, "dinoscope: screenshot: %s\n", window->screenshotError().c_str());
+      status = 1;
+    }
+  } else if (!run.screenshot.empty() && status == 0) {
+    std::fprintf(stderr, "dinoscope: the window closed before the screenshot's frame\n");
+    status = 1;
+  }
+  if (run.fps) PrintFrameTimes(std::move(times));
+  // Quit first: the renderer lets go of its GL objects while the window's context still lives.
+  host.Quit();
+  window.reset();
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto processStart = std::chrono::steady_clock::now();
   rt::HostOptions options;
+  rt::WindowOptions windowOptions;
   std::string scene = "Demo";
   long frames = 600;
+  bool framesGiven = false, headless = false, fps = false;
+  std::string screenshot;
   std::vector<std::string> validate;
   bool validating = false;
-  bool sound = false;
+  int sound = -1;  // -1: the window opens the sound device, the headless demo does not
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -103,7 +192,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--validate") validating = true;
     else if (a == "--sound-bank") return SoundBank(value(), options.assetsDir);
-    else if (a == "--sound") sound = true;
+    else if (a == "--sound") sound = 1;
+    else if (a == "--no-sound") sound = 0;
     else if (a == "--data-dir") options.dataDir = value();
     else if (a == "--assets") options.assetsDir = value();
     else if (a == "--scene") scene = value();
@@ -114,7 +204,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dinoscope: --frames takes a whole number of at least 0, got \"%s\"\n", v.c_str());
         return 2;
       }
-    }
+      framesGiven = true;
+    } else if (a == "--size") {
+      std::string v = value();
+      if (!ParseSize(v, &windowOptions.width, &windowOptions.height)) {
+        std::fprintf(stderr, "dinoscope: --size takes WIDTHxHEIGHT (like 1280x720), got \"%s\"\n", v.c_str());
+        return 2;
+      }
+    } else if (a == "--screenshot") screenshot = value();
+    else if (a == "--fps") fps = true;
+    else if (a == "--no-vsync") windowOptions.vsync = false;
+    else if (a == "--fullscreen") windowOptions.fullscreen = true;
+    else if (a == "--headless") headless = true;
     else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -125,20 +226,32 @@ int main(int argc, char** argv) {
     }
   }
   if (validating) return Validate(validate);
+  if (!screenshot.empty() && (headless || !framesGiven || frames < 1)) {
+    std::fprintf(stderr, "dinoscope: --screenshot needs a window and --frames N (N at least 1)\n");
+    return 2;
+  }
+
+  rt::GameHost host(options);
+  std::string why = "asked for with --headless";
+  std::unique_ptr<rt::GameWindow> window;
+  if (!headless) window = rt::GameWindow::Open(host, windowOptions, &why);
+  if (window) return RunWindowed(host, std::move(window), {scene, framesGiven ? frames : -1, fps, screenshot, processStart, sound != 0});
+  if (!screenshot.empty()) {
+    std::fprintf(stderr, "dinoscope: --screenshot needs a window: %s\n", why.c_str());
+    return 1;
+  }
 
   // Headless demo: fixed 60 frames per second of game time, as fast as the machine runs.
-  std::printf("dinoscope: headless demo of scene \"%s\" for %ld frames (no windowed game in this build yet)\n",
-              scene.c_str(), frames);
+  std::printf("dinoscope: headless demo of scene \"%s\" for %ld frames (%s)\n", scene.c_str(), frames, why.c_str());
   std::fflush(stdout);
-  rt::GameHost host(options);
   if (!host.engine().LoadSceneNow(scene)) return 1;
   auto* device = host.engine().GetService<rt::DeviceService>();
   // With sound the demo runs in real time, so that what it plays is heard as it happens.
   auto* audio = host.engine().GetService<rt::AudioService>();
-  sound = sound && audio && audio->OpenDevice();
+  const bool heard = sound == 1 && audio && audio->OpenDevice();
   auto next = std::chrono::steady_clock::now();
   for (long f = 0; f < frames; ++f) {
-    if (sound) std::this_thread::sleep_until(next += std::chrono::microseconds(16667));
+    if (heard) std::this_thread::sleep_until(next += std::chrono::microseconds(16667));
     host.engine().Frame(1.0f / 60.0f);
     if (device && device->quitRequested()) break;  // the game asked to quit
   }

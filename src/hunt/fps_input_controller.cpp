@@ -47,7 +47,8 @@ void FPSInputController::Start() {
 
 void FPSInputController::Update() {
   if (GUI_Controller::gameover) return;
-  if (FPSmotor) FPSmotor->mouseDirection = touchMove.OnDragDirection(true);
+  // Added to what the desktop controls gave in the input step; the motor clears it each frame.
+  if (FPSmotor) FPSmotor->mouseDirection = FPSmotor->mouseDirection + touchMove.OnDragDirection(true);
   touchMove.OnTouchDirection(false);
 }
 

@@ -88,8 +88,8 @@ inline constexpr std::string_view kMusic = "Music";
 // int 0 … 100: the volumes of the sound effects and of the music, in percent, for the
 // settings screen to write; missing reads 100 (full). Values outside are taken as the
 // nearest end. Neither switches anything on or off: "FX" and "Music" keep doing that.
-inline constexpr std::string_view kEffectsVolume = "EffectsVolume";
-inline constexpr std::string_view kMusicVolume = "MusicVolume";
+inline constexpr std::string_view kEffectsVolume = "dinoscope.effectsVolume";
+inline constexpr std::string_view kMusicVolume = "dinoscope.musicVolume";
 inline constexpr int kFullVolume = 100;
 
 // --- Reward clocks -----------------------------------------------------------------------
@@ -102,6 +102,15 @@ inline constexpr std::string_view kRoze = "roze";
 // string: when the reward box was last opened, decimal 100-ns ticks of local time since
 // 0001-01-01. Missing or not a number counts as 0: the box is ready.
 inline constexpr std::string_view kLastOpenBox = "LastOpenBox";
+
+// --- Desktop controls (our own keys: the phone game never writes them) ----------------------
+// int: the mouse's look speed in percent of the standard speed, 10 … 500 (missing: 100).
+inline constexpr std::string_view kLookSensitivity = "dinoscope.lookSensitivity";
+inline constexpr int kDefaultLookSensitivity = 100;
+inline constexpr int kMinLookSensitivity = 10;
+inline constexpr int kMaxLookSensitivity = 500;
+// int: 1 puts the fire and zoom buttons on the left of the screen; anything else on the right.
+inline constexpr std::string_view kLeftHanded = "dinoscope.leftHanded";
 
 // --- Other -----------------------------------------------------------------------------
 // int: set to 1 each time the fire control is pressed. Nothing reads it.

@@ -32,6 +32,7 @@ class GameHost {
 
   // As the game quits: unloads every scene (their destroy callbacks run) and flushes the store.
   void Quit();
+  bool quit() const { return quit_; }  // Quit has run: the engine is gone
 
   // The assets folder: $DINOSCOPE_ASSETS, else the one the build was made from.
   static std::filesystem::path DefaultAssetsDir();

@@ -17,6 +17,7 @@ constexpr const char* kKeyNames[] = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
     "U", "V", "W", "X", "Y", "Z",
     "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
+    "Mouse0", "Mouse1", "Mouse2",
 };
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
@@ -319,6 +320,13 @@ Vector2 Input::pointerDelta() {
 float Input::GetAxis(std::string_view name) {
   InputService* s = Service();
   return s ? s->GetAxis(name) : 0.0f;
+}
+void Input::SetCursorLocked(bool locked) {
+  if (InputService* s = Service()) s->SetCursorLocked(locked);
+}
+bool Input::cursorLocked() {
+  InputService* s = Service();
+  return s && s->cursorLocked();
 }
 bool Input::GetKey(Key key) {
   InputService* s = Service();

@@ -32,6 +32,9 @@ enum class Key : unsigned char {
   Space, Return, Escape, Tab, Backspace, UpArrow, DownArrow, LeftArrow, RightArrow,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  // Mouse buttons as keys: the left one (while the window holds the mouse; else it is the
+  // pointer), the right one and the middle one.
+  Mouse0, Mouse1, Mouse2,
   Count
 };
 // "LeftShift", "Space", "W", "Alpha1".
@@ -83,6 +86,11 @@ class InputService : public Service {
   // A finger id that is neither down nor queued to go down (for taps).
   int FreeFingerId() const;
   bool FingerPlannedDown(int fingerId) const { return plannedTouches_.count(fingerId) != 0; }
+
+  // The game asks for the mouse to be held by the window (hidden, moving the view without
+  // leaving it) or let go; the window backend applies it. Off at start.
+  void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+  bool cursorLocked() const { return cursorLocked_; }
 
   void SetBackend(std::unique_ptr<InputBackend> backend) { backend_ = std::move(backend); }
   InputBackend* backend() const { return backend_.get(); }
@@ -150,6 +158,7 @@ class InputService : public Service {
   std::set<int> plannedKeys_;
 
   int width_ = kDefaultWidth, height_ = kDefaultHeight;
+  bool cursorLocked_ = false;
   std::vector<Touch> touches_;
   std::vector<Contact> contacts_;
   Mouse mouse_;
@@ -175,6 +184,9 @@ struct Input {
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);
+  // Holds the mouse in the window while a hunt runs (no effect without a window).
+  static void SetCursorLocked(bool locked);
+  static bool cursorLocked();
   static InputService* Service();  // nullptr when the current engine has no input service
 };
 

@@ -3,6 +3,7 @@
 // while that one follows something). Sounds are heard from it while it is enabled.
 #pragma once
 #include "platform/core/runtime.h"
+#include "platform/look/visual_list.h"
 
 class FPSCamera : public rt::Behaviour {
  public:
@@ -13,8 +14,13 @@ class FPSCamera : public rt::Behaviour {
   void Awake() override { FieldOfView = NormalFieldOfView; }
   void OnEnable() override;
   void OnDisable() override;
+  // The rig camera of `engine`'s scene switched on last (the one the renderer looks through).
+  static FPSCamera* Active(const rt::Engine* engine) { return visuals_.LastOf(engine); }
   // The scope is up (narrow view, overlay) or down (the normal view).
   void SetScope(bool up, float zoomFieldOfView);
 
   static void Reflect(rt::ClassBuilder<FPSCamera>& c);
+
+ private:
+  inline static rt::VisualList<FPSCamera> visuals_;
 };

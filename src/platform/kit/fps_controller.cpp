@@ -7,10 +7,12 @@
 #include "platform/kit/fps_camera.h"
 
 void FPSCamera::OnEnable() {
+  visuals_.Add(this);
   if (auto* audio = gameObject().engine().GetService<rt::AudioService>()) audio->SetListener(&transform());
 }
 
 void FPSCamera::OnDisable() {
+  visuals_.Remove(this);
   auto* audio = gameObject().engine().GetService<rt::AudioService>();
   if (audio && audio->listener() == &transform()) audio->SetListener(nullptr);
 }

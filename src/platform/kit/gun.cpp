@@ -149,6 +149,12 @@ bool Gun::Fire() {
   return true;
 }
 
+bool Gun::Reload() {
+  if (!ready() || AmmoIn >= MagazineAfterReload()) return false;
+  StartReload();
+  return true;
+}
+
 void Gun::StartReload() {
   if (Reloading) return;
   Reloading = true;

@@ -44,6 +44,9 @@ class Gun : public rt::Behaviour {
   bool Fire();
   // Raises or lowers the scope.
   void SetZoom(bool zoom);
+  // Starts a reload when the rifle is ready and its magazine is not full (the player asked
+  // for one); returns whether it started.
+  bool Reload();
   // Rounds after a completed reload: from the rifle chosen in the gun shop ("PlayerGuns").
   int MagazineAfterReload() const;
   // The profile in force (a plain rifle's when none is set).

@@ -1,0 +1,82 @@
+// Mouse and keyboard onto the rig's controls.
+#include "hunt/desktop_controls.h"
+
+#include <algorithm>
+
+#include "hunt/buttons.h"
+#include "hunt/fps_input_controller.h"
+#include "hunt/gui_controller.h"
+#include "platform/app/app_pause.h"
+#include "platform/input/input.h"
+#include "platform/kit/fps_camera.h"
+#include "platform/kit/fps_controller.h"
+#include "platform/kit/gun.h"
+#include "platform/kit/gun_handdle.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/canvas.h"
+#include "progress/keys.h"
+
+DINO_SERVICE(DesktopControls, 22)  // after the widgets (20), which press on-screen buttons first
+
+namespace {
+// Leaving the game (a phone call, the window losing focus) pauses a running hunt as its pause
+// button does.
+const bool pausesHunt = rt::AppPause::Register("hunt", [](rt::Engine& engine) {
+  auto* hunt = engine.FindObjectOfType<GUI_Controller>();
+  if (hunt && !GUI_Controller::gameover) hunt->PasueBtn();
+});
+}  // namespace
+
+float DesktopControls::LookSensitivity() {
+  const int percent = rt::Prefs::GetInt(keys::kLookSensitivity, keys::kDefaultLookSensitivity);
+  return static_cast<float>(std::clamp(percent, keys::kMinLookSensitivity, keys::kMaxLookSensitivity)) / 100.0f;
+}
+
+void DesktopControls::Find() {
+  rig_ = engine_.FindObjectOfType<FPSInputController>(true);
+  hunt_ = engine_.FindObjectOfType<GUI_Controller>(true);
+}
+
+void DesktopControls::OnSceneLoaded(rt::Scene& /*scene*/) {
+  Find();
+  if (rt::Prefs::GetInt(keys::kLeftHanded) != 1) return;
+  // Left-handed: the rig's fire and zoom buttons change sides, mirrored about the middle.
+  for (Buttons* b : engine_.FindObjectsOfType<Buttons>(true)) {
+    if (b->btn_Name != "Fire" && b->btn_Name != "Zoom") continue;
+    auto* r = b->GetComponent<rt::RectTransform>();
+    if (!r) continue;
+    const float minX = r->anchorMin.x;
+    r->anchorMin.x = 1 - r->anchorMax.x;
+    r->anchorMax.x = 1 - minX;
+    r->pivot.x = 1 - r->pivot.x;
+    r->anchoredPosition.x = -r->anchoredPosition.x;
+  }
+}
+
+void DesktopControls::OnFrameStart() {
+  const bool running = rig_ && hunt_ && rig_->isActiveAndEnabled() && hunt_->isActiveAndEnabled() &&
+                       !GUI_Controller::gameover;
+  // Held while the hunt runs; let go on the pause, the briefing and the result panels.
+  if (rt::Input::cursorLocked() != running) rt::Input::SetCursorLocked(running);
+  if (!running) return;
+  if (rt::Input::GetKeyDown(rt::Key::Escape)) {
+    hunt_->PasueBtn();
+    rt::Input::SetCursorLocked(false);
+    return;
+  }
+  if (FPSController* motor = rig_->FPSmotor) {
+    const float k = kLookPerAxisUnit * LookSensitivity();
+    motor->mouseDirection = motor->mouseDirection +
+                            rt::Vector2{rt::Input::GetAxis("Mouse X"), rt::Input::GetAxis("Mouse Y")} * k;
+  }
+  if (rt::Input::GetKeyDown(rt::Key::Mouse0)) rig_->ShootBtn();
+  GunHanddle* guns = rig_->gunHanddle;
+  if (!guns) return;
+  const float wheel = rt::Input::GetAxis("Mouse ScrollWheel");
+  const FPSCamera* camera = FPSCamera::Active(&engine_);
+  const bool scoped = camera && camera->ScopeOverlay;
+  if (rt::Input::GetKeyDown(rt::Key::Mouse1)) guns->Zoom();
+  else if (wheel > 0 && !scoped) guns->Zoom();
+  else if (wheel < 0 && scoped) guns->diszoom();
+  if (rt::Input::GetKeyDown(rt::Key::R) && guns->CurrentGun) guns->CurrentGun->Reload();
+}

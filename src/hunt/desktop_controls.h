@@ -1,0 +1,31 @@
+// The hunt's mouse and keyboard: while a hunt runs the mouse is held by the window and turns
+// the view, the left button fires, the right button or the wheel works the scope, R reloads
+// and Esc presses the pause; the mouse is let go on the pause and result panels. Also lays the
+// rig's fire and zoom buttons out on the left for left-handed players. Reads only the
+// platform's input facade, so scenario scripts drive it as the window does.
+#pragma once
+#include "platform/core/runtime.h"
+
+class FPSInputController;
+class GUI_Controller;
+
+class DesktopControls : public rt::Service {
+ public:
+  // Mouse axis units to the rig's look input (reference pixels).
+  static constexpr float kLookPerAxisUnit = 10.0f;
+
+  explicit DesktopControls(rt::Engine& engine) : engine_(engine) {}
+  // After the input and the widgets (step 2): presses of on-screen buttons come first.
+  void OnFrameStart() override;
+  void OnSceneLoaded(rt::Scene& scene) override;
+  void OnObjectsDestroyed() override { Find(); }
+
+  // The stored look speed as a factor (1 is the standard speed), kept within its range.
+  static float LookSensitivity();
+
+ private:
+  void Find();
+  rt::Engine& engine_;
+  FPSInputController* rig_ = nullptr;
+  GUI_Controller* hunt_ = nullptr;
+};

@@ -1,0 +1,55 @@
+// Leaving and returning to the game: the audio pause and the game's hooks.
+#include "platform/app/app_pause.h"
+
+#include <vector>
+
+#include "platform/audio/audio_service.h"
+
+namespace rt {
+namespace {
+
+struct NamedHook {
+  std::string name;
+  AppPause::Hook hook;
+};
+std::vector<NamedHook>& Hooks() {
+  static std::vector<NamedHook> hooks;
+  return hooks;
+}
+// Whether the player of an engine is away: kept on the engine, so it goes with it.
+struct AwayState : Service {
+  bool away = false;
+};
+AwayState& StateOf(Engine& engine) {
+  if (auto* s = engine.GetService<AwayState>()) return *s;
+  return *engine.AddService<AwayState>();
+}
+
+}  // namespace
+
+bool AppPause::Register(std::string name, Hook hook) {
+  Hooks().push_back({std::move(name), std::move(hook)});
+  return true;
+}
+
+bool AppPause::away(const Engine& engine) {
+  const auto* s = engine.GetService<AwayState>();
+  return s && s->away;
+}
+
+void AppPause::Leave(Engine& engine) {
+  AwayState& state = StateOf(engine);
+  if (state.away) return;
+  state.away = true;
+  if (auto* audio = engine.GetService<AudioService>()) audio->SetPaused(true);
+  for (const auto& h : Hooks()) h.hook(engine);
+}
+
+void AppPause::Return(Engine& engine) {
+  AwayState& state = StateOf(engine);
+  if (!state.away) return;
+  state.away = false;
+  if (auto* audio = engine.GetService<AudioService>()) audio->SetPaused(false);
+}
+
+}  // namespace rt

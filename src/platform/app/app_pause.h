@@ -1,0 +1,28 @@
+// What happens when the player leaves the game (a phone sends it to the background; on the
+// desktop the window loses focus or is minimised) and comes back. The platform does the
+// global audio pause; the game registers its own hooks (the hunt's pause button) at start-up,
+// so that the platform never names game code.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace rt {
+
+class AppPause {
+ public:
+  using Hook = std::function<void(Engine&)>;
+  // From a static initialiser of a game module: `hook` runs each time the player leaves.
+  static bool Register(std::string name, Hook hook);
+
+  // The player left: the global audio pause, then every hook in registration order. A second
+  // call before Return does nothing (a minimise after a focus loss is one leave).
+  static void Leave(Engine& engine);
+  // The player is back: the audio pause ends; whatever a hook paused stays paused until the
+  // player resumes it, as after a phone call.
+  static void Return(Engine& engine);
+  static bool away(const Engine& engine);
+};
+
+}  // namespace rt

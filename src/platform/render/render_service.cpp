@@ -1,0 +1,148 @@
+// The render service: the frame's view read once from the scene, then the passes.
+#include "platform/render/render_service.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/log.h"
+#include "platform/kit/action_camera.h"
+#include "platform/kit/bullet.h"
+#include "platform/kit/fps_camera.h"
+#include "platform/look/camera_view.h"
+#include "platform/look/scene_look.h"
+#include "platform/render/gl.h"
+#include "platform/terrain/terrain.h"
+
+namespace rt::render {
+namespace {
+
+std::vector<RendererRegistry::Entry>& Registry() {
+  static std::vector<RendererRegistry::Entry> entries;
+  return entries;
+}
+
+glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+// A colour under the scene's night tint: multiplied towards the tint by its alpha.
+glm::vec3 Tinted(Color c, Color tint) {
+  const float k = mathf::Clamp01(tint.a);
+  return Rgb(c) * ((1.0f - k) + k * Rgb(tint));
+}
+
+}  // namespace
+
+bool RendererRegistry::Register(int order, std::string name, Factory factory) {
+  auto& entries = Registry();
+  Entry e{order, std::move(name), std::move(factory)};
+  auto at = std::upper_bound(entries.begin(), entries.end(), order,
+                             [](int o, const Entry& x) { return o < x.order; });
+  entries.insert(at, std::move(e));
+  return true;
+}
+
+const std::vector<RendererRegistry::Entry>& RendererRegistry::Entries() { return Registry(); }
+
+RenderService::RenderService(Engine& engine) : engine_(engine) {
+  for (const auto& e : RendererRegistry::Entries()) renderers_.push_back({e.name, e.factory(*this)});
+}
+
+RenderService::~RenderService() { ReleaseGl(); }
+
+void RenderService::ReleaseGl() {
+  released_ = true;
+  renderers_.clear();
+}
+
+std::filesystem::path RenderService::shaderDir() const {
+  return std::filesystem::path(engine_.assetsDir()) / "shaders";
+}
+
+void RenderService::SetDrawableSize(int width, int height) {
+  view_.width = std::max(1, width);
+  view_.height = std::max(1, height);
+}
+
+Renderer* RenderService::Find(const std::string& name) const {
+  for (const auto& s : renderers_)
+    if (s.name == name) return s.renderer.get();
+  return nullptr;
+}
+
+void RenderService::ReportError(const std::string& message) {
+  if (std::find(reported_.begin(), reported_.end(), message) != reported_.end()) return;
+  reported_.push_back(message);
+  Log::Error("renderer: " + message);
+}
+
+// The camera the player sees through: the action camera while it follows something, else the
+// rig's camera, else the scene's plain viewpoint, else a view over the terrain (or the origin).
+void RenderService::ReadView() {
+  FrameView& v = view_;
+  const Engine* e = &engine_;
+  FPSCamera* rig = FPSCamera::Active(e);
+  const Transform* eye = nullptr;
+  v.fieldOfView = 60;
+  v.nearClip = 0.3f;
+  v.farClip = 1500;
+  if (rig) v.fieldOfView = rig->FieldOfView;
+  auto* kit = engine_.GetService<KitService>();
+  AS_ActionCamera* action = kit ? kit->actionCamera() : nullptr;
+  if (action && action->following()) eye = &action->transform();
+  else if (rig) eye = &rig->transform();
+  else if (CameraView* plain = CameraView::Active(e)) {
+    eye = &plain->transform();
+    v.fieldOfView = plain->fieldOfView;
+    v.nearClip = std::max(0.01f, plain->nearClip);
+    v.farClip = std::max(v.nearClip * 2, plain->farClip);
+  }
+  glm::vec3 up{0, 1, 0};
+  if (eye) {
+    v.eye = ToGlm(eye->position());
+    v.forward = ToGlm(eye->forward());
+    up = ToGlm(eye->up());
+  } else if (Terrain* t = Terrain::activeTerrain(); t && &t->gameObject().engine() == e) {
+    // From above one edge of the ground, looking across it.
+    const Vector3 o = t->transform().position();
+    v.eye = {o.x + t->size.x * 0.5f, o.y + t->size.y * 1.2f + 5.0f, o.z - t->size.z * 0.1f};
+    v.forward = glm::normalize(glm::vec3(0, -0.35f, 1));
+  } else {
+    v.eye = {0, 2, -10};
+    v.forward = {0, 0, 1};
+  }
+  v.fieldOfView = std::clamp(v.fieldOfView, 1.0f, 170.0f);
+  // Our world is left-handed (x right, y up, z forward), as the transforms are.
+  v.view = glm::lookAtLH(v.eye, v.eye + v.forward, up);
+  v.projection = glm::perspectiveLH_NO(glm::radians(v.fieldOfView), static_cast<float>(v.width) / v.height,
+                                       v.nearClip, v.farClip);
+  v.viewProjection = v.projection * v.view;
+
+  const SceneLook defaults;
+  const SceneLook& look = SceneLook::Active(e) ? *SceneLook::Active(e) : defaults;
+  v.skyTop = Tinted(look.skyTop, look.nightTint);
+  v.skyHorizon = Tinted(look.skyHorizon, look.nightTint);
+  v.groundColor = Rgb(look.groundColor);
+  v.lightDirection = ToGlm(look.LightDirection());
+  v.lightColor = Tinted(look.lightColor, look.nightTint);
+  v.ambientColor = Tinted(look.ambientColor, look.nightTint);
+  v.fogStart = look.fog ? look.fogStart : 0;
+  v.fogEnd = look.fog ? look.fogEnd : 0;
+  v.time = engine_.unscaledTime();
+}
+
+void RenderService::OnRender() {
+  if (released_) return;
+  ReadView();
+  glViewport(0, 0, view_.width, view_.height);
+  glClearColor(view_.skyHorizon.r, view_.skyHorizon.g, view_.skyHorizon.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (auto& s : renderers_) s.renderer->Prepare(engine_, view_);
+  for (int p = 0; p < kPassCount; ++p)
+    for (auto& s : renderers_) s.renderer->Draw(static_cast<Pass>(p), view_);
+  ++framesDrawn_;
+}
+
+}  // namespace rt::render

@@ -1,0 +1,118 @@
+// The render service of the windowed game: after the late callbacks of each frame it reads
+// what the scene shows (camera, look, the registered visuals of each kind) once, and draws it
+// through the renderers, one per kind of drawable, pass by pass. docs/render.md tells the frame.
+// It owns every GL object; the game never sees one, and the headless game runs without it.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+namespace rt::render {
+
+// The passes of a frame, drawn in this order; each renderer draws in the passes it wants.
+enum class Pass {
+  Sky,          // the background, depth writes off
+  Opaque,       // terrain, scenery, models
+  Transparent,  // water, blended effects, sorted far to near by their renderer
+  Overlay,      // on top of the world: the rifle, the scope, then the screen's widgets
+};
+inline constexpr int kPassCount = 4;
+
+// What a frame shows, read from the scene once, after the late callbacks: every renderer
+// draws from this and the scene objects it registered for, never writing to the game.
+struct FrameView {
+  int width = 1, height = 1;      // the drawable, in pixels
+  glm::vec3 eye{0.0f};            // world position of the camera
+  glm::vec3 forward{0, 0, 1};     // its forward (+z of its object)
+  float fieldOfView = 60;         // degrees, vertical
+  float nearClip = 0.3f, farClip = 1500;
+  glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+  // The scene's look (SceneLook, or its defaults), night tint already applied to the colours.
+  glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, groundColor{0.0f};
+  glm::vec3 lightDirection{0, -1, 0};  // the way the light travels, unit
+  glm::vec3 lightColor{1.0f}, ambientColor{0.3f};
+  float fogStart = 80, fogEnd = 600;   // fogEnd <= fogStart: no fog
+  double time = 0;                     // the unscaled clock (for water and sky motion)
+};
+
+class RenderService;
+
+// One kind of drawable (sky, terrain, water, scenery, models, overlays). Made when the render
+// service starts, with the GL context current; loads its shaders and buffers then.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Once a frame before any pass: read this frame's state of the scene (after the late
+  // callbacks), rebuild buffers whose source changed.
+  virtual void Prepare(Engine& /*engine*/, const FrameView& /*view*/) {}
+  // Draws what this kind shows in `pass` (called for every pass, in order).
+  virtual void Draw(Pass pass, const FrameView& view) = 0;
+};
+
+// The renderer kinds, registered by their files at start-up (DINO_RENDERER); the render
+// service makes one of each, lower `order` first (and so drawn first within a pass).
+class RendererRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Renderer>(RenderService&)>;
+  static bool Register(int order, std::string name, Factory factory);
+  struct Entry {
+    int order;
+    std::string name;
+    Factory factory;
+  };
+  static const std::vector<Entry>& Entries();
+};
+
+class RenderService : public Service {
+ public:
+  // Needs the GL context current; makes every registered renderer. Shaders come from
+  // `engine`'s assets folder (shaders/).
+  explicit RenderService(Engine& engine);
+  ~RenderService() override;
+
+  // The drawable's size in pixels (the window's, times its pixel density).
+  void SetDrawableSize(int width, int height);
+  // Frees every GL object while the context still lives; later frames draw nothing.
+  void ReleaseGl();
+
+  void OnRender() override;
+
+  Engine& engine() { return engine_; }
+  std::filesystem::path shaderDir() const;
+  const FrameView& lastView() const { return view_; }
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+  // A renderer by its registered name, or nullptr.
+  Renderer* Find(const std::string& name) const;
+  // Logs a renderer's failure (a shader that does not compile) once per message.
+  void ReportError(const std::string& message);
+
+ private:
+  void ReadView();
+  Engine& engine_;
+  struct Slot {
+    std::string name;
+    std::unique_ptr<Renderer> renderer;
+  };
+  std::vector<Slot> renderers_;
+  FrameView view_;
+  std::uint64_t framesDrawn_ = 0;
+  std::vector<std::string> reported_;
+  bool released_ = false;
+};
+
+}  // namespace rt::render
+
+// Registers a renderer kind T (constructible from RenderService&), in its own .cpp file:
+// DINO_RENDERER(TerrainRenderer, 200).
+#define DINO_RENDERER(T, order)                                                          \
+  static const bool dino_renderer_##T = ::rt::render::RendererRegistry::Register(         \
+      order, #T, [](::rt::render::RenderService& s) -> std::unique_ptr<::rt::render::Renderer> { \
+        return std::make_unique<T>(s);                                                   \
+      });

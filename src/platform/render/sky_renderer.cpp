@@ -1,0 +1,36 @@
+// The sky pass.
+#include "platform/render/sky_renderer.h"
+
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace rt::render {
+
+SkyRenderer::SkyRenderer(RenderService& service) {
+  std::string error;
+  program_ = ShaderProgram::Load(service.shaderDir(), "sky", &error);
+  if (!program_) service.ReportError(error);
+  glGenVertexArrays(1, &vao_);
+}
+
+SkyRenderer::~SkyRenderer() { glDeleteVertexArrays(1, &vao_); }
+
+void SkyRenderer::Draw(Pass pass, const FrameView& view) {
+  if (pass != Pass::Sky || !program_) return;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  program_->Use();
+  const glm::mat4 inverse = glm::inverse(view.viewProjection);
+  program_->SetMatrix("inverseViewProjection", glm::value_ptr(inverse));
+  program_->Set("skyTop", view.skyTop.r, view.skyTop.g, view.skyTop.b);
+  program_->Set("skyHorizon", view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+DINO_RENDERER(SkyRenderer, 100)
+
+}  // namespace rt::render
