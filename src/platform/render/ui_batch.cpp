@@ -226,7 +226,7 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
           AddDial(r.center(), side / 2, 0, fill, c);
           break;
         case SpriteShape::Ring:
-          AddDial(r.center(), side / 2, side * 0.36f, fill, c);
+          AddDial(r.center(), side / 2, side * 0.43f, fill, c);
           break;
       }
     } else if (own && own->enabled() && visible) {
