@@ -16,6 +16,7 @@
 #include "platform/audio/audio_service.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/render/ui_renderer.h"
 #include "platform/scene/scene_file.h"
 #include "platform/window/game_window.h"
 
@@ -129,12 +130,14 @@ int RunWindowed(rt::GameHost& host, std::unique_ptr<rt::GameWindow> window, cons
     const float dt = window->ElapsedSinceLastFrame();
     if (f > 0 && run.fps) {
       times.push_back(dt * 1000.0);
-      // The frame time in the title bar, averaged over about half a second.
+      // The frame time in the title bar and on screen, averaged over about half a second
+      // (the first timed frame shows at once, so short runs and screenshots carry it too).
       shownSum += dt * 1000.0;
-      if (++shownCount == 30) {
+      if (++shownCount == 30 || f == 1) {
         char text[64];
         std::snprintf(text, sizeof text, "frame time %.1f ms", shownSum / shownCount);
         window->SetTitleSuffix(text);
+        rt::render::ScreenText(host.engine(), text);
         shownSum = 0;
         shownCount = 0;
       }

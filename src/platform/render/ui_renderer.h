@@ -1,0 +1,45 @@
+// The screen's widgets, drawn last in the overlay pass over everything else: the quads of
+// the frame's UiBatch in one draw call, glyphs from one atlas texture. Also the activity
+// spinner while the device says it runs, the notice of a store that cannot save (for a few
+// seconds at start) and a corner line the app sets (the frame time with --fps).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/render/font.h"
+#include "platform/render/render_service.h"
+#include "platform/render/shader.h"
+#include "platform/render/ui_batch.h"
+
+namespace rt::render {
+
+class UiRenderer : public Renderer {
+ public:
+  // How long the store's notice shows, counted from the first frame drawn, and its fade.
+  static constexpr double kNoticeSeconds = 6.0;
+  static constexpr double kNoticeFade = 0.5;
+
+  explicit UiRenderer(RenderService& service);
+  ~UiRenderer() override;
+  void Prepare(Engine& engine, const FrameView& view) override;
+  void Draw(Pass pass, const FrameView& view) override;
+
+  void SetCornerText(std::string text) { cornerText_ = std::move(text); }
+  const UiBatch& batch() const { return batch_; }
+
+ private:
+  std::unique_ptr<Font> font_;
+  UiBatch batch_;
+  std::unique_ptr<ShaderProgram> program_;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTexture_ = 0;
+  std::size_t indexQuads_ = 0;  // quads the index buffer covers
+  std::size_t quads_ = 0;       // this frame's
+  std::string cornerText_;
+  double firstFrame_ = -1;      // unscaled time of the first frame drawn
+};
+
+// Shows one short line small at the top-left of `engine`'s window, over everything ("" hides
+// it); the app shows the frame time there. Does nothing without a window.
+void ScreenText(Engine& engine, std::string text);
+
+}  // namespace rt::render

@@ -1,0 +1,66 @@
+// Helpers of the windowed tests: running the game, reading its screenshots.
+#pragma once
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace window_test {
+
+inline const std::string kFixtures = DINO_SOURCE_DIR "/tests/window/fixtures";
+
+inline std::filesystem::path TempDir(const std::string& what) {
+  auto dir = std::filesystem::temp_directory_path() / ("dinoscope-" + what + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+struct GameRun {
+  int status;
+  std::string output;
+};
+
+inline GameRun Game(const std::string& args) {
+  std::string cmd = DINO_TOOLS_DIR "/dinoscope " + args + " 2>&1";
+  GameRun r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+inline bool Load(const std::filesystem::path& file, Picture* out) {
+  int channels = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &out->width, &out->height, &channels, 3);
+  if (!data) return false;
+  out->rgb.assign(data, data + static_cast<std::size_t>(out->width) * out->height * 3);
+  stbi_image_free(data);
+  return true;
+}
+
+// Share of the row's pixels in which blue leads (sky) or green leads (grass).
+inline double ShareOfRow(const Picture& p, int y, int channel) {
+  int n = 0;
+  for (int x = 0; x < p.width; ++x) {
+    const unsigned char* c = p.at(x, y);
+    int other1 = c[(channel + 1) % 3], other2 = c[(channel + 2) % 3];
+    if (c[channel] > other1 + 10 && c[channel] > other2 + 10) ++n;
+  }
+  return static_cast<double>(n) / p.width;
+}
+
+}  // namespace window_test
