@@ -30,7 +30,7 @@ glm::mat4 Compose(Vector3 position, const Quaternion& rotation, Vector3 scale) {
 
 constexpr float kMotionRoom = 1.25f;      // the clips move parts beyond their rest pose
 constexpr float kBlobStrength = 0.55f;    // darkness in the middle of a blob shadow
-constexpr float kBlobSpread = 1.35f;      // a blob reaches a little past the feet
+constexpr float kBlobSpread = 1.1f;       // a blob reaches a little past the feet
 constexpr float kNoShadowPresetReach = 120;  // without a device service: the High preset's
 
 }  // namespace
