@@ -39,9 +39,11 @@ float Unit(std::uint32_t h) { return static_cast<float>(h & 0xffffff) / static_c
 }  // namespace
 
 glm::mat4 RifleInView() {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(0.16f, -0.16f, 0.52f));
-  // Turned a few degrees towards the middle of the view, as a rifle held at the hip would be.
-  return glm::rotate(m, glm::radians(-4.0f), glm::vec3(0, 1, 0));
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(0.17f, -0.15f, 0.42f));
+  // Turned a few degrees towards the middle of the view, as a rifle held at the hip would be,
+  // and drawn at two thirds of its size: at arm's length a full-size rifle fills the screen.
+  m = glm::rotate(m, glm::radians(-5.0f), glm::vec3(0, 1, 0));
+  return glm::scale(m, glm::vec3(0.66f));
 }
 
 RigRenderer::RigRenderer(RenderService& service) {
