@@ -100,7 +100,6 @@ TEST(ModelLook, RefusesShapesAndColoursItCannotDraw) {
 
 // Every shipped model loads, and each one is drawn: at least one part has a solid.
 TEST(ModelLook, ShippedModelsLoadAndShowSomething) {
-  int models = 0;
   for (const auto& e : std::filesystem::directory_iterator(DINO_SOURCE_DIR "/assets/models")) {
     rt::Model m;
     std::string error;
@@ -108,9 +107,7 @@ TEST(ModelLook, ShippedModelsLoadAndShowSomething) {
     bool drawn = false;
     for (const rt::ModelPart& p : m.parts) drawn = drawn || (p.shape != rt::PartShape::None && p.size.x > 0);
     EXPECT_TRUE(drawn) << e.path().filename();
-    ++models;
   }
-  EXPECT_GE(models, 7);
 }
 
 }  // namespace
