@@ -21,6 +21,8 @@ class AnimationService : public Service {
   // Advances every enabled clip player by `dt` seconds (OnRender does it with the frame time).
   void Advance(float dt);
   std::size_t playerCount() const { return players_.size(); }
+  // The enabled clip players, in no particular order (the renderer draws their models).
+  const std::vector<ClipPlayer*>& players() const { return players_; }
 
   void OnRender() override;
   void OnObjectsDestroyed() override;

@@ -168,6 +168,20 @@ void ClipPlayer::Advance(float dt) {
   Pose();
 }
 
+const std::vector<Transform*>& ClipPlayer::PartTransforms() {
+  static const std::vector<Transform*> kNone;
+  if (!model) return kNone;
+  if (model != boundModel_) {
+    // A player that has played nothing yet (a dead body holding its copied pose) takes its
+    // model now; one that plays clips of another model switches at its next advance.
+    if (!layers_.empty()) return kNone;
+    boundModel_ = model;
+    bound_ = false;
+  }
+  if (!bound_) Bind();
+  return parts_;
+}
+
 void ClipPlayer::Bind() {
   bound_ = true;
   parts_.assign(boundModel_->parts.size(), nullptr);

@@ -85,6 +85,10 @@ class alignas(64) ClipPlayer : public Behaviour {
   void Advance(float dt);
   // Finds the model's parts again (after parts were added, renamed or destroyed).
   void Rebind() { bound_ = false; }
+  // Each model part's transform (null where the creature lacks the part), found once and again
+  // after Rebind; empty without a model, or while a swapped model waits for the next frame.
+  // The renderer reads the pose from these.
+  const std::vector<Transform*>& PartTransforms();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -20,12 +20,42 @@ constexpr std::size_t kMaxKeys = 4096;  // per track
 constexpr float kMaxOffset = 1000;      // metres from the parent, and of a part's box
 constexpr float kMaxDegrees = 3600;
 constexpr double kMaxLength = 3600;     // seconds of a clip
+constexpr std::size_t kMaxDetails = 64; // solids fixed to one part
+
+PartShape ReadShape(const Node& v) {
+  const std::string shape = v.OneOf({"box", "roundedBox", "ellipsoid", "cone", "cylinder", "none"});
+  for (int s = 0; s < kPartShapeCount; ++s)
+    if (shape == PartShapeName(static_cast<PartShape>(s))) return static_cast<PartShape>(s);
+  return PartShape::Box;
+}
+
+Color ReadColor(const Node& v) {
+  const Vector3 c = v.Vec3(0, 1);
+  return {c.x, c.y, c.z};
+}
+
+void ReadDetails(const Node& list, ModelPart& p) {
+  std::size_t n = list.Array("an array of solids fixed to the part", kMaxDetails);
+  for (std::size_t i = 0; i < n; ++i) {
+    Node jd = list[i];
+    jd.Object("a solid object", "detail", {"shape", "size", "color", "center", "rotation"});
+    PartDetail d;
+    d.color = p.color;
+    if (auto v = jd.Find("shape")) d.shape = ReadShape(*v);
+    if (auto v = jd.Find("size")) d.size = v->Vec3(0, kMaxOffset);
+    if (auto v = jd.Find("color")) d.color = ReadColor(*v);
+    if (auto v = jd.Find("center")) d.center = v->Vec3(-kMaxOffset, kMaxOffset);
+    if (auto v = jd.Find("rotation")) d.rotation = Quaternion::Euler(v->Vec3(-kMaxDegrees, kMaxDegrees));
+    p.details.push_back(d);
+  }
+}
 
 void ReadParts(const Node& list, Model& m) {
   std::size_t n = list.Array("an array of parts", kMaxParts);
   for (std::size_t i = 0; i < n; ++i) {
     Node jp = list[i];
-    jp.Object("a part object", "part", {"name", "parent", "position", "rotation", "size"});
+    jp.Object("a part object", "part",
+              {"name", "parent", "position", "rotation", "size", "shape", "color", "center", "shapeRotation", "details"});
     ModelPart p;
     Node name = jp.Required("name", "a part needs a \"name\"");
     p.name = name.String("the part's name as a string");
@@ -41,6 +71,12 @@ void ReadParts(const Node& list, Model& m) {
     if (auto v = jp.Find("position")) p.rest.position = v->Vec3(-kMaxOffset, kMaxOffset);
     if (auto v = jp.Find("rotation")) p.rest.rotation = Quaternion::Euler(v->Vec3(-kMaxDegrees, kMaxDegrees));
     if (auto v = jp.Find("size")) p.size = v->Vec3(0, kMaxOffset);
+    if (auto v = jp.Find("shape")) p.shape = ReadShape(*v);
+    if (auto v = jp.Find("color")) p.color = ReadColor(*v);
+    if (auto v = jp.Find("center")) p.center = v->Vec3(-kMaxOffset, kMaxOffset);
+    if (auto v = jp.Find("shapeRotation")) p.shapeRotation = Quaternion::Euler(v->Vec3(-kMaxDegrees, kMaxDegrees));
+    // Details take the part's colour by default, so the colour is read first wherever it stands.
+    if (auto v = jp.Find("details")) ReadDetails(*v, p);
     m.parts.push_back(std::move(p));
   }
 }
@@ -97,6 +133,18 @@ void ReadClips(const Node& list, Model& m) {
 }
 
 }  // namespace
+
+const char* PartShapeName(PartShape shape) {
+  switch (shape) {
+    case PartShape::Box: return "box";
+    case PartShape::RoundedBox: return "roundedBox";
+    case PartShape::Ellipsoid: return "ellipsoid";
+    case PartShape::Cone: return "cone";
+    case PartShape::Cylinder: return "cylinder";
+    case PartShape::None: return "none";
+  }
+  return "box";
+}
 
 PartPose ClipTrack::Sample(float t) const {
   if (keys.empty()) return {};

@@ -16,13 +16,37 @@ struct PartPose {
   Quaternion rotation;
 };
 
+// The solid the renderer draws for a part, fitted into its `size`; None draws nothing (a
+// joint that only carries its children, or a marker such as the rifle's muzzle).
+enum class PartShape { Box, RoundedBox, Ellipsoid, Cone, Cylinder, None };
+inline constexpr int kPartShapeCount = 6;
+// The name model files give a shape: "box", "roundedBox", "ellipsoid", "cone", "cylinder", "none".
+const char* PartShapeName(PartShape shape);
+
+// A further solid fixed to a part (a plate along a back, a spike on a tail, a horn): it moves
+// with its part and needs no object of its own.
+struct PartDetail {
+  PartShape shape = PartShape::Box;
+  Vector3 size{1, 1, 1};
+  Color color;  // the part's colour unless the file gives one
+  Vector3 center{};
+  Quaternion rotation;
+};
+
 // One part of a model: a child object of the creature at a path such as "Body/Head".
 struct ModelPart {
   std::string name;    // unique within the model
   std::string parent;  // "" for a part directly under the creature's object
   std::string path;    // from the creature's object, derived from the parents
   PartPose rest;
-  Vector3 size{1, 1, 1};  // the box the renderer draws (and colliders may copy)
+  Vector3 size{1, 1, 1};  // the extent of the solid the renderer draws (and colliders may copy)
+  PartShape shape = PartShape::Box;
+  Color color{0.55f, 0.50f, 0.42f};  // the solid's colour (a dull hide where the file gives none)
+  // Where the solid sits and how it is turned in the part's own frame, so that a leg can hang
+  // from its hip and a cone point along a tail while the part turns about its joint.
+  Vector3 center{};
+  Quaternion shapeRotation{};
+  std::vector<PartDetail> details{};
 };
 
 struct Keyframe {

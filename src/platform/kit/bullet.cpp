@@ -115,14 +115,18 @@ bool AS_Bullet::Step(float dt) {
     if (receivers.empty()) {
       // A trigger without a receiver is a zone, not something solid: the bullet flies on.
       if (hit.collider && hit.collider->isTrigger) continue;
+      KitService::Of(engine).NoteStrike(hit, false);
       for (const MissHook& h : MissHooks()) h(hit);
       to = hit.point;
       lastHit = hit;
       stopped = true;
       break;
     }
+    bool noted = false;
     for (AS_BulletHiter* r : receivers) {
       if (!r->enabled()) continue;
+      if (!noted) KitService::Of(engine).NoteStrike(hit, true);
+      noted = true;
       r->OnHit(hit, this);
       ++Strikes;
       lastReceiver = r;
@@ -178,6 +182,11 @@ bool KitService::LoadRifles(const std::string& path) {
   }
   for (auto& r : rifles) engine_.AddAsset(std::move(r));
   return true;
+}
+
+void KitService::NoteStrike(const rt::RaycastHit& hit, bool onReceiver) {
+  if (strikes_.size() == kStrikesKept) strikes_.erase(strikes_.begin());
+  strikes_.push_back({hit.point, hit.normal, onReceiver, engine_.time(), ++strikeCount_});
 }
 
 void KitService::StepBullets(float dt) {

@@ -187,6 +187,8 @@ bool RayObject(const btCollisionObject* co, const btVector3& from, const btVecto
       if (std::fabs(a.x()) <= half.x() && std::fabs(a.y()) <= half.y() && std::fabs(a.z()) <= half.z()) return false;
       h.fraction = 1;
       hit = btRayAabb(a, b, -half, half, h.fraction, h.normal);
+      // btRayAabb gives the normal of the face entered pointing into the box: ours face the ray.
+      h.normal = -h.normal;
       break;
     }
     case SPHERE_SHAPE_PROXYTYPE:

@@ -90,7 +90,11 @@ void RenderService::ReadView() {
   if (rig) v.fieldOfView = rig->FieldOfView;
   auto* kit = engine_.GetService<KitService>();
   AS_ActionCamera* action = kit ? kit->actionCamera() : nullptr;
-  if (action && action->following()) eye = &action->transform();
+  if (action && action->following()) {
+    // Riding behind a bullet shows the world as the eye sees it, not through the scope.
+    eye = &action->transform();
+    if (rig) v.fieldOfView = rig->NormalFieldOfView;
+  }
   else if (rig) eye = &rig->transform();
   else if (CameraView* plain = CameraView::Active(e)) {
     eye = &plain->transform();

@@ -129,6 +129,30 @@ TEST_F(KitTest, BulletHandsEveryReceiverOnItsPathTheHitNearestFirstAndStopsAtSce
   EXPECT_EQ(engine.Find("Bullet"), nullptr);
 }
 
+// The renderer raises its puffs from these: blood where a receiver was struck, dust where the
+// flight ended on scenery; zones flown through leave nothing.
+TEST_F(KitTest, StrikesAreKeptWithTheirPlaceAndWhatWasStruck) {
+  Box("Near", {0, 0, 10}, {1, 1, 1})->AddComponent<Recorder>();
+  Box("Zone", {0, 0, 15}, {3, 3, 3}, /*trigger=*/true);
+  Box("Wall", {0, 0, 40}, {5, 5, 1});
+  Fire({0, 0, 0}, {0, 0, 1}, 1000);
+  Frames(5);
+  const auto& kept = KitService::Of(engine).recentStrikes();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_TRUE(kept[0].onReceiver);
+  EXPECT_NEAR(kept[0].point.z, 9.5f, 1e-3f);
+  EXPECT_FALSE(kept[1].onReceiver);
+  EXPECT_NEAR(kept[1].point.z, 39.5f, 1e-3f);
+  EXPECT_NEAR(kept[1].normal.z, -1.0f, 1e-3f);
+  EXPECT_EQ(kept[1].number, 2u);
+  // Only the latest are kept, oldest first, still numbered from the first.
+  for (int i = 0; i < 40; ++i) Fire({0, 0, 30}, {0, 0, 1}, 1000);
+  Frames(2);
+  ASSERT_EQ(kept.size(), KitService::kStrikesKept);
+  EXPECT_EQ(kept.back().number, 42u);
+  EXPECT_EQ(kept.front().number, 42u - KitService::kStrikesKept + 1);
+}
+
 TEST_F(KitTest, BulletNeverStrikesItsOwnRigNorOtherBullets) {
   rt::Object* rig = Box("Rig", {0, 0, 2}, {2, 2, 2});
   rig->AddComponent<Recorder>();

@@ -93,6 +93,18 @@ TEST_F(PhysicsTest, ASegmentThroughHeadAndBodyReturnsBothNearestFirst) {
   EXPECT_EQ(world->RaycastAll(Vector3{0, 0, 0}, Vector3{10.5f, 0, 0}).size(), 1u);
 }
 
+// Effects at a strike (dust, blood) are raised along the normal: it faces back along the ray
+// on every face of a box, as on spheres.
+TEST_F(PhysicsTest, BoxHitNormalsFaceTheRay) {
+  Box("Crate", {0, 0, 0}, {2, 2, 2});
+  const Vector3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vector3 way : ways) {
+    const auto hits = world->RaycastAll(way * -10.0f, way * 10.0f);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(rt::Vector3::Dot(hits[0].normal, way), -1.0f, 1e-4f) << way.x << " " << way.y << " " << way.z;
+  }
+}
+
 TEST_F(PhysicsTest, SwitchedOffCollidersAreNeverStruck) {
   auto* disabled = Box("Disabled", {5, 0, 0}, {1, 1, 1});
   rt::Object* parent = Make("Parent", {0, 0, 0});

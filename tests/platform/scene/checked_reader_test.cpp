@@ -42,7 +42,7 @@ TEST(ShippedAssets, EveryConfigAndAssetFileLoads) {
     EXPECT_FALSE(m.clips.empty()) << f.path();
     ++models;
   }
-  EXPECT_EQ(models, 7);
+  EXPECT_EQ(models, 8);
 }
 
 TEST(CheckedReader, RefusesWhatNoFileMayHold) {

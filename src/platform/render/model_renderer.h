@@ -1,0 +1,76 @@
+// Creatures and every other object whose clip player has a model: each part drawn as its
+// low-poly solid where the clip player's pose put it, all parts of one shape in one instanced
+// call, with a soft blob shadow on the ground under each creature. The rifle's own model is
+// the rig renderer's (it draws in the overlay).
+#pragma once
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/part_batch.h"
+#include "platform/render/render_service.h"
+#include "platform/render/shader.h"
+
+namespace rt {
+class ClipPlayer;
+class Model;
+}  // namespace rt
+
+namespace rt::render {
+
+// A sphere is at least partly inside the view's frustum (the planes of `viewProjection`).
+bool SphereInView(const glm::mat4& viewProjection, glm::vec3 center, float radius);
+
+// One solid of a model: its part's main solid or one of the part's details.
+struct ModelSolid {
+  int part = 0;
+  PartShape shape = PartShape::Box;
+  glm::mat4 local{1.0f};  // the unit solid into the part's frame
+  glm::vec4 color{1.0f};
+};
+
+// What a model's parts need for drawing, worked out once per model: each part's parent index,
+// rest pose and solids, and the rest pose's reach and footprint for culling and shadows.
+struct ModelShape {
+  std::uint64_t serial = 0;
+  std::vector<int> parent;          // per part; -1 under the creature's object
+  std::vector<glm::mat4> rest;      // per part: its rest pose in its parent's frame
+  std::vector<ModelSolid> solids;   // every drawn solid, part by part
+  float radius = 0;                 // from the object's origin, with room for the clips' motion
+  glm::vec2 footprintCenter{0.0f};  // on the ground (x, z) in the object's frame
+  glm::vec2 footprintHalf{0.5f};
+};
+ModelShape MeasureModel(const Model& model);
+
+// The world matrix of every part of `player`'s model as posed now (parents before children;
+// a part the object lacks stands at its rest pose on its parent), after `root` places the
+// object. False when the player's parts cannot be read this frame.
+bool PoseParts(ClipPlayer& player, const ModelShape& shape, const glm::mat4& root, std::vector<glm::mat4>* world);
+// An object's world matrix from its transform.
+glm::mat4 WorldMatrix(const Transform& t);
+
+class ModelRenderer : public Renderer {
+ public:
+  explicit ModelRenderer(RenderService& service);
+  void Prepare(Engine& engine, const FrameView& view) override;
+  void Draw(Pass pass, const FrameView& view) override;
+
+  // This frame's counts: models drawn and models left out as off screen.
+  std::size_t drawnModels() const { return drawn_; }
+  std::size_t culledModels() const { return culled_; }
+
+ private:
+  const ModelShape& Shape(const Model& model);
+  std::unique_ptr<ShaderProgram> program_, blobProgram_;
+  std::optional<PartBatch> batch_;
+  InstancedMesh blobMesh_;
+  std::vector<PartInstance> blobs_;
+  std::unordered_map<const Model*, ModelShape> shapes_;
+  std::vector<glm::mat4> world_;
+  std::size_t drawn_ = 0, culled_ = 0;
+};
+
+}  // namespace rt::render

@@ -1,0 +1,18 @@
+// The low-poly solids that model parts, the rifle and the effects are drawn with: one unit mesh
+// per shape, flat-shaded (each face its own vertices and normal), fitted into the cube from
+// -0.5 to 0.5 on every axis, so that a part's size scales it and its colour tints it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/anim/model.h"
+#include "platform/render/mesh.h"
+
+namespace rt::render {
+
+// The unit mesh of `shape` (nothing for PartShape::None): white vertices, outward unit normals,
+// triangles wound counter-clockwise seen from outside. Cones point up (+y); cylinders stand
+// along y.
+void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices);
+
+}  // namespace rt::render

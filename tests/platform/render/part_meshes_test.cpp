@@ -1,0 +1,64 @@
+// The unit solids of model parts: few triangles, flat faces with outward unit normals, wound so
+// that back-face culling keeps the outside, closed, and filling the unit cube.
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/part_meshes.h"
+
+namespace {
+
+glm::vec3 At(const rt::render::Vertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
+glm::vec3 Normal(const rt::render::Vertex& v) { return {v.normal[0], v.normal[1], v.normal[2]}; }
+
+TEST(PartMeshes, EachShapeIsAClosedFlatShadedSolidInTheUnitCube) {
+  struct Case {
+    rt::PartShape shape;
+    std::size_t triangles;
+  };
+  const Case cases[] = {
+      {rt::PartShape::Box, 12},       {rt::PartShape::RoundedBox, 12 + 24 + 8}, {rt::PartShape::Ellipsoid, 80},
+      {rt::PartShape::Cone, 8 + 6},   {rt::PartShape::Cylinder, 16 + 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rt::PartShapeName(c.shape));
+    std::vector<rt::render::Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    rt::render::BuildPartMesh(c.shape, &vertices, &indices);
+    ASSERT_EQ(indices.size(), 3 * c.triangles);
+    glm::vec3 lo(1e9f), hi(-1e9f), areaSum(0.0f);
+    for (const auto& v : vertices) {
+      EXPECT_NEAR(glm::length(Normal(v)), 1.0f, 1e-5f);
+      lo = glm::min(lo, At(v));
+      hi = glm::max(hi, At(v));
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(lo[axis], -0.5f, 1e-5f) << "axis " << axis;
+      EXPECT_NEAR(hi[axis], 0.5f, 1e-5f) << "axis " << axis;
+    }
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+      ASSERT_LT(std::max({indices[t], indices[t + 1], indices[t + 2]}), vertices.size());
+      const auto &a = vertices[indices[t]], &b = vertices[indices[t + 1]], &d = vertices[indices[t + 2]];
+      const glm::vec3 cross = glm::cross(At(b) - At(a), At(d) - At(a));
+      ASSERT_GT(glm::length(cross), 1e-6f) << "triangle " << t / 3 << " has no area";
+      // Flat: all three corners carry the face's normal, and it points away from the middle.
+      const glm::vec3 n = Normal(a);
+      EXPECT_EQ(n, Normal(b));
+      EXPECT_EQ(n, Normal(d));
+      EXPECT_GT(glm::dot(n, (At(a) + At(b) + At(d)) / 3.0f), 0.0f) << "triangle " << t / 3;
+      // Our view is left-handed: the outside is counter-clockwise on screen when the plain cross
+      // product points inwards.
+      EXPECT_LT(glm::dot(glm::normalize(cross), n), -0.999f) << "triangle " << t / 3;
+      areaSum += cross;
+    }
+    // A closed surface's area vectors cancel out: no face is missing.
+    EXPECT_LT(glm::length(areaSum), 1e-4f);
+  }
+  std::vector<rt::render::Vertex> vertices{{}};
+  std::vector<std::uint32_t> indices{0};
+  rt::render::BuildPartMesh(rt::PartShape::None, &vertices, &indices);
+  EXPECT_TRUE(vertices.empty());
+  EXPECT_TRUE(indices.empty());
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Creatures and the rig on screen: dinosaurs drawn in their colours where they stand, culled
+// when behind the eye and still drawn as dead bodies; the rifle in the lower right; the scope
+// dark round a lit view of a creature with its reticle; a shot's flash and the puffs where it
+// strikes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/app/game_host.h"
+#include "platform/core/log.h"
+#include "platform/kit/bullet.h"
+#include "platform/kit/fps_controller.h"
+#include "platform/kit/gun.h"
+#include "platform/render/model_renderer.h"
+#include "platform/render/render_service.h"
+#include "platform/render/rig_renderer.h"
+#include "platform/scene/scene_file.h"
+#include "platform/window/game_window.h"
+#include "window/window_support.h"
+
+namespace {
+
+using namespace window_test;
+
+constexpr int kWidth = 480, kHeight = 270;
+
+// Plate orange of the Stegosaurus, lit or in shade: red well ahead of green and blue (grass,
+// sky and the other creatures' hides are not).
+bool PlateColoured(const unsigned char* c) { return c[0] > 50 && c[0] * 2 > c[1] * 3 && c[0] > c[2] * 2; }
+int Brightness(const unsigned char* c) { return (c[0] + c[1] + c[2]) / 3; }
+
+class ModelsOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = TempDir("models");
+    host_ = std::make_unique<rt::GameHost>(rt::HostOptions{dir_, {}});
+    rt::RegisterSceneFile(host_->engine(), "Meadow", kFixtures + "/models_meadow.json");
+    std::string why;
+    rt::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.vsync = false;
+    window_ = rt::GameWindow::Open(*host_, options, &why);
+    ASSERT_TRUE(window_) << why;
+    ASSERT_TRUE(host_->engine().LoadSceneNow("Meadow"));
+    Gun::ViewSway = false;
+    Frames(2);
+  }
+  void TearDown() override {
+    Gun::ViewSway = true;
+    if (host_) host_->Quit();
+    window_.reset();
+    host_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) window_->Frame(1.0f / 60.0f);
+  }
+  // The next frame as a picture; kept in $DINO_SHOTS_DIR when that is set (to refresh the
+  // pictures of the docs from a bigger window).
+  Picture Shot(const std::string& name) {
+    const auto file = dir_ / (name + ".png");
+    window_->RequestScreenshot(file);
+    Frames(1);
+    EXPECT_TRUE(window_->screenshotDone()) << window_->screenshotError();
+    if (const char* keep = std::getenv("DINO_SHOTS_DIR"))
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    Picture p;
+    EXPECT_TRUE(Load(file, &p));
+    return p;
+  }
+  rt::Object& Find(const std::string& path) {
+    rt::Object* o = host_->engine().FindPath(path);
+    EXPECT_TRUE(o) << path;
+    return *o;
+  }
+  rt::render::RenderService& Render() { return *host_->engine().GetService<rt::render::RenderService>(); }
+  rt::render::ModelRenderer& Models() { return *static_cast<rt::render::ModelRenderer*>(Render().Find("ModelRenderer")); }
+  rt::render::RigRenderer& Rig() { return *static_cast<rt::render::RigRenderer*>(Render().Find("RigRenderer")); }
+  Gun& Rifle() { return *Find("Player/View/Rifles/Rifle1").GetComponent<Gun>(); }
+  void Aim(rt::Vector3 at) { Find("Player").GetComponent<FPSController>()->LookAt(at); }
+  // Where a world point lands in the picture (top-down rows), as the last frame drew it.
+  glm::ivec2 OnScreen(rt::Vector3 p) {
+    const glm::vec4 clip = Render().lastView().viewProjection * glm::vec4(p.x, p.y, p.z, 1);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
+  }
+  static int Count(const Picture& p, glm::ivec2 lo, glm::ivec2 hi, bool (*match)(const unsigned char*)) {
+    int n = 0;
+    for (int y = std::max(0, lo.y); y < std::min(p.height, hi.y); ++y)
+      for (int x = std::max(0, lo.x); x < std::min(p.width, hi.x); ++x) n += match(p.at(x, y)) ? 1 : 0;
+    return n;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<rt::GameHost> host_;
+  std::unique_ptr<rt::GameWindow> window_;
+};
+
+TEST_F(ModelsOnScreen, DinosaursShowInTheirColoursWhereTheyStandAndOnlyThere) {
+  const Picture p = Shot("creatures");
+  EXPECT_EQ(Models().drawnModels(), 5u);
+  // The Stegosaurus' orange plates rise from its back, where the scene stands it...
+  rt::Object& stego = Find("Stegosaurus");
+  const glm::ivec2 back = OnScreen(stego.transform().TransformPoint({0, 2.2f, 0}));
+  EXPECT_GT(Count(p, back - glm::ivec2(25, 15), back + glm::ivec2(25, 15), PlateColoured), 20);
+  // ...and nowhere in the sky far above it.
+  EXPECT_EQ(Count(p, {0, 0}, {kWidth, back.y - 40}, PlateColoured), 0);
+  // The rifle sits in the lower right, darker than the grass round it.
+  EXPECT_LT(Brightness(p.at(kWidth * 3 / 4, kHeight * 7 / 8)), Brightness(p.at(kWidth / 8, kHeight * 7 / 8)) - 40);
+  EXPECT_TRUE(Rig().rifleShown());
+
+  // Behind the eye nothing is drawn: every creature is left out by its reach.
+  Aim(Find("Player").transform().position() + rt::Vector3{0, 1.6f, -30});
+  Frames(1);
+  EXPECT_EQ(Models().drawnModels(), 0u);
+  EXPECT_EQ(Models().culledModels(), 5u);
+}
+
+TEST_F(ModelsOnScreen, ADeadBodyCopiedFromACreatureStaysDrawn) {
+  rt::Engine& engine = host_->engine();
+  rt::Object& stego = Find("Stegosaurus");
+  rt::Object* body = engine.Instantiate(stego, stego.transform().position(), stego.transform().rotation());
+  body->SetTag("deadbody");
+  body->SetActive(true);
+  engine.Destroy(&stego);
+  Frames(2);
+  EXPECT_EQ(Models().drawnModels(), 5u);
+  const Picture p = Shot("deadbody");
+  const glm::ivec2 back = OnScreen(body->transform().TransformPoint({0, 2.2f, 0}));
+  EXPECT_GT(Count(p, back - glm::ivec2(25, 15), back + glm::ivec2(25, 15), PlateColoured), 20);
+}
+
+TEST_F(ModelsOnScreen, TheScopeIsDarkRoundALitViewOfTheCreatureWithItsReticle) {
+  Aim(Find("Stegosaurus/Body").transform().position() + rt::Vector3{0, 0.8f, 0});
+  Rifle().SetZoom(true);
+  Frames(2);
+  EXPECT_TRUE(Rig().scopeShown());
+  EXPECT_FALSE(Rig().rifleShown());
+  EXPECT_NEAR(Render().lastView().fieldOfView, Rifle().profile().zoomFieldOfView, 1e-3f);
+  const Picture p = Shot("scope");
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  const float r = 0.47f * kHeight;
+  // Beyond the lens: black in every corner and beside the ring.
+  for (glm::ivec2 at : {glm::ivec2(2, 2), glm::ivec2(kWidth - 3, 2), glm::ivec2(2, kHeight - 3),
+                        glm::ivec2(kWidth - 3, kHeight - 3), glm::ivec2(cx - static_cast<int>(r) - 6, cy)})
+    EXPECT_LT(Brightness(p.at(at.x, at.y)), 12) << at.x << "," << at.y;
+  // Within it the world is lit, off the reticle's lines...
+  const int d = static_cast<int>(r * 0.35f);
+  for (glm::ivec2 at : {glm::ivec2(cx + d, cy + d), glm::ivec2(cx - d, cy - d), glm::ivec2(cx - d, cy + d)})
+    EXPECT_GT(Brightness(p.at(at.x, at.y)), 70) << at.x << "," << at.y;
+  // ...the ring darkens its edge...
+  EXPECT_LT(Brightness(p.at(cx + static_cast<int>(0.7f * r), cy - static_cast<int>(0.7f * r))),
+            Brightness(p.at(cx + d, cy - d)));
+  // ...a cross-hair runs across the middle, thin beside lit pixels...
+  const int x = cx + static_cast<int>(0.25f * r);
+  EXPECT_LT(Brightness(p.at(x, cy)), 30);
+  EXPECT_GT(Brightness(p.at(x, cy - 6)), Brightness(p.at(x, cy)) + 40);
+  // ...and the Stegosaurus fills the view with its plates.
+  EXPECT_GT(Count(p, {cx - d, cy - d}, {cx + d, cy + d}, PlateColoured), 50);
+}
+
+TEST_F(ModelsOnScreen, AShotFlashesAtTheMuzzleAndRaisesDustOrBloodWhereItStrikes) {
+  // At the ground: a flash for a moment, then dust.
+  Aim(Find("Player").transform().position() + rt::Vector3{3, 0, 12});
+  ASSERT_TRUE(Rifle().Fire());
+  Frames(1);
+  EXPECT_TRUE(Rig().flashShown());
+  Frames(3);
+  auto& strikes = host_->engine().GetService<KitService>()->recentStrikes();
+  ASSERT_EQ(strikes.size(), 1u);
+  EXPECT_FALSE(strikes.back().onReceiver);
+  EXPECT_GT(Rig().puffParts(), 0u);
+  Frames(10);
+  EXPECT_FALSE(Rig().flashShown());
+
+  // At the Stegosaurus once the bolt is worked: blood, red where it struck.
+  Frames(120);
+  rt::Object& stego = Find("Stegosaurus/Body");
+  Aim(stego.transform().position());
+  ASSERT_TRUE(Rifle().Fire());
+  Frames(3);
+  ASSERT_EQ(strikes.size(), 2u);
+  EXPECT_TRUE(strikes.back().onReceiver);
+  const Picture p = Shot("blood");
+  const glm::ivec2 hit = OnScreen(strikes.back().point);
+  EXPECT_GT(Count(p, hit - glm::ivec2(12, 12), hit + glm::ivec2(12, 12),
+                  [](const unsigned char* c) { return c[0] > 70 && c[0] > 3 * c[1] && c[0] > 3 * c[2]; }),
+            3);
+  // The puffs are gone once they have had their time.
+  Frames(60);
+  EXPECT_EQ(Rig().puffParts(), 0u);
+}
+
+}  // namespace
