@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "platform/core/missing_service.h"
 
 namespace rt {
 
@@ -276,13 +277,22 @@ InputService* Input::Service() {
   return e ? e->GetService<InputService>() : nullptr;
 }
 
+namespace {
+// The facade's calls: the input service, or null after the one log line for its absence.
+InputService* Reached() {
+  InputService* s = Input::Service();
+  if (!s) ReportMissingService(Engine::CurrentOrNull(), "InputService", "input reads as nothing (no touches, keys or axes)");
+  return s;
+}
+}  // namespace
+
 int Input::touchCount() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s ? static_cast<int>(s->touches().size()) : 0;
 }
 
 Touch Input::GetTouch(int index) {
-  InputService* s = Service();
+  InputService* s = Reached();
   int n = s ? static_cast<int>(s->touches().size()) : 0;
   if (index < 0 || index >= n) {
     Log::Error("Input::GetTouch(" + std::to_string(index) + "): there are " + std::to_string(n) + " touches");
@@ -293,60 +303,60 @@ Touch Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::touches() {
   static const std::vector<Touch> none;
-  InputService* s = Service();
+  InputService* s = Reached();
   return s ? s->touches() : none;
 }
 
 Vector2 Input::pointerPosition() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s ? s->pointerPosition() : Vector2{};
 }
 bool Input::pointerHeld() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && s->pointerHeld();
 }
 bool Input::pointerDown() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && s->pointerDown();
 }
 bool Input::pointerUp() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && s->pointerUp();
 }
 Vector2 Input::pointerDelta() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s ? s->pointerDelta() : Vector2{};
 }
 float Input::GetAxis(std::string_view name) {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s ? s->GetAxis(name) : 0.0f;
 }
 void Input::SetCursorLocked(bool locked) {
-  if (InputService* s = Service()) s->SetCursorLocked(locked);
+  if (InputService* s = Reached()) s->SetCursorLocked(locked);
 }
 bool Input::cursorLocked() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && s->cursorLocked();
 }
 bool Input::GetKey(Key key) {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && key < Key::Count && s->GetKey(key);
 }
 bool Input::GetKeyDown(Key key) {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && key < Key::Count && s->GetKeyDown(key);
 }
 bool Input::GetKeyUp(Key key) {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && key < Key::Count && s->GetKeyUp(key);
 }
 
 int Screen::width() {
-  InputService* s = Input::Service();
+  InputService* s = Reached();
   return s ? s->screenWidth() : InputService::kDefaultWidth;
 }
 int Screen::height() {
-  InputService* s = Input::Service();
+  InputService* s = Reached();
   return s ? s->screenHeight() : InputService::kDefaultHeight;
 }
 
