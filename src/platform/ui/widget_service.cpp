@@ -44,9 +44,9 @@ Button* ButtonAbove(Object* o) {
 
 }  // namespace
 
-bool WidgetService::Pressable(const Object* object, std::string* why) {
+bool WidgetService::Pressable(const Object* object, std::string* error) {
   auto fail = [&](const std::string& w) {
-    if (why) *why = w;
+    if (error) *error = w;
     return false;
   };
   if (!object) return fail("no such object");
@@ -58,8 +58,8 @@ bool WidgetService::Pressable(const Object* object, std::string* why) {
   return true;
 }
 
-bool WidgetService::QueuePress(Object* object, std::string* why) {
-  if (!Pressable(object, why)) return false;
+bool WidgetService::QueuePress(Object* object, std::string* error) {
+  if (!Pressable(object, error)) return false;
   pending_.push_back(object->id());
   return true;
 }
