@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "platform/adsdk/ad_service.h"
+#include "platform/core/engine.h"
+#include "platform/core/missing_service.h"
 
 namespace {
 constexpr double kClockSlack = 1e-6;  // as the engine's clock comparisons
@@ -24,7 +26,7 @@ void Unsubscribe(S& signal, int& token) {
 
 rt::AdService* Ads() {
   rt::AdService* ads = rt::AdService::Find();
-  if (!ads) rt::Log::Error("AdmobController: the engine has no ad service; no ad is requested");
+  if (!ads) rt::ReportMissingService(rt::Engine::CurrentOrNull(), "AdService", "no ad is requested or shown");
   return ads;
 }
 }  // namespace

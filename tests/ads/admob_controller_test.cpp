@@ -390,4 +390,22 @@ TEST(AdmobIDSConfig, ABadRecordIsRefusedWithAMessageAndNotLoaded) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(FacadeWithoutAdService, RequestsAndShowsDoNothingAndSaySoOnce) {
+  rt::Log::SetEcho(false);
+  rt::Engine engine;  // no services at all
+  engine.MakeCurrent();
+  auto* ads = engine.CreateObject("Ads")->AddComponent<AdmobController>();
+  rt::Log::Clear();
+  for (int i = 0; i < 3; ++i) {
+    ads->RequestBanner();
+    ads->ShowRectBanner(0);
+    ads->RequestInterstitial();
+    ads->ShowInterstitial();
+    ads->RequestRewardedAds();
+    ads->ShowRewarded();
+  }
+  EXPECT_LT(ads->rewardedRetryAt(), 0);  // nothing failed, so nothing is retried
+  EXPECT_EQ(rt::Log::Lines(), std::vector<std::string>{"no AdService: no ad is requested or shown"});
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/anim/animation_service.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/missing_service.h"
 
 namespace rt {
 
@@ -29,6 +30,7 @@ ClipPlayer::~ClipPlayer() {
 
 void ClipPlayer::OnEnable() {
   if (auto* s = gameObject().engine().GetService<AnimationService>()) s->Add(*this);
+  else ReportMissingService(&gameObject().engine(), "AnimationService", "clips do not advance");
   if (!autoPlayed_) {
     autoPlayed_ = true;
     if (!clip.empty()) Play(clip);

@@ -13,6 +13,7 @@
 #include "platform/audio/sound_synth.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/log.h"
+#include "platform/core/missing_service.h"
 #include "platform/prefs/prefs.h"
 
 namespace rt {
@@ -196,11 +197,12 @@ AudioService* CurrentAudio() {
 
 void AudioListener::SetPause(bool paused) {
   if (AudioService* a = CurrentAudio()) a->SetPaused(paused);
-  else Log::Error("AudioListener: no audio service on this engine");
+  else ReportMissingService(Engine::CurrentOrNull(), "AudioService", "sounds are not played");
 }
 
 bool AudioListener::pause() {
   AudioService* a = CurrentAudio();
+  if (!a) ReportMissingService(Engine::CurrentOrNull(), "AudioService", "sounds are not played");
   return a && a->paused();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/audio/audio_service.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/missing_service.h"
 
 namespace rt {
 
@@ -39,7 +40,7 @@ bool AudioSource::Audible(const char* what) {
     return false;
   }
   if (!ServiceOf(*this)) {
-    WarnOnce("no audio service on this engine");
+    ReportMissingService(&gameObject().engine(), "AudioService", "sounds are not played");
     return false;
   }
   return true;
@@ -79,7 +80,9 @@ void AudioSource::PlayClipAtPoint(SoundClip* sound, Vector3 position, float volu
     Log::Warning("PlayClipAtPoint without a clip");
     return;
   }
-  Engine& engine = Engine::Current();
+  Engine* current = Engine::CurrentOrNull();
+  if (!current) return ReportMissingService(nullptr, "AudioService", "sounds are not played");
+  Engine& engine = *current;
   Object* o = engine.CreateObject("One shot audio");
   o->transform().SetPosition(position);
   auto* src = o->AddComponent<AudioSource>();

@@ -140,6 +140,14 @@ class Engine {
   T* AddService(Args&&... args);
   template <class T>
   T* GetService() const;
+  // True the first time it is asked about `service` on this engine: a facade called where that
+  // service is missing says so once (rt::ReportMissingService), not at every call.
+  bool FirstMissing(std::string_view service) {
+    for (const std::string& s : missingServices_)
+      if (s == service) return false;
+    missingServices_.emplace_back(service);
+    return true;
+  }
 
   // ---- Routines (used by Component and the awaiters) ----
   RoutineRef StartRoutine(Component& owner, Routine routine);
@@ -279,6 +287,7 @@ class Engine {
   std::string assetsDir_;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceByType_;
+  std::vector<std::string> missingServices_;  // already reported by a facade (FirstMissing)
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/core/missing_service.h"
 #include "platform/scene/checked_reader.h"
 
 namespace rt {
@@ -174,12 +175,62 @@ void DeviceService::FollowRealClock() {
   clockOffset_ = 0;
 }
 
+DeviceService* Device::Service() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? e->GetService<DeviceService>() : nullptr;
+}
+
+namespace {
+// The facade's calls: the device service, or null after the one log line for its absence.
+DeviceService* Reached() {
+  DeviceService* d = Device::Service();
+  if (!d) ReportMissingService(Engine::CurrentOrNull(), "DeviceService", "device calls do nothing and read 0 or \"\"");
+  return d;
+}
+}  // namespace
+
 DeviceService& Device::Get() {
-  if (Engine* e = Engine::CurrentOrNull())
-    if (auto* d = e->GetService<DeviceService>()) return *d;
-  // An engine built without services (a unit test) still gets a working device.
-  static DeviceService fallback(static_cast<Engine*>(nullptr));
-  return fallback;
+  if (DeviceService* d = Reached()) return *d;
+  static DeviceService standIn(static_cast<Engine*>(nullptr));
+  return standIn;
+}
+
+void Device::SetActivityIndicatorStyle(IndicatorStyle style) {
+  if (DeviceService* d = Reached()) d->SetActivityIndicatorStyle(style);
+}
+void Device::StartActivityIndicator() {
+  if (DeviceService* d = Reached()) d->StartActivityIndicator();
+}
+void Device::StopActivityIndicator() {
+  if (DeviceService* d = Reached()) d->StopActivityIndicator();
+}
+void Device::OpenURL(const std::string& url) {
+  if (DeviceService* d = Reached()) d->OpenURL(url);
+}
+std::string Device::applicationIdentifier() {
+  DeviceService* d = Reached();
+  return d ? d->applicationIdentifier() : std::string();
+}
+void Device::Quit() {
+  if (DeviceService* d = Reached()) d->Quit();
+}
+void Device::SetKeepScreenOn(bool on) {
+  if (DeviceService* d = Reached()) d->SetKeepScreenOn(on);
+}
+void Device::SetQualityLevel(int index) {
+  if (DeviceService* d = Reached()) d->SetQualityLevel(index);
+}
+int Device::qualityLevel() {
+  DeviceService* d = Reached();
+  return d ? d->qualityLevel() : 0;
+}
+std::uint64_t Device::NowTicks() {
+  DeviceService* d = Reached();
+  return d ? d->NowTicks() : 0;
+}
+std::string Device::NowText() {
+  DeviceService* d = Reached();
+  return d ? d->NowText() : std::string();
 }
 
 }  // namespace rt

@@ -112,20 +112,25 @@ class DeviceService : public Service {
   std::int64_t clockOffset_ = 0;    // ticks added by AdvanceClock
 };
 
-// Game code's calls, on the current engine's device.
+// Game code's calls, on the current engine's device. Without one (an engine built without
+// services, a unit test) each call is a no-op or answers a neutral value (0, ""), and the log
+// says so once per engine.
 struct Device {
+  static DeviceService* Service();  // nullptr when the current engine has no device service
+  // The device itself, for code that needs the object: without one, a stand-in kept for the
+  // process (with the one log line), so the reference is always valid.
   static DeviceService& Get();
-  static void SetActivityIndicatorStyle(IndicatorStyle style) { Get().SetActivityIndicatorStyle(style); }
-  static void StartActivityIndicator() { Get().StartActivityIndicator(); }
-  static void StopActivityIndicator() { Get().StopActivityIndicator(); }
-  static void OpenURL(const std::string& url) { Get().OpenURL(url); }
-  static const std::string& applicationIdentifier() { return Get().applicationIdentifier(); }
-  static void Quit() { Get().Quit(); }
-  static void SetKeepScreenOn(bool on) { Get().SetKeepScreenOn(on); }
-  static void SetQualityLevel(int index) { Get().SetQualityLevel(index); }
-  static int qualityLevel() { return Get().qualityLevel(); }
-  static std::uint64_t NowTicks() { return Get().NowTicks(); }
-  static std::string NowText() { return Get().NowText(); }
+  static void SetActivityIndicatorStyle(IndicatorStyle style);
+  static void StartActivityIndicator();
+  static void StopActivityIndicator();
+  static void OpenURL(const std::string& url);
+  static std::string applicationIdentifier();
+  static void Quit();
+  static void SetKeepScreenOn(bool on);
+  static void SetQualityLevel(int index);
+  static int qualityLevel();
+  static std::uint64_t NowTicks();
+  static std::string NowText();
 };
 
 }  // namespace rt

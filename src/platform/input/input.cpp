@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "platform/core/missing_service.h"
 
 namespace rt {
 
@@ -30,8 +31,8 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool Fail(std::string* why, std::string text) {
-  if (why) *why = std::move(text);
+bool Fail(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
   return false;
 }
 
@@ -68,34 +69,34 @@ InputService::~InputService() = default;
 
 // ---------------------------------------------------------------- raw events
 
-bool InputService::BeginTouch(int fingerId, Vector2 position, std::string* why) {
-  if (fingerId < 0) return Fail(why, "finger ids are 0 and up, got " + std::to_string(fingerId));
-  if (plannedTouches_.count(fingerId)) return Fail(why, "finger " + std::to_string(fingerId) + " is already down");
+bool InputService::BeginTouch(int fingerId, Vector2 position, std::string* error) {
+  if (fingerId < 0) return Fail(error, "finger ids are 0 and up, got " + std::to_string(fingerId));
+  if (plannedTouches_.count(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is already down");
   plannedTouches_.insert(fingerId);
   queue_.push_back({Ev::TouchDown, fingerId, position, 0, {}});
   return true;
 }
 
-bool InputService::MoveTouch(int fingerId, Vector2 position, std::string* why) {
-  if (!plannedTouches_.count(fingerId)) return Fail(why, "finger " + std::to_string(fingerId) + " is not down");
+bool InputService::MoveTouch(int fingerId, Vector2 position, std::string* error) {
+  if (!plannedTouches_.count(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is not down");
   queue_.push_back({Ev::TouchMove, fingerId, position, 0, {}});
   return true;
 }
 
-bool InputService::EndTouch(int fingerId, Vector2 position, std::string* why) {
-  if (!plannedTouches_.erase(fingerId)) return Fail(why, "finger " + std::to_string(fingerId) + " is not down");
+bool InputService::EndTouch(int fingerId, Vector2 position, std::string* error) {
+  if (!plannedTouches_.erase(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is not down");
   queue_.push_back({Ev::TouchUp, fingerId, position, 0, {}});
   return true;
 }
 
-bool InputService::CancelTouch(int fingerId, std::string* why) {
-  if (!plannedTouches_.erase(fingerId)) return Fail(why, "finger " + std::to_string(fingerId) + " is not down");
+bool InputService::CancelTouch(int fingerId, std::string* error) {
+  if (!plannedTouches_.erase(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is not down");
   queue_.push_back({Ev::TouchCancel, fingerId, {}, 0, {}});
   return true;
 }
 
-bool InputService::PointerDown(Vector2 position, std::string* why) {
-  if (plannedMouse_) return Fail(why, "the pointer is already down");
+bool InputService::PointerDown(Vector2 position, std::string* error) {
+  if (plannedMouse_) return Fail(error, "the pointer is already down");
   plannedMouse_ = true;
   queue_.push_back({Ev::MouseDown, 0, position, 0, {}});
   return true;
@@ -106,26 +107,26 @@ bool InputService::PointerMove(Vector2 position) {
   return true;
 }
 
-bool InputService::PointerUp(Vector2 position, std::string* why) {
-  if (!plannedMouse_) return Fail(why, "the pointer is not down");
+bool InputService::PointerUp(Vector2 position, std::string* error) {
+  if (!plannedMouse_) return Fail(error, "the pointer is not down");
   plannedMouse_ = false;
   queue_.push_back({Ev::MouseUp, 0, position, 0, {}});
   return true;
 }
 
-bool InputService::KeyDown(Key key, std::string* why) {
-  if (key == Key::None || key >= Key::Count) return Fail(why, "no such key");
+bool InputService::KeyDown(Key key, std::string* error) {
+  if (key == Key::None || key >= Key::Count) return Fail(error, "no such key");
   int k = static_cast<int>(key);
-  if (plannedKeys_.count(k)) return Fail(why, std::string("key ") + KeyName(key) + " is already down");
+  if (plannedKeys_.count(k)) return Fail(error, std::string("key ") + KeyName(key) + " is already down");
   plannedKeys_.insert(k);
   queue_.push_back({Ev::KeyDown, k, {}, 0, {}});
   return true;
 }
 
-bool InputService::KeyUp(Key key, std::string* why) {
-  if (key == Key::None || key >= Key::Count) return Fail(why, "no such key");
+bool InputService::KeyUp(Key key, std::string* error) {
+  if (key == Key::None || key >= Key::Count) return Fail(error, "no such key");
   int k = static_cast<int>(key);
-  if (!plannedKeys_.erase(k)) return Fail(why, std::string("key ") + KeyName(key) + " is not down");
+  if (!plannedKeys_.erase(k)) return Fail(error, std::string("key ") + KeyName(key) + " is not down");
   queue_.push_back({Ev::KeyUp, k, {}, 0, {}});
   return true;
 }
@@ -276,13 +277,22 @@ InputService* Input::Service() {
   return e ? e->GetService<InputService>() : nullptr;
 }
 
+namespace {
+// The facade's calls: the input service, or null after the one log line for its absence.
+InputService* Reached() {
+  InputService* s = Input::Service();
+  if (!s) ReportMissingService(Engine::CurrentOrNull(), "InputService", "input reads as nothing (no touches, keys or axes)");
+  return s;
+}
+}  // namespace
+
 int Input::touchCount() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s ? static_cast<int>(s->touches().size()) : 0;
 }
 
 Touch Input::GetTouch(int index) {
-  InputService* s = Service();
+  InputService* s = Reached();
   int n = s ? static_cast<int>(s->touches().size()) : 0;
   if (index < 0 || index >= n) {
     Log::Error("Input::GetTouch(" + std::to_string(index) + "): there are " + std::to_string(n) + " touches");
@@ -293,60 +303,60 @@ Touch Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::touches() {
   static const std::vector<Touch> none;
-  InputService* s = Service();
+  InputService* s = Reached();
   return s ? s->touches() : none;
 }
 
 Vector2 Input::pointerPosition() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s ? s->pointerPosition() : Vector2{};
 }
 bool Input::pointerHeld() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && s->pointerHeld();
 }
 bool Input::pointerDown() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && s->pointerDown();
 }
 bool Input::pointerUp() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && s->pointerUp();
 }
 Vector2 Input::pointerDelta() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s ? s->pointerDelta() : Vector2{};
 }
 float Input::GetAxis(std::string_view name) {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s ? s->GetAxis(name) : 0.0f;
 }
 void Input::SetCursorLocked(bool locked) {
-  if (InputService* s = Service()) s->SetCursorLocked(locked);
+  if (InputService* s = Reached()) s->SetCursorLocked(locked);
 }
 bool Input::cursorLocked() {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && s->cursorLocked();
 }
 bool Input::GetKey(Key key) {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && key < Key::Count && s->GetKey(key);
 }
 bool Input::GetKeyDown(Key key) {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && key < Key::Count && s->GetKeyDown(key);
 }
 bool Input::GetKeyUp(Key key) {
-  InputService* s = Service();
+  InputService* s = Reached();
   return s && key < Key::Count && s->GetKeyUp(key);
 }
 
 int Screen::width() {
-  InputService* s = Input::Service();
+  InputService* s = Reached();
   return s ? s->screenWidth() : InputService::kDefaultWidth;
 }
 int Screen::height() {
-  InputService* s = Input::Service();
+  InputService* s = Reached();
   return s ? s->screenHeight() : InputService::kDefaultHeight;
 }
 

@@ -73,15 +73,15 @@ class InputService : public Service {
   // ---- Raw events (the backend's and the scripts' side). Each takes effect at the next input
   // step. False, with the reason, when it contradicts the events queued so far (a second
   // down of a held finger, a move or lift of a finger that is not down); nothing is queued.
-  bool BeginTouch(int fingerId, Vector2 position, std::string* why = nullptr);
-  bool MoveTouch(int fingerId, Vector2 position, std::string* why = nullptr);
-  bool EndTouch(int fingerId, Vector2 position, std::string* why = nullptr);
-  bool CancelTouch(int fingerId, std::string* why = nullptr);
-  bool PointerDown(Vector2 position, std::string* why = nullptr);
+  bool BeginTouch(int fingerId, Vector2 position, std::string* error = nullptr);
+  bool MoveTouch(int fingerId, Vector2 position, std::string* error = nullptr);
+  bool EndTouch(int fingerId, Vector2 position, std::string* error = nullptr);
+  bool CancelTouch(int fingerId, std::string* error = nullptr);
+  bool PointerDown(Vector2 position, std::string* error = nullptr);
   bool PointerMove(Vector2 position);  // with or without the button held
-  bool PointerUp(Vector2 position, std::string* why = nullptr);
-  bool KeyDown(Key key, std::string* why = nullptr);
-  bool KeyUp(Key key, std::string* why = nullptr);
+  bool PointerUp(Vector2 position, std::string* error = nullptr);
+  bool KeyDown(Key key, std::string* error = nullptr);
+  bool KeyUp(Key key, std::string* error = nullptr);
   void SetAxis(const std::string& name, float value);  // holds until set again
   // A finger id that is neither down nor queued to go down (for taps).
   int FreeFingerId() const;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/missing_service.h"
 #include "platform/core/object.h"
 #include "platform/physics/bullet_records.h"
 #include "platform/physics/collider.h"
@@ -815,14 +816,30 @@ void Rigidbody::OnDestroy() {
 
 // ---------------------------------------------------------------- game-code helpers
 
+namespace {
+// The facade's queries: the current engine's world, or null after the one log line for its
+// absence. A query never makes a world: the colliders that could be struck would have.
+PhysicsWorld* CurrentWorld() {
+  Engine* e = Engine::CurrentOrNull();
+  PhysicsWorld* w = e ? e->GetService<PhysicsWorld>() : nullptr;
+  if (!w) ReportMissingService(e, "PhysicsWorld", "rays strike nothing and gravity reads 0");
+  return w;
+}
+}  // namespace
+
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, TriggerHits triggers) {
-  return PhysicsWorld::Of(Engine::Current()).Raycast(origin, direction, maxDistance, hit, triggers);
+  PhysicsWorld* w = CurrentWorld();
+  return w && w->Raycast(origin, direction, maxDistance, hit, triggers);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 from, Vector3 to, TriggerHits triggers) {
-  return PhysicsWorld::Of(Engine::Current()).RaycastAll(from, to, triggers);
+  PhysicsWorld* w = CurrentWorld();
+  return w ? w->RaycastAll(from, to, triggers) : std::vector<RaycastHit>{};
 }
 
-Vector3 Physics::gravity() { return PhysicsWorld::Of(Engine::Current()).gravity(); }
+Vector3 Physics::gravity() {
+  PhysicsWorld* w = CurrentWorld();
+  return w ? w->gravity() : Vector3{};
+}
 
 }  // namespace rt

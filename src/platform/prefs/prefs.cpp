@@ -38,6 +38,9 @@ std::optional<PrefValue> PrefStore::Peek(std::string_view key) const {
 namespace {
 PrefStore* g_current = nullptr;
 
+// The store that serves while none is set. Not a missing service answering neutral values:
+// code that writes a value and reads it back (progress, the audio volumes, any run without a
+// data folder) must still work, and it says nothing, since it is a store like any other.
 PrefStore& Fallback() {
   static MemoryPrefStore store;
   return store;

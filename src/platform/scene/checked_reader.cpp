@@ -191,10 +191,7 @@ bool Read(const std::string& text, const std::string& displayName, const std::fu
 }
 
 bool ReadFileText(const std::string& path, std::string* text, std::string* error) {
-  std::string why;
-  if (scenejson::ReadFile(path, *text, why, kMaxFileBytes)) return true;
-  if (error) *error = why;
-  return false;
+  return scenejson::ReadFile(path, *text, error, kMaxFileBytes);
 }
 
 bool ReadFile(const std::string& path, const std::function<void(const Node&)>& read, std::string* error) {

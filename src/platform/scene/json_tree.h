@@ -53,9 +53,10 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 // kMaxFileBytes, are refused.
 ParseResult Parse(const std::string& text, Value& out, int maxDepth);
 
-// Reads the whole file at `path` into `text`. False, with `error` naming the file, when it
-// cannot be read or is larger than `maxBytes` (checked before reading it).
-bool ReadFile(const std::string& path, std::string& text, std::string& error, std::size_t maxBytes = kMaxFileBytes);
+// Reads the whole file at `path` into `text`. False, with `*error` (when given) naming the file,
+// when it cannot be read or is larger than `maxBytes` (checked before reading it); `text` is
+// then left as it was.
+bool ReadFile(const std::string& path, std::string& text, std::string* error, std::size_t maxBytes = kMaxFileBytes);
 
 class Document;
 

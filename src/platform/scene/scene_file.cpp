@@ -766,7 +766,7 @@ std::string JsonSceneSource::Prepare() {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(text_, ec)) return name_ + ": cannot read the scene file (no such file)";
       std::string error;
-      if (!scenejson::ReadFile(text_, fileText, error)) return error;  // names the file; tells its size when too large
+      if (!scenejson::ReadFile(text_, fileText, &error)) return error;  // names the file; tells its size when too large
       text = &fileText;
     }
     if (text->size() > scenejson::kMaxFileBytes)

@@ -49,11 +49,10 @@ bool ReadPng(const std::string& bytes, int n, std::vector<std::uint16_t>& out, s
 
 }  // namespace
 
-bool ReadHeightFile(const std::string& path, int n, std::vector<std::uint16_t>& out, std::string& error) {
+bool ReadHeightFile(const std::string& path, int n, std::vector<std::uint16_t>& out, std::string* error) {
   namespace fs = std::filesystem;
-  out.clear();
   auto fail = [&](const std::string& why) {
-    error = "height file " + path + ": " + why;
+    if (error) *error = "height file " + path + ": " + why;
     return false;
   };
   if (n < 2 || n > 4097) return fail("resolution " + std::to_string(n) + " is outside 2..4097");
@@ -74,7 +73,7 @@ bool ReadHeightFile(const std::string& path, int n, std::vector<std::uint16_t>& 
   if (!ReadBytes(path, size, bytes)) return fail("cannot read the file");
   if (png) {
     std::string why;
-    if (!ReadPng(bytes, n, out, why)) return fail(why);
+    if (!ReadPng(bytes, n, out, why)) return fail(why);  // writes `out` only once decoded
     return true;
   }
   out.resize(static_cast<std::size_t>(samples));

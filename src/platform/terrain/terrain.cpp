@@ -78,7 +78,7 @@ void Terrain::Grow() {
   if (!heightMap.empty()) {
     std::vector<std::uint16_t> samples;
     std::string error;
-    if (ReadHeightFile(heightMap, n, samples, error)) {
+    if (ReadHeightFile(heightMap, n, samples, &error)) {
       grid.resize(samples.size());
       const float scale = sz.y / 65535.0f;
       for (std::size_t i = 0; i < samples.size(); ++i) grid[i] = static_cast<float>(samples[i]) * scale;

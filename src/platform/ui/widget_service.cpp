@@ -1,5 +1,6 @@
 // The dispatch of presses: queued presses, then this frame's touches and mouse, hit-tested
 // against the screens in drawing order.
+#include "platform/core/missing_service.h"
 #include "platform/input/input.h"
 #include "platform/ui/widgets.h"
 
@@ -43,9 +44,9 @@ Button* ButtonAbove(Object* o) {
 
 }  // namespace
 
-bool WidgetService::Pressable(const Object* object, std::string* why) {
+bool WidgetService::Pressable(const Object* object, std::string* error) {
   auto fail = [&](const std::string& w) {
-    if (why) *why = w;
+    if (error) *error = w;
     return false;
   };
   if (!object) return fail("no such object");
@@ -57,8 +58,8 @@ bool WidgetService::Pressable(const Object* object, std::string* why) {
   return true;
 }
 
-bool WidgetService::QueuePress(Object* object, std::string* why) {
-  if (!Pressable(object, why)) return false;
+bool WidgetService::QueuePress(Object* object, std::string* error) {
+  if (!Pressable(object, error)) return false;
   pending_.push_back(object->id());
   return true;
 }
@@ -86,7 +87,7 @@ void WidgetService::OnFrameStart() {
 
 void WidgetService::Dispatch() {
   InputService* input = engine().GetService<InputService>();
-  if (!input) return;
+  if (!input) return ReportMissingService(&engine(), "InputService", "input reads as nothing (no touches, keys or axes)");
   // A copy, so that nothing a handler does to the input service can disturb the walk.
   const std::vector<Contact> contacts = input->contacts();
   auto live = [this](unsigned long long id) -> Object* {

@@ -113,11 +113,11 @@ class WidgetService : public Service {
 
   // Queues a press of the button on `object`; false (with the reason) when it cannot be
   // pressed: the object is missing, inactive, has no button, or the button is not pressable.
-  bool QueuePress(Object* object, std::string* why = nullptr);
+  bool QueuePress(Object* object, std::string* error = nullptr);
   void OnFrameStart() override;
 
   // Whether a press on `object` would reach its button now.
-  static bool Pressable(const Object* object, std::string* why);
+  static bool Pressable(const Object* object, std::string* error);
 
   // The topmost object at a screen point that takes presses, or nullptr.
   Object* HitTest(Vector2 screen) const;

@@ -116,11 +116,11 @@ TEST(JsonFiles, TextsAndFilesOverTheLimitAreRefusedUnread) {
   const std::string path = dir + "/bank.json";
   std::ofstream(path) << "{\"clips\": [1, 2, 3]}";
   std::string text, error;
-  EXPECT_TRUE(sj::ReadFile(path, text, error));
+  EXPECT_TRUE(sj::ReadFile(path, text, &error));
   EXPECT_EQ(text, "{\"clips\": [1, 2, 3]}");
-  EXPECT_FALSE(sj::ReadFile(path, text, error, 10));
+  EXPECT_FALSE(sj::ReadFile(path, text, &error, 10));
   EXPECT_EQ(error, path + ": the file is 20 bytes, larger than the limit of 10 bytes");
-  EXPECT_FALSE(sj::ReadFile(dir + "/gone.json", text, error));
+  EXPECT_FALSE(sj::ReadFile(dir + "/gone.json", text, &error));
   EXPECT_EQ(error, dir + "/gone.json: cannot read the file");
   std::filesystem::remove_all(dir);
 }

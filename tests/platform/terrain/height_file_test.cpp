@@ -166,7 +166,7 @@ TEST_F(HeightFileTest, BrokenFilesGiveAFlatGroundAndOneError) {
   std::vector<std::uint16_t> out;
   std::string error;
   Write("huge.r16", std::string(static_cast<std::size_t>(rt::kMaxHeightFileBytes) + 1, '\0'));
-  EXPECT_FALSE(rt::ReadHeightFile((dir / "huge.r16").string(), 4097, out, error));
+  EXPECT_FALSE(rt::ReadHeightFile((dir / "huge.r16").string(), 4097, out, &error));
   EXPECT_NE(error.find("larger than the limit of 67108864 bytes"), std::string::npos) << error;
 }
 
