@@ -1,6 +1,7 @@
 // Reading the ads configuration file into network settings and configuration records.
 #include "platform/adsdk/ad_config.h"
 
+#include "platform/adsdk/video_ad_sdk.h"
 #include "platform/scene/checked_reader.h"
 
 namespace rt {
@@ -28,6 +29,42 @@ void ReadNetwork(const Node& j, SimulatedNetworkSettings* n) {
     n->reward.type = r->Required("type", "a reward needs a \"type\"").String();
     n->reward.amount = r->Required("amount", "a reward needs an \"amount\"").Number(-1e15, 1e15);
   }
+}
+
+void ReadVideoNetwork(const Node& j, SimulatedVideoSettings* n) {
+  j.Object("an object of video network settings", "videoNetwork",
+           {"seed", "fillRate", "delay", "videoLength", "skipAfter", "online"});
+  if (auto v = j.Find("seed")) {
+    const checked::Value& x = v->value();
+    if (!x.IsInteger() || (x.type == checked::Value::Type::Int && x.integer < 0))
+      v->Fail("expected a whole number of 0 or more, got " + checked::Describe(x));
+    n->seed = x.type == checked::Value::Type::Int ? static_cast<std::uint64_t>(x.integer) : x.unsignedValue;
+  }
+  if (auto v = j.Find("fillRate")) n->fillRate = v->Number(0, 1);
+  if (auto v = j.Find("delay")) n->delay = v->Number(0, 3600);
+  if (auto v = j.Find("videoLength")) n->videoLength = v->Number(0, 3600);
+  if (auto v = j.Find("skipAfter")) n->skipAfter = v->Number(0, 3600);
+  if (auto v = j.Find("online")) n->online = v->Bool();
+}
+
+// The identifiers are refused here, at start, when they are of the wrong form: a wrong one
+// would otherwise only show as failed initialisations and loads, far from its cause.
+void ReadVideoIds(const Node& j, VideoAdIds* ids) {
+  j.Object("an object with gameId, rewardedPlacement and videoPlacement", "video",
+           {"gameId", "rewardedPlacement", "videoPlacement"});
+  auto id = j.Required("gameId", "the video ads need a \"gameId\"");
+  ids->gameId = id.String("a game identifier of seven decimal digits");
+  if (!IsValidVideoGameId(ids->gameId))
+    id.Fail("expected a game identifier of seven decimal digits, got " + checked::Describe(id.value()));
+  auto placement = [&](const char* key) {
+    auto p = j.Required(key, std::string("the video ads need a \"") + key + "\"");
+    std::string text = p.String("a placement identifier");
+    if (!IsValidVideoPlacementId(text))
+      p.Fail("expected a placement identifier (1 to 32 letters, digits or _), got " + checked::Describe(p.value()));
+    return text;
+  };
+  ids->rewardedPlacement = placement("rewardedPlacement");
+  ids->videoPlacement = placement("videoPlacement");
 }
 
 AdConfigRecord ReadRecord(const Node& j, const std::string& file) {
@@ -59,8 +96,10 @@ bool ParseAdConfig(const std::string& text, const std::string& displayName, AdCo
   AdConfigFile file;
   file.path = displayName;
   bool ok = checked::Read(text, displayName, [&](const Node& doc) {
-    doc.Object("an object with network and assets", "top-level", {"network", "assets"});
+    doc.Object("an object with network and assets", "top-level", {"network", "assets", "video", "videoNetwork"});
     if (auto n = doc.Find("network")) ReadNetwork(*n, &file.network);
+    if (auto v = doc.Find("video")) ReadVideoIds(*v, &file.video);
+    if (auto n = doc.Find("videoNetwork")) ReadVideoNetwork(*n, &file.videoNetwork);
     if (auto a = doc.Find("assets")) {
       std::size_t count = a->Array("an array of records", kMaxRecords);
       for (std::size_t i = 0; i < count; ++i) file.assets.push_back(ReadRecord((*a)[i], displayName));

@@ -20,6 +20,24 @@ struct SimulatedNetworkSettings {
   AdReward reward{"coins", 10};  // what a watched rewarded ad grants
 };
 
+// The knobs of the simulated video network.
+struct SimulatedVideoSettings {
+  std::uint64_t seed = 1;
+  double fillRate = 1.0;     // chance that a valid load is filled, 0..1 (test mode always is)
+  double delay = 0.5;        // seconds (unscaled) from an initialisation or a load to its outcome
+  double videoLength = 30;   // seconds (unscaled) a video plays before it completes
+  double skipAfter = 5;      // seconds a video plays before the player may skip it
+  bool online = true;        // offline: initialisations, loads and shows fail for the network
+};
+
+// The game's identifiers with the video ad network: a game identifier of seven digits and
+// the placements of the rewarded and of the plain video. Empty when the file gave none.
+struct VideoAdIds {
+  std::string gameId;
+  std::string rewardedPlacement;
+  std::string videoPlacement;
+};
+
 // One field of a configuration record: a bool, a number or a string as the file gave it.
 using AdConfigValue = std::variant<bool, double, std::string>;
 
@@ -41,11 +59,13 @@ struct AdConfigFile {
   std::string path;  // as given; empty when no file was read
   SimulatedNetworkSettings network;
   std::vector<AdConfigRecord> assets;
+  VideoAdIds video;
+  SimulatedVideoSettings videoNetwork;
 };
 
 // Reads and checks the file. False with one message "<file>: <JSON pointer>: <what was
 // expected>" on a missing file, bad syntax, an unknown or repeated key, a value of the wrong
-// type or a number out of its range.
+// type, a number out of its range or a video identifier of the wrong form.
 bool ReadAdConfigFile(const std::string& path, AdConfigFile* out, std::string* error);
 // The same from text; messages name it `displayName`.
 bool ParseAdConfig(const std::string& text, const std::string& displayName, AdConfigFile* out, std::string* error);

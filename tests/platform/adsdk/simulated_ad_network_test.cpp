@@ -323,7 +323,7 @@ TEST(AdConfig, RefusesABadFileNamingWhere) {
       {"{ \"network\": ", "ads.json: line 1, column 14: invalid JSON: syntax error while parsing value - unexpected end "
                           "of input; expected '[', '{', or a literal"},
       {"[]", "ads.json: (document): expected an object with network and assets, got an empty array"},
-      {"{ \"netwrk\": {} }", "ads.json: /netwrk: unknown top-level key \"netwrk\" (expected network, assets)"},
+      {"{ \"netwrk\": {} }", "ads.json: /netwrk: unknown top-level key \"netwrk\" (expected network, assets, video, videoNetwork)"},
       {"{ \"network\": { \"fillRate\": 1.5 } }", "ads.json: /network/fillRate: expected a number from 0 to 1, got number 1.5"},
       {"{ \"network\": { \"loadDelay\": \"1\" } }",
        "ads.json: /network/loadDelay: expected a number from 0 to 3600, got string \"1\""},

@@ -125,7 +125,7 @@ TEST(ScenarioRunner, AssetFilesAreRefusedAsTheGameRefusesThem) {
        "asset-file rifle: " + dir + "bad_rifles.json: /rifles/0/magazine: expected an integer from 1 to 100, got string \"three\""},
       {"asset-file rifle Rifle9 fixtures/assets/rifles.json", "asset-file rifle: " + dir + "rifles.json has no rifle Rifle9"},
       {"asset-file ad-config NoBanner fixtures/assets/bad_ads.json",
-       "asset-file ad-config: " + dir + "bad_ads.json: /netwrk: unknown top-level key \"netwrk\" (expected network, assets)"},
+       "asset-file ad-config: " + dir + "bad_ads.json: /netwrk: unknown top-level key \"netwrk\" (expected network, assets, video, videoNetwork)"},
       {"asset-file ad-config Broken fixtures/assets/ads.json",
        "asset-file ad-config: " + dir + "ads.json: /assets/1/fields/UseBanner: expected true or false"},
       {"asset-file ad-config Stranger fixtures/assets/ads.json",
