@@ -8,6 +8,7 @@
 #include "platform/adsdk/ad_service.h"
 #include "platform/adsdk/simulated_video_network.h"
 #include "platform/core/log.h"
+#include "platform/core/missing_service.h"
 
 namespace rt {
 
@@ -139,9 +140,10 @@ void VideoAdService::OnFrameStart() {
 // ---------------------------------------------------------------- the SDK's calls
 
 namespace {
-VideoAdService* ServiceFor(const char* call) {
+// Without the service every call is a no-op, said once per engine (docs/runtime.md).
+VideoAdService* ServiceFor(const char* /*call*/) {
   VideoAdService* s = VideoAdService::Find();
-  if (!s) Log::Error(std::string("TarvoAds.") + call + ": the engine has no video ad service; nothing is asked");
+  if (!s) ReportMissingService(Engine::CurrentOrNull(), "VideoAdService", "video ads are not asked for");
   return s;
 }
 }  // namespace
