@@ -404,7 +404,9 @@ void Engine::MarkForDestroy(Object& object) {
 }
 
 void Engine::Destroy(Component* component) {
-  if (!component || component->destroyed_) return;
+  // Once only: a second entry would be freed twice at the end of the frame.
+  if (!component || component->destroyed_ || component->destroyQueued_) return;
+  component->destroyQueued_ = true;
   pendingComponentDestroy_.push_back(component);
 }
 

@@ -64,6 +64,7 @@ class ComponentCore {
   bool awoken_ : 1 = false;
   bool started_ : 1 = false;
   bool startQueued_ : 1 = false;
+  bool destroyQueued_ : 1 = false;  // in the engine's destroys of this frame
   bool destroyed_ : 1 = false;
   // Its entry in the engine's table of routine owners (0: it has started none yet), which
   // says which of its routines are stopped.
