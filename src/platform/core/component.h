@@ -37,7 +37,7 @@ class Component : public ComponentCore {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const { return live_ && enabled_; }  // and not destroyed
+  bool isActiveAndEnabled() const { return live_ && enabled_; }  // active in the hierarchy, enabled, not destroyed
   bool destroyed() const { return destroyed_; }  // its callbacks have run; freed at the frame's end
 
   template <class T>

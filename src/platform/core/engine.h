@@ -16,7 +16,7 @@
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/core/detail/scheduler.h"
+#include "platform/core/detail/engine_state.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
 
@@ -44,7 +44,7 @@ class ServiceRegistry {
   static void InstallAll(Engine& engine);
 };
 
-class Engine {
+class Engine : private EngineState {
  public:
   static constexpr float kFixedStep = 0.02f;  // physics step, seconds of scaled time
   static constexpr float kMaxFrameTime = 0.1f;
@@ -78,7 +78,7 @@ class Engine {
   std::uint64_t frameCount() const { return frameCount_; }
 
   // ---- Scenes ----
-  using SceneFactory = std::function<std::unique_ptr<SceneSource>()>;
+  using SceneFactory = EngineState::SceneFactory;
   void RegisterScene(const std::string& name, SceneFactory factory);
   bool HasScene(std::string_view name) const;
   std::vector<std::string> SceneNames() const;
@@ -152,11 +152,6 @@ class Engine {
   friend struct RoutineAwaiter;
   friend struct WaitForSeconds;
   friend struct NextFrame;
-  struct DelayedDestroy {
-    unsigned long long id;
-    double at;
-  };
-
   Object* NewObject(std::string name, Scene* scene, Object* parent);
   Component* Attach(Object& object, std::unique_ptr<Component> c, const ClassInfo& cls);
   void Activate(Object& object);
@@ -181,48 +176,6 @@ class Engine {
   bool DoLoad(const std::string& name, SceneSource& source);
   Object* CloneTree(const Object& src, Object* parent, Scene* scene,
                     std::unordered_map<const Object*, Object*>& map);
-
-  // Objects
-  std::unordered_map<unsigned long long, std::unique_ptr<Object>> objects_;
-  unsigned long long nextObjectId_ = 1;
-  std::unique_ptr<Scene> active_;
-  std::unique_ptr<Scene> persistent_;
-  int nextSceneHandle_ = 1;
-  bool building_ = false;  // a scene is being built: callbacks wait for the awake pass
-  std::vector<Object*> survivorsOfBuild_;  // marked to survive loads while being built
-
-  // Callback lists in creation order, by CallbackList.
-  std::vector<Component*> lists_[kCallbackLists];
-  bool listHoles_ = false;
-  std::vector<Component*> startQueue_;
-
-  // Destroys
-  std::vector<Object*> pendingDestroy_;
-  std::vector<DelayedDestroy> delayedDestroy_;
-  std::vector<Component*> pendingComponentDestroy_;
-
-  // Scenes
-  std::map<std::string, SceneFactory, std::less<>> scenes_;
-  std::string pendingLoad_;
-  std::string lastLoadError_;
-
-  // Time
-  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
-  double time_ = 0, unscaledTime_ = 0;
-  double physicsAccumulator_ = 0;
-  std::uint64_t frameCount_ = 0;
-  bool inFixedStep_ = false;
-  bool inFrame_ = false;
-  int guiPasses_ = 2;
-
-  // Routines, their owners and their waits.
-  Scheduler routines_;
-
-  // Assets and services
-  std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>, std::less<>> assets_;
-  std::string assetsDir_;
-  std::vector<std::unique_ptr<Service>> services_;
-  std::unordered_map<std::type_index, Service*> serviceByType_;
 };
 
 template <class T>
