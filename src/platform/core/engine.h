@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -152,6 +151,8 @@ class Engine : private EngineState {
   friend struct RoutineAwaiter;
   friend struct WaitForSeconds;
   friend struct NextFrame;
+
+  // The engine's own steps (engine.cpp); what they work on is in EngineState.
   Object* NewObject(std::string name, Scene* scene, Object* parent);
   Component* Attach(Object& object, std::unique_ptr<Component> c, const ClassInfo& cls);
   void Activate(Object& object);
