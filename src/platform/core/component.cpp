@@ -16,7 +16,16 @@ void Component::SetEnabled(bool enabled) {
   else engine_->DisableComponent(*this);
 }
 
-RoutineRef Component::StartRoutine(Routine routine) { return engine_->StartRoutine(*this, std::move(routine)); }
+RoutineRef Component::StartRoutine(Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  if (!live_ || destroyed_) {
+    Log::Warning("a routine cannot start on " + gameObject().path() + ": its object is inactive");
+    h.destroy();
+    return {};
+  }
+  return engine_->routines_.Start(routineOwner_, h);
+}
 
 RoutineRef Component::StartRoutine(std::string_view method) {
   const HandlerInfo* h = class_->FindHandler(method);

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "platform/core/log.h"
+#include "platform/core/prefetch.h"
 #include "platform/core/reflection.h"
 
 namespace rt {
@@ -43,9 +44,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
   UnloadAll();
-  // Routines stopped with their components but not yet come to by the routine step.
-  for (RoutineEntry& e : routines_)
-    if (e.handle) e.handle.destroy();
+  routines_.FreeFrames();  // stopped with their components but not yet come to by the routine step
   services_.clear();
   if (current_ == this) current_ = nullptr;
 }
@@ -62,6 +61,7 @@ void Engine::Frame(float dt) {
   unscaledDeltaTime_ = std::min(dt, kMaxFrameTime);
   deltaTime_ = unscaledDeltaTime_ * timeScale_;
   time_ += deltaTime_;
+  routines_.SetClock(time_, frameCount_);
 
   for (auto& s : services_) s->OnFrameStart();
   RunStarts();
@@ -70,17 +70,17 @@ void Engine::Frame(float dt) {
   while (physicsAccumulator_ + kClockSlack >= kFixedStep) {
     physicsAccumulator_ -= kFixedStep;
     inFixedStep_ = true;
-    RunList<1>();
+    RunList<CallbackList::FixedUpdate>();
     for (auto& s : services_) s->OnPhysicsStep(kFixedStep);
     inFixedStep_ = false;
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 
-  RunList<0>();
-  RunRoutines();
-  RunList<2>();
+  RunList<CallbackList::Update>();
+  routines_.RunDue();
+  RunList<CallbackList::LateUpdate>();
   for (auto& s : services_) s->OnRender();
-  for (int i = 0; i < guiPasses_; ++i) RunList<3>();
+  for (int i = 0; i < guiPasses_; ++i) RunList<CallbackList::OnGUI>();
 
   ProcessDestroys();
   if (!pendingLoad_.empty()) {
@@ -106,15 +106,16 @@ void Engine::RunStarts() {
     c->RefreshRun();
     c->Start();
   }
-  // Keep the ones that could not start yet (inactive or disabled) for a later frame.
-  std::erase(startQueue_, nullptr);
-  for (Component* c : startQueue_) c->startQueued_ = false;
+  // The ones that could not start (inactive or disabled) leave the queue: enabling them
+  // again queues them anew.
+  for (Component* c : startQueue_)
+    if (c) c->startQueued_ = false;
   startQueue_.clear();
 }
 
-template <int Kind>
+template <CallbackList List>
 void Engine::RunList() {
-  auto& list = lists_[Kind];
+  auto& list = lists_[static_cast<int>(List)];
   const std::size_t n = list.size();  // components added meanwhile wait for their start
   // The components a few places ahead (their first line, then the rest of them), their
   // objects' transforms, which most callbacks read, and what they named as their next frame's
@@ -124,19 +125,19 @@ void Engine::RunList() {
   constexpr std::size_t kComponentAhead = 8, kObjectAhead = 4, kLine = 64;
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kComponentAhead < n)
-      if (const Component* ahead = list[i + kComponentAhead]) __builtin_prefetch(ahead);
+      if (const Component* ahead = list[i + kComponentAhead]) Prefetch(ahead);
     if (i + kObjectAhead < n)
       if (const Component* ahead = list[i + kObjectAhead]) {
         const char* lines = reinterpret_cast<const char*>(ahead);
-        for (std::size_t at = kLine; at < ahead->class_->size; at += kLine) __builtin_prefetch(lines + at);
-        __builtin_prefetch(&ahead->object_->transform_);
-        if (ahead->frameHint_) __builtin_prefetch(ahead->frameHint_);  // a stale one does no harm
+        for (std::size_t at = kLine; at < ahead->class_->size; at += kLine) Prefetch(lines + at);
+        Prefetch(&ahead->object_->transform_);
+        if (ahead->frameHint_) Prefetch(ahead->frameHint_);  // a stale one does no harm
       }
     Component* c = list[i];
     if (c && c->run_) {
-      if constexpr (Kind == 0) c->Update();
-      else if constexpr (Kind == 1) c->FixedUpdate();
-      else if constexpr (Kind == 2) c->LateUpdate();
+      if constexpr (List == CallbackList::Update) c->Update();
+      else if constexpr (List == CallbackList::FixedUpdate) c->FixedUpdate();
+      else if constexpr (List == CallbackList::LateUpdate) c->LateUpdate();
       else c->OnGUI();
     }
   }
@@ -173,7 +174,7 @@ Component* Engine::Attach(Object& object, std::unique_ptr<Component> c, const Cl
   raw->engine_ = this;
   object.components_.push_back(std::move(c));
   object.NoteComponentsChanged();
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kCallbackLists; ++k) {
     if (cls.callbacks & (1u << k)) {
       raw->slots_[k] = static_cast<std::uint32_t>(lists_[k].size());
       lists_[k].push_back(raw);
@@ -205,6 +206,36 @@ void Engine::EnableComponent(Component& c) {
 
 void Engine::DisableComponent(Component& c) { c.OnDisable(); }
 
+// Leaves the running (its object deactivated or destroyed): its routines stop, and it gets
+// its disable callback if it was enabled.
+void Engine::RetireComponent(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  c.RefreshRun();
+  StopRoutines(c);
+  if (c.awoken_ && c.enabled_) DisableComponent(c);
+}
+
+// Its destroy callback (if it was ever created); from here on it is only waiting to be freed.
+void Engine::DestroyComponent(Component& c) {
+  if (c.awoken_) c.OnDestroy();
+  c.destroyed_ = true;
+  routines_.ReleaseOwner(c.routineOwner_);
+  c.RefreshRun();
+  c.object_->NoteComponentsChanged();
+}
+
+// Out of the start queue and the callback lists (the holes close at the end of the frame).
+void Engine::DetachComponent(Component& c) {
+  if (c.startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+  for (int k = 0; k < kCallbackLists; ++k)
+    if (c.slots_[k] != ~0u) {
+      lists_[k][c.slots_[k]] = nullptr;
+      c.slots_[k] = ~0u;
+      listHoles_ = true;
+    }
+}
+
 void Engine::Activate(Object& object) {
   // Parent first, then children, in order; each component: creation (first time), enable.
   object.activeInHierarchy_ = true;
@@ -225,14 +256,7 @@ void Engine::Activate(Object& object) {
 
 void Engine::Deactivate(Object& object) {
   object.activeInHierarchy_ = false;
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    Component& c = *object.components_[i];
-    if (!c.live_) continue;
-    c.live_ = false;
-    c.RefreshRun();
-    StopRoutines(c);
-    if (c.awoken_ && c.enabled_) DisableComponent(c);
-  }
+  for (std::size_t i = 0; i < object.components_.size(); ++i) RetireComponent(*object.components_[i]);
   for (std::size_t i = 0; i < object.children_.size(); ++i) {
     Object* child = object.children_[i];
     if (child->activeInHierarchy_) Deactivate(*child);
@@ -380,7 +404,9 @@ void Engine::MarkForDestroy(Object& object) {
 }
 
 void Engine::Destroy(Component* component) {
-  if (!component || component->destroyed_) return;
+  // Once only: a second entry would be freed twice at the end of the frame.
+  if (!component || component->destroyed_ || component->destroyQueued_) return;
+  component->destroyQueued_ = true;
   pendingComponentDestroy_.push_back(component);
 }
 
@@ -405,17 +431,8 @@ void Engine::ProcessDestroys() {
   pendingComponentDestroy_.clear();
   for (Component* c : comps) {
     if (c->destroyed_) continue;
-    if (c->live_) {
-      c->live_ = false;
-      c->RefreshRun();
-      StopRoutines(*c);
-      if (c->awoken_ && c->enabled_) c->OnDisable();
-    }
-    if (c->awoken_) c->OnDestroy();
-    c->destroyed_ = true;
-    ReleaseRoutineOwner(*c);
-    c->RefreshRun();
-    c->object_->NoteComponentsChanged();
+    RetireComponent(*c);
+    DestroyComponent(*c);
   }
   // Objects (destroy callbacks may destroy more: loop until none is left).
   std::vector<Object*> batch;
@@ -428,15 +445,8 @@ void Engine::ProcessDestroys() {
       while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();
-        for (auto& c : x->components_) {
-          if (c->destroyed_) continue;
-          if (c->live_) {
-            c->live_ = false;
-            c->RefreshRun();
-            StopRoutines(*c);
-            if (c->awoken_ && c->enabled_) c->OnDisable();
-          }
-        }
+        for (auto& c : x->components_)
+          if (!c->destroyed_) RetireComponent(*c);
         x->activeInHierarchy_ = false;
         for (Object* ch : x->children_) stack.push_back(ch);
       }
@@ -444,29 +454,15 @@ void Engine::ProcessDestroys() {
       while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();
-        for (auto& c : x->components_) {
-          if (c->destroyed_) continue;
-          if (c->awoken_) c->OnDestroy();
-          c->destroyed_ = true;
-          ReleaseRoutineOwner(*c);
-          c->RefreshRun();
-          x->NoteComponentsChanged();
-        }
+        for (auto& c : x->components_)
+          if (!c->destroyed_) DestroyComponent(*c);
         for (Object* ch : x->children_) stack.push_back(ch);
       }
       batch.push_back(o);
     }
   }
-  for (Component* c : comps) {
-    // Detach lone components from their lists and objects now that callbacks are done.
-    if (c->startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
-    for (int k = 0; k < 4; ++k)
-      if (c->slots_[k] != ~0u) {
-        lists_[k][c->slots_[k]] = nullptr;
-        c->slots_[k] = ~0u;
-        listHoles_ = true;
-      }
-  }
+  // Lone components leave their lists and objects now that callbacks are done.
+  for (Component* c : comps) DetachComponent(*c);
   ClearDanglingReferences();
   for (Component* c : comps) {
     if (c->object_->destroyPending_) continue;  // freed with its object below
@@ -504,14 +500,7 @@ void Engine::DestroyBatch(std::vector<Object*>& roots) {
     while (!stack.empty()) {
       Object* x = stack.back();
       stack.pop_back();
-      for (auto& c : x->components_) {
-        for (int k = 0; k < 4; ++k)
-          if (c->slots_[k] != ~0u) {
-            lists_[k][c->slots_[k]] = nullptr;
-            listHoles_ = true;
-          }
-        if (c->startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
-      }
+      for (auto& c : x->components_) DetachComponent(*c);
       for (Object* ch : x->children_) stack.push_back(ch);
       ids.push_back(x->id_);
     }
@@ -574,7 +563,7 @@ void Engine::ClearDanglingReferences() {
 
 void Engine::CompactLists() {
   if (!listHoles_) return;
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kCallbackLists; ++k) {
     auto& list = lists_[k];
     std::size_t w = 0;
     for (std::size_t r = 0; r < list.size(); ++r) {
@@ -691,7 +680,7 @@ bool Engine::DoLoad(const std::string& name, SceneSource& source) {
     return false;
   }
   lastLoadError_.clear();
-  UnloadScene(*active_, false);
+  UnloadScene(*active_);
   active_->name = name;
   active_->handle = nextSceneHandle_++;
   active_->roots.clear();
@@ -726,21 +715,21 @@ void Engine::AwakeScene(Scene& scene) {
   }
 }
 
-void Engine::UnloadScene(Scene& scene, bool /*includePersistent*/) {
+void Engine::UnloadScene(Scene& scene) {
   std::vector<Object*> roots = scene.roots;
   for (Object* r : roots)
     if (!r->destroyPending_) {
       MarkForDestroy(*r);
       pendingDestroy_.push_back(r);
     }
-  // Pending loads and delayed destroys of the old scene die with it.
+  // Delayed destroys of the old scene's objects die with them.
   ProcessDestroys();
   std::erase_if(delayedDestroy_, [this](const DelayedDestroy& d) { return FindById(d.id) == nullptr; });
 }
 
 void Engine::UnloadAll() {
-  UnloadScene(*active_, false);
-  UnloadScene(*persistent_, true);
+  UnloadScene(*active_);
+  UnloadScene(*persistent_);
   active_->name.clear();
   pendingLoad_.clear();
   delayedDestroy_.clear();
@@ -763,191 +752,6 @@ std::vector<Asset*> Engine::Assets() const {
   std::vector<Asset*> out;
   for (auto& [k, a] : assets_) out.push_back(a.get());
   return out;
-}
-
-// ---------------------------------------------------------------- routines
-
-RoutineRef Engine::StartRoutine(Component& owner, Routine routine) {
-  Routine::Handle h = routine.Release();
-  if (!h) return {};
-  if (!owner.live_ || owner.destroyed_) {
-    Log::Warning("a routine cannot start on " + owner.gameObject().path() + ": its object is inactive");
-    h.destroy();
-    return {};
-  }
-  const std::uint32_t ownerEntry = RoutineOwnerOf(owner);
-  std::uint32_t slot;
-  if (!freeRoutineSlots_.empty()) {
-    slot = freeRoutineSlots_.back();
-    freeRoutineSlots_.pop_back();
-    if (!freeRoutineSlots_.empty()) __builtin_prefetch(&routines_[freeRoutineSlots_.back()], 1);  // the next start's
-  } else {
-    slot = static_cast<std::uint32_t>(routines_.size());
-    routines_.emplace_back();
-  }
-  const RoutineRef ref{nextRoutineSeq_++, slot};
-  routines_[slot] = {h, ref.seq, ownerEntry};
-  h.promise().slot = slot;
-  ++routineOwners_[ownerEntry].live;
-  ++liveRoutines_;
-  ResumeRoutine(h);
-  return ref;
-}
-
-std::uint32_t Engine::RoutineOwnerOf(Component& owner) {
-  if (owner.routineOwner_ != 0) return owner.routineOwner_;
-  if (!freeRoutineOwners_.empty()) {
-    owner.routineOwner_ = freeRoutineOwners_.back();
-    freeRoutineOwners_.pop_back();
-  } else {
-    owner.routineOwner_ = static_cast<std::uint32_t>(routineOwners_.size());
-    routineOwners_.emplace_back();
-  }
-  return owner.routineOwner_;
-}
-
-void Engine::ReleaseRoutineOwner(Component& owner) {
-  if (owner.routineOwner_ == 0) return;
-  StopRoutines(owner);
-  // Its stopped routines still name the entry until they are freed: they started before the
-  // entry's stop, and every routine of the next component to take it starts after.
-  freeRoutineOwners_.push_back(owner.routineOwner_);
-  owner.routineOwner_ = 0;
-}
-
-void Engine::ResumeRoutine(Routine::Handle h) {
-  auto& p = h.promise();
-  p.wait = Routine::Wait::None;
-  p.running = true;
-  h.resume();
-  p.running = false;
-  if (h.done() || Stopped(routines_[p.slot])) FinishRoutine(h);
-}
-
-Engine::RoutineEntry* Engine::FindRoutine(RoutineRef ref) {
-  if (ref.seq == 0 || ref.slot >= routines_.size()) return nullptr;
-  RoutineEntry& e = routines_[ref.slot];
-  return e.seq == ref.seq ? &e : nullptr;
-}
-
-const Engine::RoutineEntry* Engine::FindRoutine(RoutineRef ref) const {
-  return const_cast<Engine*>(this)->FindRoutine(ref);
-}
-
-void Engine::FinishRoutine(Routine::Handle h) {
-  auto& p = h.promise();
-  const std::uint32_t slot = p.slot;
-  RoutineEntry& entry = routines_[slot];
-  const bool stopped = Stopped(entry);
-  const bool normalEnd = h.done() && !p.failed && !stopped;
-  if (!stopped) {  // a stopped one was counted off when it was stopped
-    --routineOwners_[entry.owner].live;
-    --liveRoutines_;
-  }
-  std::vector<RoutineRef> waiters;
-  if (p.awaited) {
-    if (auto it = routineWaiters_.find(slot); it != routineWaiters_.end()) {
-      waiters = std::move(it->second);
-      routineWaiters_.erase(it);
-    }
-  }
-  entry = {};
-  freeRoutineSlots_.push_back(slot);
-  h.destroy();
-  for (RoutineRef w : waiters) {
-    RoutineEntry* e = FindRoutine(w);
-    if (!e) continue;
-    auto& wp = e->handle.promise();
-    if (wp.running || wp.wait != Routine::Wait::Routine) continue;
-    if (Stopped(*e)) {
-      FinishRoutine(e->handle);  // a stopped waiter is freed with what it waited for
-    } else if (normalEnd) {
-      ResumeRoutine(e->handle);
-    } else {
-      // A stopped routine releases its waiters at the next routine step.
-      wp.wait = Routine::Wait::Frames;
-      QueueFrameWait(e->handle, frameCount_);
-    }
-  }
-}
-
-void Engine::StopRoutines(Component& owner) {
-  if (owner.routineOwner_ == 0) return;
-  RoutineOwner& o = routineOwners_[owner.routineOwner_];
-  if (o.live == 0) return;
-  o.stoppedBefore = nextRoutineSeq_;
-  liveRoutines_ -= o.live;
-  o.live = 0;
-  // A stopped routine that waits on the clock or for a frame is freed when the routine step
-  // comes to its wait, and a running one when it next suspends. Those that others await, or
-  // that await another, are freed now: their waiters go on at the next routine step, as
-  // when a routine ends, and nothing else would reach them.
-  if (routineWaiters_.empty()) return;
-  const std::uint32_t id = owner.routineOwner_;
-  std::vector<RoutineRef> now;
-  for (const auto& [slot, waiters] : routineWaiters_) {
-    const RoutineEntry& awaited = routines_[slot];
-    if (awaited.owner == id) now.push_back({awaited.seq, slot});
-    for (RoutineRef w : waiters)
-      if (const RoutineEntry* e = FindRoutine(w); e && e->owner == id) now.push_back(w);
-  }
-  for (RoutineRef r : now) {
-    RoutineEntry* e = FindRoutine(r);  // one freed before may have freed this one
-    if (e && Stopped(*e) && !e->handle.promise().running) FinishRoutine(e->handle);
-  }
-}
-
-void Engine::AwaitRoutine(Routine::Handle waiter, RoutineRef awaited) {
-  auto& wp = waiter.promise();
-  wp.wait = Routine::Wait::Routine;
-  if (RoutineEntry* e = FindRoutine(awaited); e && !Stopped(*e)) {
-    e->handle.promise().awaited = true;
-    routineWaiters_[awaited.slot].push_back({routines_[wp.slot].seq, wp.slot});
-  }
-}
-
-bool Engine::RoutineRunning(RoutineRef ref) const {
-  const RoutineEntry* e = FindRoutine(ref);
-  return e && !Stopped(*e) && !e->handle.promise().failed;
-}
-
-std::size_t Engine::routineCount() const { return liveRoutines_; }
-
-void Engine::RunRoutines() {
-  // Collect what is due: timed waits whose end has passed (from the wheel's reached slices) and
-  // frame waits whose frame has come. Waits begun during this step are for later frames.
-  std::vector<PendingWait>& due = dueScratch_;
-  due.clear();
-  timedWaits_.CollectDue(time_ + kClockSlack, due);
-  if (!frameWaits_.empty()) {
-    std::swap(frameWaits_, frameScratch_);
-    frameWaits_.clear();
-    for (const FrameWait& w : frameScratch_) {
-      if (w.frame <= frameCount_) due.push_back(w.wait);
-      else frameWaits_.push_back(w);
-    }
-  }
-  // In the order the routines were started.
-  auto byStart = [](const PendingWait& a, const PendingWait& b) { return a.seq < b.seq; };
-  if (!std::is_sorted(due.begin(), due.end(), byStart)) std::sort(due.begin(), due.end(), byStart);
-  // Each resume reads the routine's table entry and its frame: both are fetched a few
-  // routines ahead (the frame straight from the wait, before the entry says it is still
-  // live), so that a herd's thousands of due routines do not wait on memory in turn.
-  constexpr std::size_t kAhead = 12;
-  const std::size_t n = due.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      const PendingWait& ahead = due[i + kAhead];
-      __builtin_prefetch(&routines_[ahead.slot]);
-      __builtin_prefetch(ahead.routine.address());  // a stale one does no harm
-    }
-    const PendingWait& w = due[i];
-    const RoutineEntry& e = routines_[w.slot];  // the table never shrinks
-    if (e.seq != w.seq) continue;               // it ended meanwhile
-    const Routine::Handle h = e.handle;
-    if (Stopped(e)) FinishRoutine(h);  // stopped while it waited: freed now
-    else if (!h.promise().running) ResumeRoutine(h);
-  }
 }
 
 }  // namespace rt

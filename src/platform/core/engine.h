@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,8 +15,8 @@
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/detail/engine_state.h"
 #include "platform/core/routine.h"
-#include "platform/core/wait_wheel.h"
 #include "platform/core/scene.h"
 
 namespace rt {
@@ -44,7 +43,7 @@ class ServiceRegistry {
   static void InstallAll(Engine& engine);
 };
 
-class Engine {
+class Engine : private EngineState {
  public:
   static constexpr float kFixedStep = 0.02f;  // physics step, seconds of scaled time
   static constexpr float kMaxFrameTime = 0.1f;
@@ -78,7 +77,7 @@ class Engine {
   std::uint64_t frameCount() const { return frameCount_; }
 
   // ---- Scenes ----
-  using SceneFactory = std::function<std::unique_ptr<SceneSource>()>;
+  using SceneFactory = EngineState::SceneFactory;
   void RegisterScene(const std::string& name, SceneFactory factory);
   bool HasScene(std::string_view name) const;
   std::vector<std::string> SceneNames() const;
@@ -149,53 +148,19 @@ class Engine {
     return true;
   }
 
-  // ---- Routines (used by Component and the awaiters) ----
-  RoutineRef StartRoutine(Component& owner, Routine routine);
-  void StopRoutines(Component& owner);
-  bool RoutineRunning(RoutineRef ref) const;
-  std::size_t routineCount() const;
-  void AwaitRoutine(Routine::Handle waiter, RoutineRef awaited);
-  // A routine's start queues its first wait: these are inline.
-  void AwaitSeconds(Routine::Handle waiter, float seconds) {
-    auto& p = waiter.promise();
-    p.wait = Routine::Wait::Seconds;
-    const double until = time_ + static_cast<double>(seconds);
-    // A wait that is over before it begins still lasts until the next frame.
-    if (until <= time_ + kClockSlack) QueueFrameWait(waiter, frameCount_ + 1);
-    else timedWaits_.Push({until, waiter, routines_[p.slot].seq, p.slot});
-  }
-  void AwaitFrame(Routine::Handle waiter) {
-    waiter.promise().wait = Routine::Wait::Frames;
-    QueueFrameWait(waiter, frameCount_ + 1);
-  }
+  // ---- Routines ----
+  std::size_t routineCount() const { return routines_.liveCount(); }  // started, not ended or stopped
 
  private:
-  // Absorbs the rounding of a clock summed from frame times, so that 3.0 s at 60 frames per
-  // second is exactly 180 frames.
-  static constexpr double kClockSlack = 1e-6;
   inline static Engine* current_ = nullptr;
   friend class Object;
   friend class Component;
-  // A routine's place in the table: its frame, start number and owner (a free slot holds
-  // none of them).
-  struct RoutineEntry {
-    Routine::Handle handle;
-    std::uint64_t seq = 0;
-    std::uint32_t owner = 0;  // its component's entry in routineOwners_
-  };
-  // What the engine knows of a component's routines: stopping them is one write, so no
-  // component keeps a list of its routines and no start or end touches one. A routine is
-  // stopped when it started before its owner's last stop; its frame is freed when the
-  // routine step next comes to it (see StopRoutines).
-  struct RoutineOwner {
-    std::uint64_t stoppedBefore = 0;  // start number: the routines started before are stopped
-    std::uint32_t live = 0;           // its routines that are not stopped or ended
-  };
-  struct DelayedDestroy {
-    unsigned long long id;
-    double at;
-  };
+  friend struct RoutineRef;
+  friend struct RoutineAwaiter;
+  friend struct WaitForSeconds;
+  friend struct NextFrame;
 
+  // The engine's own steps (engine.cpp); what they work on is in EngineState.
   Object* NewObject(std::string name, Scene* scene, Object* parent);
   Component* Attach(Object& object, std::unique_ptr<Component> c, const ClassInfo& cls);
   void Activate(Object& object);
@@ -203,91 +168,23 @@ class Engine {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void AwakeComponent(Component& c);
+  void RetireComponent(Component& c);
+  void DestroyComponent(Component& c);
+  void DetachComponent(Component& c);
   void RunStarts();
-  template <int Kind>
+  template <CallbackList List>
   void RunList();
-  void RunRoutines();
-  void ResumeRoutine(Routine::Handle h);
-  void FinishRoutine(Routine::Handle h);
-  RoutineEntry* FindRoutine(RoutineRef ref);
-  const RoutineEntry* FindRoutine(RoutineRef ref) const;
-  bool Stopped(const RoutineEntry& e) const { return e.seq < routineOwners_[e.owner].stoppedBefore; }
-  std::uint32_t RoutineOwnerOf(Component& owner);
-  void ReleaseRoutineOwner(Component& owner);  // the component is gone for good
+  void StopRoutines(Component& owner) { routines_.Stop(owner.routineOwner_); }
   void ProcessDestroys();
   void MarkForDestroy(Object& object);
   void DestroyBatch(std::vector<Object*>& roots);
   void ClearDanglingReferences();
   void CompactLists();
   void AwakeScene(Scene& scene);
-  void UnloadScene(Scene& scene, bool includePersistent);
+  void UnloadScene(Scene& scene);
   bool DoLoad(const std::string& name, SceneSource& source);
   Object* CloneTree(const Object& src, Object* parent, Scene* scene,
                     std::unordered_map<const Object*, Object*>& map);
-
-  // Objects
-  std::unordered_map<unsigned long long, std::unique_ptr<Object>> objects_;
-  unsigned long long nextObjectId_ = 1;
-  std::unique_ptr<Scene> active_;
-  std::unique_ptr<Scene> persistent_;
-  int nextSceneHandle_ = 1;
-  bool building_ = false;  // a scene is being built: callbacks wait for the awake pass
-  std::vector<Object*> survivorsOfBuild_;  // marked to survive loads while being built
-
-  // Callback lists in creation order: Update, FixedUpdate, LateUpdate, OnGUI.
-  std::vector<Component*> lists_[4];
-  bool listHoles_ = false;
-  std::vector<Component*> startQueue_;
-
-  // Destroys
-  std::vector<Object*> pendingDestroy_;
-  std::vector<DelayedDestroy> delayedDestroy_;
-  std::vector<Component*> pendingComponentDestroy_;
-
-  // Scenes
-  std::map<std::string, SceneFactory, std::less<>> scenes_;
-  std::string pendingLoad_;
-  std::string lastLoadError_;
-
-  // Time
-  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
-  double time_ = 0, unscaledTime_ = 0;
-  double physicsAccumulator_ = 0;
-  std::uint64_t frameCount_ = 0;
-  bool inFixedStep_ = false;
-  bool inFrame_ = false;
-  int guiPasses_ = 2;
-
-  // Routines by slot, read at random (see TableAllocator); free slots are reused, newest first.
-  std::vector<RoutineEntry, TableAllocator<RoutineEntry>> routines_;
-  std::vector<std::uint32_t> freeRoutineSlots_;
-  // Their owners by entry (entry 0 is no one's); the entries of destroyed components are reused.
-  std::vector<RoutineOwner> routineOwners_{1};
-  std::vector<std::uint32_t> freeRoutineOwners_;
-  // The routines that wait for a routine to end, by the awaited routine's slot (few ever do).
-  std::unordered_map<std::uint32_t, std::vector<RoutineRef>> routineWaiters_;
-  // Timed waits ordered by their end, and frame waits: a frame looks only at what is due.
-  WaitWheel timedWaits_;
-  struct FrameWait {
-    std::uint64_t frame;  // first frame in which it may resume
-    PendingWait wait;
-  };
-  std::vector<FrameWait> frameWaits_;
-  std::vector<FrameWait> frameScratch_;
-  std::vector<PendingWait> dueScratch_;
-  void QueueFrameWait(Routine::Handle h, std::uint64_t frame) {
-    const std::uint32_t slot = h.promise().slot;
-    frameWaits_.push_back({frame, {0, h, routines_[slot].seq, slot}});
-  }
-  std::uint64_t nextRoutineSeq_ = 1;
-  std::size_t liveRoutines_ = 0;
-
-  // Assets and services
-  std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>, std::less<>> assets_;
-  std::string assetsDir_;
-  std::vector<std::unique_ptr<Service>> services_;
-  std::unordered_map<std::type_index, Service*> serviceByType_;
-  std::vector<std::string> missingServices_;  // already reported by a facade (FirstMissing)
 };
 
 template <class T>
@@ -323,8 +220,10 @@ T* Engine::GetService() const {
 }
 
 // The awaiters that start a routine's waits, inline beside the engine they queue in.
-inline void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitSeconds(h, seconds); }
-inline void NextFrame::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitFrame(h); }
+inline void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
+  Engine::Current().routines_.AwaitSeconds(h, seconds);
+}
+inline void NextFrame::await_suspend(Routine::Handle h) const noexcept { Engine::Current().routines_.AwaitFrame(h); }
 
 }  // namespace rt
 

@@ -2,13 +2,26 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <cstddef>
 
+#include "platform/core/detail/block_pool.h"
 #include "platform/core/engine.h"
 #include "platform/core/reflection.h"
 
 namespace rt {
 
-Object::Object(Engine& engine, std::string name) : transform_(*this), engine_(&engine), name_(std::move(name)), id_(0) {}
+Object::Object(Engine& engine, std::string name) : transform_(*this), engine_(&engine), name_(std::move(name)), id_(0) {
+  // A frame reads an object's transform and components version: both in its first line.
+  static_assert(alignof(Object) == 64);
+  static_assert(offsetof(Object, componentsVersion_) + sizeof(componentsVersion_) <= 64,
+                "an object's transform and components version must stay in its first cache line");
+}
+
+void* Object::operator new(std::size_t size, std::align_val_t a) { return BlockPool::Scene().Take(size, a); }
+
+void Object::operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+  BlockPool::Scene().Give(p, size, a);
+}
 
 Object::~Object() = default;
 

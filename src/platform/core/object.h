@@ -2,11 +2,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/core/block_pool.h"
 #include "platform/core/transform.h"
 
 namespace rt {
@@ -24,10 +24,8 @@ class alignas(64) Object {
   Object& operator=(const Object&) = delete;
   ~Object();
   // Objects live in the scene's block pool, side by side in creation order.
-  static void* operator new(std::size_t size, std::align_val_t a) { return BlockPool::Scene().Take(size, a); }
-  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
-    BlockPool::Scene().Give(p, size, a);
-  }
+  static void* operator new(std::size_t size, std::align_val_t a);
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept;
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

@@ -8,14 +8,14 @@ namespace rt {
 
 bool RoutineRef::running() const {
   Engine* e = Engine::CurrentOrNull();
-  return seq != 0 && e && e->RoutineRunning(*this);
+  return seq != 0 && e && e->routines_.Running(*this);
 }
 
-void Routine::promise_type::unhandled_exception() {
+void RoutinePromise::unhandled_exception() {
   Log::Error("a timed routine failed with an exception and was stopped");
   failed = true;
 }
 
-void RoutineAwaiter::await_suspend(Routine::Handle h) const noexcept { Engine::Current().AwaitRoutine(h, ref); }
+void RoutineAwaiter::await_suspend(Routine::Handle h) const noexcept { Engine::Current().routines_.AwaitRoutine(h, ref); }
 
 }  // namespace rt

@@ -12,15 +12,12 @@
 // the frame callbacks. It stops when its component is destroyed or its object deactivated.
 #pragma once
 #include <coroutine>
-#include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#include "platform/core/block_pool.h"
-
 namespace rt {
 
-class Component;
+struct RoutinePromise;  // the scheduler's side of a routine
 
 // Names a started routine; it can be awaited and asked whether it is still running. A
 // routine's start number is never reused, so a ref never names a later routine in its slot.
@@ -30,30 +27,11 @@ struct RoutineRef {
   bool running() const;
 };
 
+// What a routine handler returns; Component::StartRoutine hands it to the scheduler.
 class Routine {
  public:
-  enum class Wait : std::uint8_t { None, Seconds, Frames, Routine };
-
-  struct promise_type {
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
-    void return_void() {}
-    void unhandled_exception();
-    // Frames come from the routines' block pool: routines start and end by the thousand a
-    // frame, and a block freed in one frame is still in the cache when the next one starts.
-    static void* operator new(std::size_t size) { return BlockPool::Routines().Take(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Routines().Give(frame, size); }
-
-    // Eight bytes, so that the frame of a short routine (a wait and a field set) is one
-    // cache line: the rest of what the scheduler knows of it is in its table entry.
-    std::uint32_t slot = 0;  // its place in the engine's table of routines
-    Wait wait = Wait::None;
-    bool running = false;
-    bool failed = false;     // ended by an exception: stopped, not finished
-    bool awaited = false;    // other routines wait for it to end
-  };
-  using Handle = std::coroutine_handle<promise_type>;
+  using promise_type = RoutinePromise;
+  using Handle = std::coroutine_handle<RoutinePromise>;
 
   Routine() = default;
   Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
@@ -69,10 +47,10 @@ class Routine {
   ~Routine() {
     if (h_) h_.destroy();
   }
-  // Hands the coroutine to the scheduler.
-  Handle Release() { return std::exchange(h_, {}); }
+  Handle Release() { return std::exchange(h_, {}); }  // hands the coroutine to the scheduler
 
  private:
+  friend struct RoutinePromise;
   explicit Routine(Handle h) : h_(h) {}
   Handle h_;
 };
@@ -83,14 +61,14 @@ struct WaitForSeconds {
   float seconds;
   explicit WaitForSeconds(float s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
-  inline void await_suspend(Routine::Handle h) const noexcept;  // in engine.h
+  inline void await_suspend(Routine::Handle h) const noexcept;  // inline, in engine.h
   void await_resume() const noexcept {}
 };
 
 // co_await NextFrame(): resumes in the next frame's routine step.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  inline void await_suspend(Routine::Handle h) const noexcept;  // in engine.h
+  inline void await_suspend(Routine::Handle h) const noexcept;  // inline, in engine.h
   void await_resume() const noexcept {}
 };
 
@@ -104,3 +82,6 @@ struct RoutineAwaiter {
 inline RoutineAwaiter operator co_await(RoutineRef ref) { return RoutineAwaiter{ref}; }
 
 }  // namespace rt
+
+// The promise is complete here so that every routine's frame is allocated inline.
+#include "platform/core/detail/routine_promise.h"

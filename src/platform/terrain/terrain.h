@@ -82,14 +82,7 @@ class Terrain : public Collider {
  private:
   static Terrain* LastEnabledOf(const Engine* engine);
   void Grow();
-  Vector3 Origin() const {
-    const std::uint64_t now = Transform::changeCount();
-    if (now != originAt_) {
-      origin_ = transform().position();
-      originAt_ = now;
-    }
-    return origin_;
-  }
+  Vector3 Origin() const { return transform().position(); }
   // The cell under a world position (clamped to the grid) and the position within it (0..1).
   // Any float is safe: huge and infinite coordinates clamp to the nearest edge, NaN to the
   // grid's first row or column.
@@ -124,10 +117,6 @@ class Terrain : public Collider {
   }
   void ReadCell(const CellPoint& c, TerrainCell& cell) const;
   std::vector<float> grid_;
-  // The object's position as last read, and the transform change count it was read at:
-  // sampling skips the walk up the hierarchy while nothing has moved.
-  mutable Vector3 origin_{};
-  mutable std::uint64_t originAt_ = ~0ull;
   int res_ = 0;
   float cellX_ = 1, cellZ_ = 1, invCellX_ = 1, invCellZ_ = 1;
   float minH_ = 0, maxH_ = 0;

@@ -271,6 +271,26 @@ TEST_F(FrameTest, DestroyIsDeferredToTheEndOfTheFrameAndDelayedDestroyWaitsScale
   EXPECT_EQ(engine.Find("Later"), nullptr);
 }
 
+TEST_F(FrameTest, AComponentDestroyedTwiceInAFrameIsDestroyedOnce) {
+  Load([](rt::Engine& e, rt::Scene&) {
+    rt::Object* o = e.CreateObject("Target");
+    o->AddComponent<Probe>();
+    o->AddComponent<Owner>();
+  });
+  rt::Object* target = engine.Find("Target");
+  auto* probe = target->GetComponent<Probe>();
+  probe->onUpdate = [](Probe& p) {
+    p.gameObject().engine().Destroy(&p);  // two hits in one frame, say
+    p.gameObject().engine().Destroy(&p);
+  };
+  g_calls.clear();
+  engine.Frame(kDt);
+  EXPECT_EQ(Calls("OnDestroy"), std::vector<std::string>{"Target.OnDestroy"});
+  ASSERT_EQ(target->components().size(), 1u);
+  EXPECT_NE(target->GetComponent<Owner>(), nullptr);
+  engine.Frame(kDt);
+}
+
 struct Holder : rt::Behaviour {
   rt::Object* target = nullptr;
   rt::Transform* point = nullptr;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
-#include "platform/core/wait_wheel.h"
+#include "platform/core/detail/wait_wheel.h"
 
 namespace {
 

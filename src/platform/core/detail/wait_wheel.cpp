@@ -1,5 +1,5 @@
 // The timing wheel of routine waits.
-#include "platform/core/wait_wheel.h"
+#include "platform/core/detail/wait_wheel.h"
 
 #include <algorithm>
 

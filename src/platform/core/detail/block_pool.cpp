@@ -1,5 +1,5 @@
 // Size-class pools for the engine's small things.
-#include "platform/core/block_pool.h"
+#include "platform/core/detail/block_pool.h"
 
 #include <algorithm>
 #include <new>

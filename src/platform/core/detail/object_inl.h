@@ -1,4 +1,4 @@
-// Template members of Object (included at the end of object.h).
+// Template members of Object (included at the end of component.h, where Object and Component are both complete).
 #pragma once
 #include <typeinfo>
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/prefetch.h"
 #include "platform/core/routine.h"
 
 namespace rt {
@@ -55,7 +56,7 @@ class WaitWheel {
       waits_[size_++] = w;
       // A bucket fills in order, on memory last used a turn of the ring ago: fetch the line
       // that the waits after the next few will be written to.
-      if (size_ + 4 < waits_.size()) __builtin_prefetch(&waits_[size_ + 4], 1);
+      if (size_ + 4 < waits_.size()) PrefetchForWrite(&waits_[size_ + 4]);
     }
     const PendingWait* begin() const { return waits_.data(); }
     const PendingWait* end() const { return waits_.data() + size_; }

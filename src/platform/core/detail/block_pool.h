@@ -12,6 +12,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/core/prefetch.h"
+
 namespace rt {
 
 class BlockPool {
@@ -30,7 +32,7 @@ class BlockPool {
         c.free.pop_back();
         // The next block of the class is handed out soon, most likely out of the cache by
         // then (a herd's frame passes over far more memory): fetch it for writing now.
-        if (!c.free.empty()) __builtin_prefetch(c.free.back(), 1);
+        if (!c.free.empty()) PrefetchForWrite(c.free.back());
         return b;
       }
     }
