@@ -25,6 +25,7 @@ void Terrain::Reflect(ClassBuilder<Terrain>& c) {
   c.Field("octaves", &Terrain::octaves);
   c.Field("ridges", &Terrain::ridges);
   c.Field("flats", &Terrain::flats);
+  c.Field("waves", &Terrain::waves);
 }
 
 Terrain* Terrain::LastEnabledOf(const Engine* engine) {
@@ -85,7 +86,7 @@ void Terrain::Grow() {
                    " (size.y) and were clamped");
     }
   } else {
-    TerrainRecipe recipe{n, sz, seed, baseHeight, octaves, ridges, flats};
+    TerrainRecipe recipe{n, sz, seed, baseHeight, octaves, ridges, flats, waves};
     std::vector<std::string> problems;
     grid = GrowTerrain(recipe, &problems);
     for (const auto& p : problems) Log::Error(who + p + "; skipped");
