@@ -10,7 +10,7 @@ uniform vec3 snowColor;
 uniform vec2 rockBand;   // upward normal components where rock starts and where it is full
 uniform vec2 snowBand;   // world heights where snow starts and where it is full
 uniform float snowCover; // 0..1: snow at every height
-uniform float cellSize;  // metres, for the grass's patchwork
+uniform vec4 grid;       // the grid's corner (x, z) and its cell's size (x, z), metres
 out vec4 fragColor;
 
 void main() {
@@ -18,10 +18,18 @@ void main() {
   // the triangle winds).
   vec3 face = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
   if (face.y < 0.0) face = -face;
-  // A patchwork of slightly different greens, a few cells to a patch.
-  vec2 patch = floor(vWorld.xz / (cellSize * 3.0));
-  float n = fract(sin(dot(patch, vec2(12.9898, 78.233))) * 43758.5453);
-  vec3 grass = grassColor * (0.9 + 0.2 * n);
+  // A face standing almost upright is a skirt (the curtain under a chunk's border, seen only
+  // through a crack or along its top edge): shaded as the smooth ground above it, it shows no seam.
+  if (face.y < 0.2) face = normalize(vNormal);
+  // Each triangle of the grid a slightly different shade (the two of a cell split along its
+  // diagonal, as the mesh is).
+  vec2 cell = (vWorld.xz - grid.xy) / grid.zw;
+  vec2 corner = floor(cell);
+  float upper = step(1.0, dot(cell - corner, vec2(1.0)));
+  vec3 h = fract(vec3(corner.xyx + vec3(0.0, 0.0, upper * 17.0)) * 0.1031);
+  h += dot(h, h.yzx + 33.33);
+  float n = fract((h.x + h.y) * h.z);
+  vec3 grass = grassColor * (0.93 + 0.14 * n);
   float up = mix(face.y, normalize(vNormal).y, 0.3);
   float rock = 1.0 - smoothstep(rockBand.y, rockBand.x, up);
   float snow = smoothstep(snowBand.x, snowBand.y, vWorld.y + (n - 0.5) * (snowBand.y - snowBand.x));

@@ -81,7 +81,7 @@ struct MeshBuilder {
 
 std::vector<Vertex> SceneryMesh(SceneryKind kind, int level) {
   MeshBuilder m;
-  const glm::vec3 bark{0.36f, 0.25f, 0.16f};
+  const glm::vec3 bark{0.46f, 0.33f, 0.21f};
   switch (kind) {
     case SceneryKind::Conifer:
       if (level == 0) {

@@ -204,7 +204,8 @@ void TerrainRenderer::Prepare(Engine& engine, const FrameView& view) {
     origin_ = origin;
     height_ = std::max(0.01f, t->size.y);
     originY_ = origin.y;
-    cellSize_ = std::max(t->cellSizeX(), t->cellSizeZ());
+    cellX_ = t->cellSizeX();
+    cellZ_ = t->cellSizeZ();
   }
   for (const TerrainChunk& c : chunks_) {
     const float d = BoxDistance(view.eye, c.lo, c.hi);
@@ -241,7 +242,7 @@ void TerrainRenderer::Draw(Pass pass, const FrameView& view) {
   const float snowY = originY_ + snowLine_ * height_;
   glUniform2f(program_->Uniform("snowBand"), snowY, snowY + 0.06f * height_);
   program_->Set("snowCover", snowCover_);
-  program_->Set("cellSize", cellSize_);
+  program_->Set("grid", origin_.x, origin_.z, cellX_, cellZ_);
   glBindVertexArray(vao_);
   for (const DrawRange& d : draws_)
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,

@@ -74,7 +74,7 @@ class TerrainRenderer : public Renderer {
   Vector3 origin_;
   float height_ = 1;     // the terrain's size.y, for the snow line
   float originY_ = 0;
-  float cellSize_ = 1;
+  float cellX_ = 1, cellZ_ = 1;
   // The ground's look of this frame (TerrainLook, or its defaults).
   glm::vec3 rockColor_{0.0f}, snowColor_{0.0f};
   float rockSlope_ = 34, snowLine_ = 0.82f, snowCover_ = 0;
