@@ -13,7 +13,7 @@ class TerrainLook : public Behaviour {
  public:
   // ---- Scene fields ----
   Color rockColor{0.50f, 0.47f, 0.44f};
-  Color snowColor{0.92f, 0.94f, 0.98f};
+  Color snowColor{0.68f, 0.71f, 0.76f};
   float rockSlope = 34;   // degrees from level where rock shows through the grass
   float snowLine = 0.82f; // share of the terrain's height (its size.y) above which snow lies
   float snowCover = 0;    // 0..1: snow at every height (1: a snowy level; rock still shows)
