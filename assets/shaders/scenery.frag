@@ -1,10 +1,7 @@
-// Scenery's faces: their vertex colour, sunlit, in fog.
-#include "lighting.glsl"
-in vec3 vNormal;
+// Scenery's faces: the colour their corners worked out.
 in vec3 vColor;
-in float vDistance;
 out vec4 fragColor;
 
 void main() {
-  fragColor = vec4(Fogged(Lit(vColor, vNormal), vDistance), 1.0);
+  fragColor = vec4(vColor, 1.0);
 }

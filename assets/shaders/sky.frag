@@ -8,5 +8,5 @@ out vec4 fragColor;
 
 void main() {
   float up = max(normalize(ray).y, 0.0);
-  fragColor = vec4(mix(skyHorizon, skyTop, pow(up, 0.55)), 1.0);
+  fragColor = vec4(mix(skyHorizon, skyTop, sqrt(up)), 1.0);
 }
