@@ -26,8 +26,9 @@ void main() {
   vec2 q = fract((corner + step(1.0, dot(cell - corner, vec2(1.0))) * vec2(0.37, 0.71)) * vec2(0.1031, 0.1030));
   q += dot(q, q.yx + 33.33);
   float n = fract((q.x + q.y) * q.y);
-  vec3 ground = mix(grassColor * (0.93 + 0.14 * n), rockColor * (0.92 + 0.16 * n), vCover.x);
-  vec3 albedo = mix(ground, snowColor, vCover.y);
+  // Snow covers the grass; steep rock shows through it, a quarter of it still white.
+  vec3 ground = mix(grassColor * (0.93 + 0.14 * n), snowColor * (0.96 + 0.06 * n), vCover.y);
+  vec3 albedo = mix(ground, rockColor * (0.92 + 0.16 * n), vCover.x * (1.0 - 0.25 * vCover.y));
   vec3 lit = albedo * (ambientColor + lightColor * max(dot(face, -lightDirection), 0.0));
   fragColor = vec4(mix(lit, fogColor, vCover.z), 1.0);
 }

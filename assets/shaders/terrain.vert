@@ -10,13 +10,13 @@ uniform vec2 snowBand;   // world heights where snow starts and where it is full
 uniform float snowCover; // 0..1: snow at every height
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vCover;  // rock (steep ground) 0..1, snow 0..1, fog 0..1
+out vec3 vCover;  // rock (steep ground) 0..1, snow on the level ground 0..1, fog 0..1
 
 void main() {
   vWorld = position;
   vNormal = normal;
   float rock = 1.0 - smoothstep(rockBand.y, rockBand.x, normal.y);
-  float snow = max(smoothstep(snowBand.x, snowBand.y, position.y), snowCover) * (1.0 - 0.75 * rock);
+  float snow = max(smoothstep(snowBand.x, snowBand.y, position.y), snowCover);
   vCover = vec3(rock, snow, FogAmount(distance(position, eye)));
   gl_Position = viewProjection * vec4(position, 1.0);
 }

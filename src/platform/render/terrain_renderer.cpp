@@ -156,6 +156,21 @@ int ChooseTerrainLevel(const TerrainChunk& chunk, float distance, float screenHe
   return level;
 }
 
+std::size_t ChooseTerrainDraws(const std::vector<TerrainChunk>& chunks, const FrameView& view,
+                               std::vector<TerrainDraw>* draws) {
+  draws->clear();
+  std::size_t triangles = 0;
+  for (const TerrainChunk& c : chunks) {
+    const float d = BoxDistance(view.eye, c.lo, c.hi);
+    if (d > view.visibleDistance || !view.frustum.BoxVisible(c.lo, c.hi)) continue;
+    const auto& l = c.levels[ChooseTerrainLevel(c, d, static_cast<float>(view.height), view.fieldOfView)];
+    if (!draws->empty() && draws->back().first + draws->back().count == l.first) draws->back().count += l.count;
+    else draws->push_back({l.first, l.count});
+    triangles += l.count / 3;
+  }
+  return triangles;
+}
+
 TerrainRenderer::TerrainRenderer(RenderService& service) {
   std::string error;
   program_ = ShaderProgram::Load(service.shaderDir(), "terrain", &error);
@@ -207,15 +222,7 @@ void TerrainRenderer::Prepare(Engine& engine, const FrameView& view) {
     cellX_ = t->cellSizeX();
     cellZ_ = t->cellSizeZ();
   }
-  for (const TerrainChunk& c : chunks_) {
-    const float d = BoxDistance(view.eye, c.lo, c.hi);
-    if (d > view.visibleDistance || !view.frustum.BoxVisible(c.lo, c.hi)) continue;
-    const auto& l = c.levels[ChooseTerrainLevel(c, d, static_cast<float>(view.height), view.fieldOfView)];
-    // Neighbouring chunks of one level join into one draw.
-    if (!draws_.empty() && draws_.back().first + draws_.back().count == l.first) draws_.back().count += l.count;
-    else draws_.push_back({l.first, l.count});
-    triangles_ += l.count / 3;
-  }
+  triangles_ = ChooseTerrainDraws(chunks_, view, &draws_);
   const TerrainLook defaults;
   const TerrainLook& look = TerrainLook::Active(&engine) ? *TerrainLook::Active(&engine) : defaults;
   rockColor_ = {look.rockColor.r, look.rockColor.g, look.rockColor.b};
@@ -244,7 +251,7 @@ void TerrainRenderer::Draw(Pass pass, const FrameView& view) {
   program_->Set("snowCover", snowCover_);
   program_->Set("grid", origin_.x, origin_.z, cellX_, cellZ_);
   glBindVertexArray(vao_);
-  for (const DrawRange& d : draws_)
+  for (const TerrainDraw& d : draws_)
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.first) * sizeof(std::uint32_t)));
   glBindVertexArray(0);

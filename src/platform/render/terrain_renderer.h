@@ -50,6 +50,15 @@ void BuildTerrainChunks(const Terrain& terrain, TerrainChunks* out);
 // distance allows (so near ground keeps its shape in the flat-shaded facets).
 int ChooseTerrainLevel(const TerrainChunk& chunk, float distance, float screenHeight, float fieldOfViewDeg);
 
+// A run of the index list to draw (neighbouring chunks of one level joined).
+struct TerrainDraw {
+  std::uint32_t first = 0, count = 0;
+};
+// The frame's draws: every chunk in the view's frustum and within its visible distance, at its
+// level. Returns the triangles.
+std::size_t ChooseTerrainDraws(const std::vector<TerrainChunk>& chunks, const FrameView& view,
+                               std::vector<TerrainDraw>* draws);
+
 class TerrainRenderer : public Renderer {
  public:
   explicit TerrainRenderer(RenderService& service);
@@ -64,10 +73,7 @@ class TerrainRenderer : public Renderer {
   std::unique_ptr<ShaderProgram> program_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::vector<TerrainChunk> chunks_;
-  struct DrawRange {
-    std::uint32_t first, count;
-  };
-  std::vector<DrawRange> draws_;
+  std::vector<TerrainDraw> draws_;
   std::size_t triangles_ = 0;
   const Terrain* terrain_ = nullptr;  // the terrain the mesh was built from
   std::uint64_t version_ = 0;
