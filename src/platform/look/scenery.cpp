@@ -15,6 +15,9 @@ constexpr const char* kNames[kSceneryKindCount] = {"conifer", "broadleaf", "rock
 // is a 4 m sapling; grown ones stand about 9 m).
 constexpr float kNaturalScale[kSceneryKindCount] = {2.2f, 1.9f, 1.0f, 1.0f, 1.0f};
 constexpr int kTries = 8;
+// The most items of one kind a recipe places: a herd's valley holds a few thousand, and a
+// miswritten count must not stall the load for minutes.
+constexpr int kMaxCount = 100000;
 
 // A small, fast generator of our own (splitmix64), so the placement never depends on the
 // game's random state or the standard library's distributions.
@@ -107,7 +110,7 @@ SceneryRecipe Scenery::Recipe() const {
   SceneryRecipe r;
   r.seed = seed;
   const int counts[kSceneryKindCount] = {conifers, broadleaves, rocks, grass, bushes};
-  for (int k = 0; k < kSceneryKindCount; ++k) r.counts[k] = std::max(0, counts[k]);
+  for (int k = 0; k < kSceneryKindCount; ++k) r.counts[k] = std::clamp(counts[k], 0, kMaxCount);
   const Vector3 p = transform().position();
   r.center = {p.x, p.z};
   r.area = area;
@@ -133,6 +136,11 @@ std::vector<SceneryItem> Scenery::PlacedItems() const {
 
 void Scenery::Awake() {
   const std::string who = "Scenery on " + gameObject().path() + ": ";
+  const int counts[kSceneryKindCount] = {conifers, broadleaves, rocks, grass, bushes};
+  for (int k = 0; k < kSceneryKindCount; ++k)
+    if (counts[k] < 0 || counts[k] > kMaxCount)
+      Log::Error(who + "the " + kNames[k] + " count " + std::to_string(counts[k]) + " is outside 0.." +
+                 std::to_string(kMaxCount) + "; using " + std::to_string(std::clamp(counts[k], 0, kMaxCount)));
   SceneryKind kind;
   if (!placed.empty() && !SceneryKindFromName(placedKind, &kind))
     Log::Error(who + "placedKind \"" + placedKind +

@@ -73,7 +73,8 @@ class Scenery : public Behaviour {
   std::vector<std::vector<float>> placed;  // [x, y, z, scale] or [x, y, z, scale, yaw degrees], world
   std::string placedKind = "conifer";      // the kind of every placed item
 
-  // The recipe of the fields, centred on the object.
+  // The recipe of the fields, centred on the object (each count clamped to 0..100,000; Awake
+  // logs a count outside that).
   SceneryRecipe Recipe() const;
   // The placed items of the explicit list (entries of the wrong length are left out, and so is
   // every item when placedKind names no kind; Awake logs them).

@@ -135,6 +135,16 @@ TEST(Scenery, ThePlacedListKeepsItsPlacesAndLeavesOutBadEntries) {
   // An unknown kind leaves every placed item out, and says so.
   EXPECT_TRUE(make("Palms", "palm")->PlacedItems().empty());
   EXPECT_EQ(Logged("Scenery on Palms: placedKind \"palm\" is not a kind"), 1);
+  // Counts out of range are clamped, with a line each.
+  rt::Object* o = engine.CreateObject("Meadow");
+  o->SetActive(false);
+  auto* s = o->AddComponent<rt::Scenery>();
+  s->grass = 2000000000;
+  s->rocks = -3;
+  o->SetActive(true);
+  EXPECT_EQ(Logged("Scenery on Meadow: the grass count 2000000000 is outside 0..100000; using 100000"), 1);
+  EXPECT_EQ(Logged("Scenery on Meadow: the rock count -3 is outside 0..100000; using 0"), 1);
+  EXPECT_EQ(s->Recipe().counts[static_cast<int>(SceneryKind::Grass)], 100000);
 }
 
 }  // namespace
