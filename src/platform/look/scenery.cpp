@@ -76,11 +76,12 @@ std::vector<SceneryItem> PlaceScenery(const SceneryRecipe& r, const SceneryGroun
         const float x = seq.Range(x0, x1), z = seq.Range(z0, z1);
         const float scale = seq.Range(scaleLo, scaleHi) * kNaturalScale[k];
         const float yaw = seq.Range(0, 2 * mathf::kPi), shade = seq.Unit();
-        if (ground.normal(x, z).y < minUp) continue;
+        const float up = ground.normal(x, z).y;
+        if (up < minUp) continue;
         const float y = ground.height(x, z);
         if (!anyHeight && (y < r.heightRange.x || y > r.heightRange.y)) continue;
-        // Rocks sink a little into the ground so that no slope shows a gap beneath them.
-        const float sink = kind == SceneryKind::Rock ? 0.25f * scale : 0.0f;
+        // Rocks sink into the ground, deeper on a slope, so that no side shows a gap beneath.
+        const float sink = kind == SceneryKind::Rock ? (0.25f + 0.6f * (1 - up)) * scale : 0.0f;
         items.push_back({kind, {x, y - sink, z}, scale, yaw, shade});
         break;
       }
