@@ -8,5 +8,7 @@ out vec4 fragColor;
 
 void main() {
   float up = max(normalize(ray).y, 0.0);
-  fragColor = vec4(mix(skyHorizon, skyTop, sqrt(up)), 1.0);
+  // Bluer soon above the horizon, without a crease along it.
+  float k = 1.0 - up;
+  fragColor = vec4(mix(skyHorizon, skyTop, 1.0 - k * k * k), 1.0);
 }
