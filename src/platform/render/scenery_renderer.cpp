@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "platform/render/lit_program.h"
 #include "platform/terrain/terrain.h"

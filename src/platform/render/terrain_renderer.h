@@ -65,8 +65,8 @@ class TerrainRenderer : public Renderer {
   ~TerrainRenderer() override;
   void Prepare(Engine& engine, const FrameView& view) override;
   void Draw(Pass pass, const FrameView& view) override;
-  // The chunks drawn in the last frame, and the triangles (for benchmarks and tests).
-  int chunksDrawn() const { return static_cast<int>(draws_.size()); }
+  // The last frame's draw calls and triangles (for benchmarks and tests).
+  int drawCalls() const { return static_cast<int>(draws_.size()); }
   std::size_t trianglesDrawn() const { return triangles_; }
 
  private:

@@ -3,6 +3,9 @@
 // shallow water never pokes through a moving mesh) and the sun's glint, in fog.
 #pragma once
 #include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/render/render_service.h"
 #include "platform/render/shader.h"
