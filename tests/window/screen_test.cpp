@@ -337,8 +337,8 @@ TEST(Screen, FpsDrawsTheFrameTimeTopLeft) {
     ASSERT_TRUE(Load(file, &p));
     ink[fps] = BrightPixels(p, 0, 0, 160, 24);
   }
-  EXPECT_EQ(ink[0], 0);
-  EXPECT_GT(ink[1], 25);
+  // The demo's own picture may hold bright pixels there (snow on a far peak): the text adds its own.
+  EXPECT_GT(ink[1], ink[0] + 25) << "without --fps: " << ink[0] << ", with: " << ink[1];
   std::filesystem::remove_all(dir);
 }
 
