@@ -4,6 +4,8 @@
 // strikes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/kit/bullet.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"
+#include "platform/kit/rifle_profile.h"
 #include "platform/render/model_renderer.h"
 #include "platform/render/render_service.h"
 #include "platform/render/rig_renderer.h"
@@ -163,6 +166,48 @@ TEST_F(ModelsOnScreen, TheScopeIsDarkRoundALitViewOfTheCreatureWithItsReticle) {
   EXPECT_GT(Brightness(p.at(x, cy - 6)), Brightness(p.at(x, cy)) + 40);
   // ...and the Stegosaurus fills the view with its plates.
   EXPECT_GT(Count(p, {cx - d, cy - d}, {cx + d, cy + d}, PlateColoured), 50);
+}
+
+TEST_F(ModelsOnScreen, TheFirstAndTheBestRiflesScopesDifferInReticleAndMagnification) {
+  // Against the bright sky, so that every mark of the reticle shows.
+  Aim(Find("Player").transform().position() + rt::Vector3{0, 40, 60});
+  struct Scope {
+    float fieldOfView;
+    int darkInLens;                  // pixels of the reticle within 0.9 of the lens
+    int post, topPost, hairBeside;  // brightness on the right post, the top post, just off the hairline
+    int hair;                        // the darker of the two rows the horizontal hairline lies on
+  };
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  const float r = 0.47f * kHeight;
+  auto look = [&](const char* rifle) {
+    Rifle().Profile = host_->engine().FindAsset<RifleProfile>(rifle);
+    Rifle().SetZoom(true);
+    Frames(2);
+    const Picture p = Shot(std::string("scope_") + rifle);
+    Scope s{};
+    s.fieldOfView = Render().lastView().fieldOfView;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (std::hypot(x - cx, y - cy) < 0.9f * r && Brightness(p.at(x, y)) < 40) ++s.darkInLens;
+    const int x = cx + static_cast<int>(0.6f * r);
+    s.post = Brightness(p.at(x, cy + 2));
+    s.topPost = Brightness(p.at(cx + 2, cy - static_cast<int>(0.6f * r)));
+    s.hairBeside = Brightness(p.at(x, cy + 6));
+    s.hair = std::min(Brightness(p.at(x, cy)), Brightness(p.at(x, cy - 1)));
+    Rifle().SetZoom(false);
+    return s;
+  };
+  const Scope first = look("Rifle1"), best = look("Rifle8");
+  EXPECT_NEAR(first.fieldOfView, 30, 1e-3f);
+  EXPECT_NEAR(best.fieldOfView, 10, 1e-3f);
+  // The first rifle's duplex: heavy posts closing in from all four sides.
+  EXPECT_LT(first.post, 30);
+  EXPECT_LT(first.topPost, 30);
+  // The best rifle's fine cross: a hairline across the lens and nothing heavy beside it.
+  EXPECT_GT(best.post, 70);
+  EXPECT_GT(best.topPost, 70);
+  EXPECT_LT(best.hair, best.hairBeside - 20);
+  EXPECT_GT(first.darkInLens, 3 * best.darkInLens);
 }
 
 TEST_F(ModelsOnScreen, AShotFlashesAtTheMuzzleAndRaisesDustOrBloodWhereItStrikes) {

@@ -42,9 +42,41 @@ const RifleProfile& Gun::profile() const {
 void Gun::Awake() {
   if (!Animation) Animation = GetComponentInChildren<rt::ClipPlayer>(true);
   AmmoIn = profile().magazine;
+  WearViewModel();
+  rt::Engine& engine = gameObject().engine();
+  if (!profile().shotSound.empty()) {
+    shotSound_ = engine.FindAsset<rt::SoundClip>(profile().shotSound);
+    if (!shotSound_) rt::Log::Warning(gameObject().path() + ": no sound \"" + profile().shotSound + "\" for the rifle's shot");
+  }
   // Drawn from the seeded random source, so a run's sway repeats exactly.
   swayPhase_[0] = rt::Random::Range(0.0f, 6.2831853f);
   swayPhase_[1] = rt::Random::Range(0.0f, 6.2831853f);
+}
+
+const rt::Model* Gun::viewModel() const { return viewModel_; }
+
+void Gun::WearViewModel() {
+  rt::Engine& engine = gameObject().engine();
+  const std::string& name = profile().viewModel;
+  rt::Model* wanted = engine.FindAsset<rt::Model>(name);
+  if (!wanted) rt::Log::Warning(gameObject().path() + ": no view model \"" + name + "\"; the rifle keeps its own");
+  if (!Animation || !wanted || Animation->model == wanted) {
+    viewModel_ = Animation && Animation->model ? Animation->model : wanted;
+    if (!viewModel_) viewModel_ = engine.FindAsset<rt::Model>("Rifle");
+    return;
+  }
+  // Every rifle model has the same parts, so the scene's parts take the new model's rest pose
+  // (a longer barrel puts its muzzle further out) and its clips move them as before.
+  Animation->model = wanted;
+  rt::Object& root = Animation->gameObject();
+  rt::BuildModelParts(root, *wanted);
+  for (const rt::ModelPart& part : wanted->parts)
+    if (rt::Transform* t = root.transform().Find(part.path)) {
+      t->SetLocalPosition(part.rest.position);
+      t->SetLocalRotation(part.rest.rotation);
+    }
+  Animation->Rebind();
+  viewModel_ = wanted;
 }
 
 FPSCamera* Gun::camera() const { return gameObject().GetComponentInParent<FPSCamera>(); }
@@ -133,6 +165,7 @@ bool Gun::Fire() {
   bullet->MaxRange = profile().range;
   bullet->Launch(origin, aim, profile().muzzleSpeed);
   obj->SetActive(true);
+  Sound(shotSound_);
 
   --AmmoIn;
   ++ShotsFired;

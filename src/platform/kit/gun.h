@@ -9,6 +9,7 @@
 
 namespace rt {
 class ClipPlayer;
+class Model;
 }
 class FPSCamera;
 class FPSController;
@@ -51,6 +52,9 @@ class Gun : public rt::Behaviour {
   int MagazineAfterReload() const;
   // The profile in force (a plain rifle's when none is set).
   const RifleProfile& profile() const;
+  // The model drawn in the hunter's hands: the profile's view model, else the clip player's,
+  // else the plain "Rifle"; null when none is loaded.
+  const rt::Model* viewModel() const;
   bool ready() const { return !Cycling && !Reloading; }
 
   void Awake() override;
@@ -64,10 +68,13 @@ class Gun : public rt::Behaviour {
   void Sound(rt::SoundClip* clip);
   bool PlayClip(const std::string& name);
   void ApplyScope();
+  void WearViewModel();
   FPSCamera* camera() const;
   FPSController* motor() const;
   float cycleLeft_ = 0;
   float reloadTime_ = 0;
   bool reloadByClip_ = false;
   float swayPhase_[2] = {0, 0};
+  const rt::Model* viewModel_ = nullptr;
+  rt::SoundClip* shotSound_ = nullptr;
 };

@@ -14,7 +14,7 @@ constexpr std::size_t kMaxRifles = 64;
 std::unique_ptr<RifleProfile> ReadOne(const Node& j) {
   j.Object("a rifle object", "rifle",
            {"name", "title", "magazine", "zoomFieldOfView", "swayDegrees", "swaySpeed", "muzzleSpeed", "fireInterval",
-            "reloadSeconds", "range"});
+            "reloadSeconds", "range", "viewModel", "reticle", "shotSound"});
   auto p = std::make_unique<RifleProfile>();
   p->SetName(j.Required("name", "a rifle needs a \"name\"").NonEmptyString("the rifle's name as a non-empty string"));
   if (auto v = j.Find("title")) p->title = v->String();
@@ -26,10 +26,25 @@ std::unique_ptr<RifleProfile> ReadOne(const Node& j) {
   if (auto v = j.Find("fireInterval")) p->fireInterval = v->Float(0, 30);
   if (auto v = j.Find("reloadSeconds")) p->reloadSeconds = v->Float(0.01f, 30);
   if (auto v = j.Find("range")) p->range = v->Float(1, 10000);
+  if (auto v = j.Find("viewModel")) p->viewModel = v->NonEmptyString("a model's name as a non-empty string");
+  if (auto v = j.Find("reticle")) {
+    const std::string name = v->OneOf({"milDot", "duplex", "fineCross"});
+    for (Reticle r : {Reticle::MilDot, Reticle::Duplex, Reticle::FineCross})
+      if (name == ReticleName(r)) p->reticle = r;
+  }
+  if (auto v = j.Find("shotSound")) p->shotSound = v->String();
   return p;
 }
 
 }  // namespace
+
+const char* ReticleName(Reticle reticle) {
+  switch (reticle) {
+    case Reticle::Duplex: return "duplex";
+    case Reticle::FineCross: return "fineCross";
+    default: return "milDot";
+  }
+}
 
 bool ParseRifleProfiles(const std::string& text, const std::string& displayName,
                         std::vector<std::unique_ptr<RifleProfile>>& out, std::string* error) {

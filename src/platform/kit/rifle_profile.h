@@ -1,11 +1,21 @@
 // Rifle profiles: what makes one rifle of the kit better than another (magazine, scope zoom,
-// sway, bullet speed, bolt time), as data read from assets/config/rifles.json.
+// sway, bullet speed, bolt time) and how it looks and sounds (view model, reticle, shot), as
+// data read from assets/config/rifles.json.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/asset.h"
+
+// The cross-hairs drawn in the scope.
+enum class Reticle {
+  MilDot,     // fine hairs, heavy posts towards the edge, dots along the hairs for ranging
+  Duplex,     // fine hairs in the middle, heavy posts from a third of the way out
+  FineCross,  // hairlines across the whole lens and a small dot at the centre
+};
+// The name rifle files give a reticle: "milDot", "duplex", "fineCross".
+const char* ReticleName(Reticle reticle);
 
 class RifleProfile : public rt::Asset {
  public:
@@ -21,6 +31,9 @@ class RifleProfile : public rt::Asset {
   float fireInterval = 1.2f;        // seconds of bolt cycle between shots
   float reloadSeconds = 2.0f;       // a reload's length when the rifle has no reload clip
   float range = 400;                // metres a bullet flies before it is spent
+  std::string viewModel = "Rifle";  // the model drawn in the hunter's hands
+  Reticle reticle = Reticle::MilDot;
+  std::string shotSound;            // the rifle's own report, played on each shot; "" for none
 };
 
 // Reads {"rifles": [{"name": "Rifle1", "title": ..., "magazine": ...}, ...]} (docs/kit.md).

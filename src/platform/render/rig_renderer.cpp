@@ -97,13 +97,14 @@ void RigRenderer::Prepare(Engine& engine, const FrameView& view) {
   }
   if (!rig) return;
   scope_ = gun ? gun->Zooming : rig->ScopeOverlay;
-  if (gun && !scope_) PrepareRifle(engine, *gun, view);
+  reticle_ = gun ? static_cast<int>(gun->profile().reticle) : 0;
+  if (gun && !scope_) PrepareRifle(*gun, view);
 }
 
-void RigRenderer::PrepareRifle(Engine& engine, Gun& gun, const FrameView& view) {
+void RigRenderer::PrepareRifle(Gun& gun, const FrameView& view) {
   // The rifle's own model posed by its clips, or the plain rifle model standing still.
   ClipPlayer* player = gun.Animation && gun.Animation->model ? gun.Animation : nullptr;
-  const Model* model = player ? player->model : engine.FindAsset<Model>("Rifle");
+  const Model* model = player ? player->model : gun.viewModel();
   if (!model) return;
   const ModelShape& shape = Shape(*model);
   const glm::mat4 place = RifleInView();
@@ -225,6 +226,7 @@ void RigRenderer::Draw(Pass pass, const FrameView& view) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     scopeProgram_->Use();
     glUniform2f(scopeProgram_->Uniform("resolution"), static_cast<float>(view.width), static_cast<float>(view.height));
+    glUniform1i(scopeProgram_->Uniform("reticle"), reticle_);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

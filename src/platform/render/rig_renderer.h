@@ -37,7 +37,7 @@ class RigRenderer : public Renderer {
   std::size_t puffParts() const { return puffs_->size(); }
 
  private:
-  void PrepareRifle(Engine& engine, Gun& gun, const FrameView& view);
+  void PrepareRifle(Gun& gun, const FrameView& view);
   void PreparePuffs(Engine& engine, const FrameView& view);
   const ModelShape& Shape(const Model& model);
   std::unique_ptr<ShaderProgram> model_, scopeProgram_;
@@ -46,6 +46,7 @@ class RigRenderer : public Renderer {
   std::unordered_map<const Model*, ModelShape> shapes_;
   std::vector<glm::mat4> world_;
   bool scope_ = false;
+  int reticle_ = 0;  // the current rifle's Reticle, as the scope shader numbers them
   const Gun* lastGun_ = nullptr;
   int lastShots_ = 0;
   double flashUntil_ = -1;

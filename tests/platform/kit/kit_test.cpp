@@ -2,6 +2,7 @@
 // handler's choice, the rifle profiles, the view motor and the touch areas.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,36 @@ TEST_F(KitTest, BoltAndReloadSoundsPlayOnlyWithEffectsOn) {
   }
 }
 
+TEST_F(KitTest, RifleWearsItsProfilesViewModelAndFiresItsOwnReport) {
+  // A scene's rifle built for the plain model, its parts at that model's rest pose.
+  auto* plain = engine.FindAsset<rt::Model>("Rifle");
+  auto* heavy = engine.FindAsset<rt::Model>("RifleMagnum");
+  ASSERT_TRUE(plain && heavy);
+  for (int fx : {0, 1}) {
+    prefs.SetInt("FX", fx);
+    Gun* g = Rig("Rifle8");
+    rt::Object& rifle = g->gameObject();
+    auto* player = rifle.AddComponent<rt::ClipPlayer>();
+    player->model = plain;
+    rt::BuildModelParts(rifle, *plain);
+    g->Animation = player;
+    g->Awake();
+    EXPECT_EQ(player->model, heavy);
+    EXPECT_EQ(g->viewModel(), heavy);
+    // The long barrel's muzzle moved out with its model.
+    const rt::ModelPart& muzzle = heavy->parts[static_cast<std::size_t>(heavy->PartIndex("Muzzle"))];
+    EXPECT_NEAR(rifle.transform().Find(muzzle.path)->localPosition().z, muzzle.rest.position.z, 1e-6f);
+    EXPECT_GT(muzzle.rest.position.z, plain->parts[static_cast<std::size_t>(plain->PartIndex("Muzzle"))].rest.position.z);
+    Frames(1);
+    const int heard = Heard("shot_heavy");
+    ASSERT_TRUE(g->Fire());
+    EXPECT_EQ(Heard("shot_heavy") - heard, fx) << "FX " << fx;
+    EXPECT_EQ(rt::Log::Count("ClipPlayer on Rifle: no clip \"fire\" in model RifleMagnum"), 0);
+    engine.Destroy(&rifle.transform().root().gameObject());
+    Frames(1);
+  }
+}
+
 TEST_F(KitTest, ScopeNarrowsTheViewAndSwaysItFromTheSeededSource) {
   Gun* g = Rig("Rifle8");
   auto* cam = g->gameObject().GetComponentInParent<FPSCamera>();
@@ -344,6 +375,69 @@ TEST(RifleProfiles, BetterRiflesAreNoticeablyBetter) {
   EXPECT_LE(rifles[7]->swayDegrees / rifles[0]->swayDegrees, 0.3f);
 }
 
+TEST(RifleProfiles, EachClassOfRifleLooksAndSoundsItsOwn) {
+  rt::Engine engine;
+  engine.SetAssetsDir(std::string(DINO_SOURCE_DIR) + "/assets");
+  rt::ServiceRegistry::InstallAll(engine);
+  const rt::Model* plain = engine.FindAsset<rt::Model>("Rifle");
+  ASSERT_TRUE(plain);
+  std::set<std::string> models, sounds, reticles;
+  for (int n = 1; n <= 8; ++n) {
+    const auto* p = engine.FindAsset<RifleProfile>("Rifle" + std::to_string(n));
+    ASSERT_TRUE(p) << n;
+    models.insert(p->viewModel);
+    sounds.insert(p->shotSound);
+    reticles.insert(ReticleName(p->reticle));
+    EXPECT_TRUE(engine.FindAsset<rt::SoundClip>(p->shotSound)) << p->shotSound;
+    // A view model keeps the plain rifle's parts and parents, so any rifle of a scene can wear
+    // it, and has the clips the rifle plays.
+    const rt::Model* m = engine.FindAsset<rt::Model>(p->viewModel);
+    ASSERT_TRUE(m) << p->viewModel;
+    ASSERT_EQ(m->parts.size(), plain->parts.size()) << m->name();
+    for (std::size_t i = 0; i < m->parts.size(); ++i) {
+      EXPECT_EQ(m->parts[i].name, plain->parts[i].name) << m->name();
+      EXPECT_EQ(m->parts[i].parent, plain->parts[i].parent) << m->name();
+    }
+    EXPECT_TRUE(m->FindClip("fire") && m->FindClip("bolt")) << m->name();
+  }
+  EXPECT_EQ(models.size(), 3u);
+  EXPECT_EQ(sounds.size(), 3u);
+  EXPECT_EQ(reticles.size(), 3u);
+}
+
+TEST(RifleProfiles, LooksAndSoundsAreReadOrRefusedWithThePlace) {
+  struct Case {
+    const char* fields;
+    const char* error;  // "" when read
+    const char* viewModel = "";
+    Reticle reticle = Reticle::MilDot;
+    const char* shotSound = "";
+  };
+  const Case cases[] = {
+      {"", "", "Rifle", Reticle::MilDot, ""},
+      {R"(, "viewModel": "RifleMagnum", "reticle": "fineCross", "shotSound": "shot_heavy")", "", "RifleMagnum",
+       Reticle::FineCross, "shot_heavy"},
+      {R"(, "reticle": "duplex")", "", "Rifle", Reticle::Duplex, ""},
+      {R"(, "reticle": "milDot")", "", "Rifle", Reticle::MilDot, ""},
+      {R"(, "reticle": "crosshair")", "r.json: /rifles/0/reticle: expected milDot, duplex or fineCross, got string \"crosshair\""},
+      {R"(, "reticle": 2)", "r.json: /rifles/0/reticle: expected milDot, duplex or fineCross, got number 2"},
+      {R"(, "viewModel": "")", "r.json: /rifles/0/viewModel: expected a model's name as a non-empty string, got string \"\""},
+      {R"(, "shotSound": 3)", "r.json: /rifles/0/shotSound: expected a string, got number 3"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<RifleProfile>> out;
+    std::string error;
+    const std::string text = std::string(R"({"rifles": [{"name": "A")") + c.fields + "}]}";
+    EXPECT_EQ(ParseRifleProfiles(text, "r.json", out, &error), !*c.error) << text;
+    EXPECT_EQ(error, c.error);
+    if (*c.error) continue;
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->viewModel, c.viewModel);
+    EXPECT_EQ(out[0]->reticle, c.reticle) << text;
+    EXPECT_EQ(out[0]->shotSound, c.shotSound);
+  }
+}
+
 TEST(RifleProfiles, BadFilesAreRefusedWithThePlace) {
   const std::pair<const char*, const char*> cases[] = {
       {"{\n  \"rifles\": [,]\n}",
@@ -366,7 +460,7 @@ TEST(RifleProfiles, BadFilesAreRefusedWithThePlace) {
        "r.json: /rifles/0/reloadSeconds: expected a number from 0.01 to 30, got number 0"},
       {R"({"rifles": [{"name": "A", "speed": 3}]})",
        "r.json: /rifles/0/speed: unknown rifle key \"speed\" (expected name, title, magazine, zoomFieldOfView, swayDegrees, "
-       "swaySpeed, muzzleSpeed, fireInterval, reloadSeconds, range)"},
+       "swaySpeed, muzzleSpeed, fireInterval, reloadSeconds, range, viewModel, reticle, shotSound)"},
       {R"({"rifles": [{"name": "A", "range": 100, "range": 200}]})", "r.json: /rifles/0/range: duplicate key \"range\""},
       {R"({"rifles": [{"name": "A"}, {"name": "A"}]})", "r.json: /rifles/1/name: the name \"A\" is used twice"},
   };

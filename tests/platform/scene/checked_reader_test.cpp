@@ -42,7 +42,7 @@ TEST(ShippedAssets, EveryConfigAndAssetFileLoads) {
     EXPECT_FALSE(m.clips.empty()) << f.path();
     ++models;
   }
-  EXPECT_EQ(models, 8);
+  EXPECT_EQ(models, 10);
 }
 
 TEST(CheckedReader, RefusesWhatNoFileMayHold) {
