@@ -404,6 +404,9 @@ void RegisterBuiltins() {
   expr("rotation", 1, [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     return Vec(ctx.Resolve(a[0])->transform().eulerAngles());
   });
+  expr("scale", 1, [](ScenarioContext& ctx, const std::vector<std::string>& a) {
+    return Vec(ctx.Resolve(a[0])->transform().localScale());
+  });
   expr("timescale", 0, [](ScenarioContext& ctx, const std::vector<std::string>&) { return NumberText(ctx.engine().timeScale()); });
   expr("time", 0, [](ScenarioContext& ctx, const std::vector<std::string>&) { return NumberText(ctx.engine().time()); });
   expr("scene", 0, [](ScenarioContext& ctx, const std::vector<std::string>&) { return ctx.engine().activeScene().name; });
