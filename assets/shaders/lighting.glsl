@@ -10,8 +10,13 @@ vec3 Lit(vec3 albedo, vec3 normal) {
   return albedo * (ambientColor + lightColor * sun);
 }
 
-vec3 Fogged(vec3 color, float distance) {
-  if (fogRange.y <= fogRange.x) return color;
+// How much fog lies over a point `distance` metres from the eye: 0 (none) to 1 (all fog).
+float FogAmount(float distance) {
+  if (fogRange.y <= fogRange.x) return 0.0;
   float f = clamp((distance - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
-  return mix(color, fogColor, f * f * (3.0 - 2.0 * f));
+  return f * f * (3.0 - 2.0 * f);
+}
+
+vec3 Fogged(vec3 color, float distance) {
+  return mix(color, fogColor, FogAmount(distance));
 }

@@ -24,9 +24,9 @@ const char* IndicatorStyleName(IndicatorStyle style) {
 
 std::vector<QualityPreset> DefaultQualityPresets() {
   return {
-      {"Low", 0, 2, 0, 0.6f, false, false},
-      {"Medium", 40, 1, 2, 0.8f, true, true},
-      {"High", 120, 0, 4, 1.0f, true, true},
+      {"Low", 0, 2, 0, 0.6f, false, false, 40},
+      {"Medium", 40, 1, 2, 0.8f, true, true, 60},
+      {"High", 120, 0, 4, 1.0f, true, true, 90},
   };
 }
 

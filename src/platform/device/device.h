@@ -23,6 +23,7 @@ struct QualityPreset {
   float renderScale = 1;     // fraction of the screen's resolution
   bool vsync = true;
   bool fog = true;
+  float detailDistance = 90; // metres out to which small scenery (grass, bushes, rocks) shows
 };
 // Low, Medium, High.
 std::vector<QualityPreset> DefaultQualityPresets();

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/kit/action_camera.h"
 #include "platform/kit/bullet.h"
 #include "platform/kit/fps_camera.h"
@@ -52,6 +53,12 @@ RenderService::RenderService(Engine& engine) : engine_(engine) {
 RenderService::~RenderService() { ReleaseGl(); }
 
 void RenderService::ReleaseGl() {
+  if (!released_ && sceneFbo_) {
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteRenderbuffers(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = 0;
+  }
   released_ = true;
   renderers_.clear();
 }
@@ -131,21 +138,69 @@ void RenderService::ReadView() {
   v.lightDirection = ToGlm(look.LightDirection());
   v.lightColor = Tinted(look.lightColor, look.nightTint);
   v.ambientColor = Tinted(look.ambientColor, look.nightTint);
-  v.fogStart = look.fog ? look.fogStart : 0;
-  v.fogEnd = look.fog ? look.fogEnd : 0;
+  const auto* device = engine_.GetService<DeviceService>();
+  const bool fog = look.fog && (!device || device->quality().fog);
+  v.fogStart = fog ? look.fogStart : 0;
+  v.fogEnd = fog ? look.fogEnd : 0;
   v.time = engine_.unscaledTime();
+  v.frustum = Frustum::FromViewProjection(v.viewProjection);
+  v.visibleDistance = fog && v.fogEnd > v.fogStart ? std::min(v.farClip, v.fogEnd) : v.farClip;
+  v.renderScale = device ? std::clamp(device->quality().renderScale, 0.25f, 1.0f) : 1.0f;
+  v.detailDistance = device ? std::max(0.0f, device->quality().detailDistance) : 90.0f;
+}
+
+void RenderService::UseScaledTarget(int width, int height) {
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  if (width != sceneW_ || height != sceneH_) {
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneW_ = width;
+    sceneH_ = height;
+  }
 }
 
 void RenderService::OnRender() {
   if (released_) return;
   ReadView();
+  const int fullW = view_.width, fullH = view_.height;
+  // Below full scale the world passes draw into a smaller framebuffer of the same aspect.
+  const bool scaled = view_.renderScale < 0.999f;
+  if (scaled) {
+    view_.width = std::max(1, static_cast<int>(std::lround(fullW * view_.renderScale)));
+    view_.height = std::max(1, static_cast<int>(std::lround(fullH * view_.renderScale)));
+    UseScaledTarget(view_.width, view_.height);
+  }
   glViewport(0, 0, view_.width, view_.height);
   glClearColor(view_.skyHorizon.r, view_.skyHorizon.g, view_.skyHorizon.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (auto& s : renderers_) s.renderer->Prepare(engine_, view_);
-  for (int p = 0; p < kPassCount; ++p)
-    for (auto& s : renderers_) s.renderer->Draw(static_cast<Pass>(p), view_);
+  for (int p = 0; p < kPassCount; ++p) {
+    const auto pass = static_cast<Pass>(p);
+    if (pass == Pass::Overlay && scaled) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, view_.width, view_.height, 0, 0, fullW, fullH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      view_.width = fullW;
+      view_.height = fullH;
+      glViewport(0, 0, fullW, fullH);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    for (auto& s : renderers_) s.renderer->Draw(pass, view_);
+  }
+  view_.width = fullW;
+  view_.height = fullH;
   ++framesDrawn_;
 }
 

@@ -13,6 +13,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/render/frustum.h"
+#include "platform/render/gl.h"
 
 namespace rt::render {
 
@@ -40,6 +42,13 @@ struct FrameView {
   glm::vec3 lightColor{1.0f}, ambientColor{0.3f};
   float fogStart = 80, fogEnd = 600;   // fogEnd <= fogStart: no fog
   double time = 0;                     // the unscaled clock (for water and sky motion)
+  Frustum frustum;                     // of viewProjection, for culling
+  // Nothing beyond this shows (the far clip, or the fog's end when fog is on): culled.
+  float visibleDistance = 1500;
+  // From the device's quality preset: the share of the drawable the world is drawn at, and
+  // how far small scenery (grass, bushes, rocks) shows.
+  float renderScale = 1;
+  float detailDistance = 90;
 };
 
 class RenderService;
@@ -105,6 +114,11 @@ class RenderService : public Service {
   std::uint64_t framesDrawn_ = 0;
   std::vector<std::string> reported_;
   bool released_ = false;
+  // The world's own framebuffer while the render scale is below 1 (then blown up to the
+  // drawable before the overlays, which stay sharp).
+  void UseScaledTarget(int width, int height);
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;
 };
 
 }  // namespace rt::render

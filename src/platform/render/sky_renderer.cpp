@@ -17,8 +17,11 @@ SkyRenderer::SkyRenderer(RenderService& service) {
 SkyRenderer::~SkyRenderer() { glDeleteVertexArrays(1, &vao_); }
 
 void SkyRenderer::Draw(Pass pass, const FrameView& view) {
-  if (pass != Pass::Sky || !program_) return;
-  glDisable(GL_DEPTH_TEST);
+  if (pass != Pass::Opaque || !program_) return;
+  // Drawn after the opaque world at the far plane, so only the pixels nothing covers are
+  // shaded (about half the screen in a hunt, instead of all of it).
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   program_->Use();
   const glm::mat4 inverse = glm::inverse(view.viewProjection);
@@ -29,8 +32,9 @@ void SkyRenderer::Draw(Pass pass, const FrameView& view) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
-DINO_RENDERER(SkyRenderer, 100)
+DINO_RENDERER(SkyRenderer, 900)
 
 }  // namespace rt::render

@@ -1,5 +1,5 @@
 // The sky: a gradient from the horizon colour to the top colour of the scene's look, drawn
-// behind everything in the sky pass.
+// behind everything: at the far plane, at the end of the opaque pass.
 #pragma once
 #include <memory>
 

@@ -1,20 +1,46 @@
-// The ground's mesh and its draw.
+// The ground's chunked mesh, its levels of detail, culling and draw.
 #include "platform/render/terrain_renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "platform/look/scene_look.h"
+#include "platform/look/terrain_look.h"
 #include "platform/render/lit_program.h"
 #include "platform/terrain/terrain.h"
 
 namespace rt::render {
+namespace {
 
-void BuildTerrainMesh(const Terrain& t, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices) {
-  vertices->clear();
-  indices->clear();
+// The grid lines a level keeps between a and b: every step-th, and b itself.
+void LevelLines(int a, int b, int step, std::vector<int>* out) {
+  out->clear();
+  for (int i = a; i < b; i += step) out->push_back(i);
+  out->push_back(b);
+}
+
+// The height of the level's triangle under grid point (x, z), from its four corners.
+float LevelHeight(const Terrain& t, int xa, int xb, int za, int zb, int x, int z) {
+  const float tx = static_cast<float>(x - xa) / static_cast<float>(xb - xa);
+  const float tz = static_cast<float>(z - za) / static_cast<float>(zb - za);
+  const float h00 = t.GridHeight(xa, za), h10 = t.GridHeight(xb, za), h01 = t.GridHeight(xa, zb),
+              h11 = t.GridHeight(xb, zb);
+  if (tx + tz <= 1) return h00 + (h10 - h00) * tx + (h01 - h00) * tz;
+  return h11 + (h01 - h11) * (1 - tx) + (h10 - h11) * (1 - tz);
+}
+
+}  // namespace
+
+void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
+  *out = {};
   const int n = t.gridResolution();
   if (n < 2) return;
+  const int cells = n - 1;
   const float cx = t.cellSizeX(), cz = t.cellSizeZ();
-  vertices->reserve(static_cast<std::size_t>(n) * n);
+  out->chunksX = out->chunksZ = (cells + kTerrainChunkCells - 1) / kTerrainChunkCells;
+  auto& vertices = out->vertices;
+  vertices.reserve(static_cast<std::size_t>(n) * n);
   for (int z = 0; z < n; ++z) {
     for (int x = 0; x < n; ++x) {
       const Vector3 p = t.GridPoint(x, z);
@@ -22,17 +48,112 @@ void BuildTerrainMesh(const Terrain& t, std::vector<Vertex>* vertices, std::vect
       const float dx = (t.GridHeight(x + 1, z) - t.GridHeight(x - 1, z)) / (cx * (x > 0 && x < n - 1 ? 2 : 1));
       const float dz = (t.GridHeight(x, z + 1) - t.GridHeight(x, z - 1)) / (cz * (z > 0 && z < n - 1 ? 2 : 1));
       const Vector3 normal = Vector3{-dx, 1, -dz}.normalized();
-      vertices->push_back({{p.x, p.y, p.z}, {normal.x, normal.y, normal.z}, {1, 1, 1}});
+      vertices.push_back({{p.x, p.y, p.z}, {normal.x, normal.y, normal.z}, {1, 1, 1}});
     }
   }
-  indices->reserve(static_cast<std::size_t>(n - 1) * (n - 1) * 6);
-  for (int z = 0; z + 1 < n; ++z) {
-    for (int x = 0; x + 1 < n; ++x) {
-      const auto i00 = static_cast<std::uint32_t>(z * n + x), i10 = i00 + 1;
-      const auto i01 = i00 + static_cast<std::uint32_t>(n), i11 = i01 + 1;
-      indices->insert(indices->end(), {i00, i01, i10, i10, i01, i11});
+
+  // Each chunk's levels and their errors first: the skirts must hang below the worst of them.
+  std::vector<int> xs, zs;
+  struct Span {
+    int x0, z0, x1, z1;
+  };
+  std::vector<Span> spans;
+  for (int cz0 = 0; cz0 < out->chunksZ; ++cz0)
+    for (int cx0 = 0; cx0 < out->chunksX; ++cx0)
+      spans.push_back({cx0 * kTerrainChunkCells, cz0 * kTerrainChunkCells,
+                       std::min(cells, (cx0 + 1) * kTerrainChunkCells), std::min(cells, (cz0 + 1) * kTerrainChunkCells)});
+  out->chunks.resize(spans.size());
+  float worst = 0;
+  for (std::size_t c = 0; c < spans.size(); ++c) {
+    const Span& s = spans[c];
+    for (int level = 1; level < kTerrainLods; ++level) {
+      LevelLines(s.x0, s.x1, 1 << level, &xs);
+      LevelLines(s.z0, s.z1, 1 << level, &zs);
+      float error = 0;
+      for (std::size_t b = 0; b + 1 < zs.size(); ++b)
+        for (std::size_t a = 0; a + 1 < xs.size(); ++a)
+          for (int z = zs[b]; z <= zs[b + 1]; ++z)
+            for (int x = xs[a]; x <= xs[a + 1]; ++x)
+              error = std::max(error, std::fabs(t.GridHeight(x, z) - LevelHeight(t, xs[a], xs[a + 1], zs[b], zs[b + 1], x, z)));
+      out->chunks[c].levels[level].error = error;
+      worst = std::max(worst, error);
     }
   }
+  out->skirtDepth = worst * 1.5f + 0.1f * std::min(cx, cz);
+
+  // One skirt vertex below each grid point on a chunk border, made when first needed.
+  std::vector<std::uint32_t> skirt(static_cast<std::size_t>(n) * n, 0);
+  auto skirtVertex = [&](int x, int z) {
+    std::uint32_t& k = skirt[static_cast<std::size_t>(z) * n + x];
+    if (!k) {
+      Vertex v = vertices[static_cast<std::size_t>(z) * n + x];
+      v.position[1] -= out->skirtDepth;
+      k = static_cast<std::uint32_t>(vertices.size());
+      vertices.push_back(v);
+    }
+    return k;
+  };
+  auto index = [n](int x, int z) { return static_cast<std::uint32_t>(z * n + x); };
+  auto& indices = out->indices;
+  for (std::size_t c = 0; c < spans.size(); ++c) {
+    const Span& s = spans[c];
+    TerrainChunk& chunk = out->chunks[c];
+    float lo = 1e30f, hi = -1e30f;
+    for (int z = s.z0; z <= s.z1; ++z)
+      for (int x = s.x0; x <= s.x1; ++x) {
+        lo = std::min(lo, vertices[index(x, z)].position[1]);
+        hi = std::max(hi, vertices[index(x, z)].position[1]);
+      }
+    const Vector3 a = t.GridPoint(s.x0, s.z0), b = t.GridPoint(s.x1, s.z1);
+    chunk.lo = {a.x, lo - out->skirtDepth, a.z};
+    chunk.hi = {b.x, hi, b.z};
+    chunk.size = std::max(b.x - a.x, b.z - a.z);
+  }
+  // Level by level, chunk by chunk in rows: neighbouring chunks of one level lie side by side in
+  // the index list, so the renderer joins them into one draw.
+  for (int level = 0; level < kTerrainLods; ++level) {
+    for (std::size_t c = 0; c < spans.size(); ++c) {
+      const Span& s = spans[c];
+      LevelLines(s.x0, s.x1, 1 << level, &xs);
+      LevelLines(s.z0, s.z1, 1 << level, &zs);
+      auto& l = out->chunks[c].levels[level];
+      l.first = static_cast<std::uint32_t>(indices.size());
+      for (std::size_t j = 0; j + 1 < zs.size(); ++j)
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+          const auto i00 = index(xs[i], zs[j]), i10 = index(xs[i + 1], zs[j]);
+          const auto i01 = index(xs[i], zs[j + 1]), i11 = index(xs[i + 1], zs[j + 1]);
+          indices.insert(indices.end(), {i00, i01, i10, i10, i01, i11});
+        }
+      // The skirt: a curtain down from each border edge of this level.
+      auto curtain = [&](int x0, int z0, int x1, int z1) {
+        const auto p = index(x0, z0), q = index(x1, z1);
+        const auto pd = skirtVertex(x0, z0), qd = skirtVertex(x1, z1);
+        indices.insert(indices.end(), {p, pd, q, q, pd, qd});
+      };
+      for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        curtain(xs[i], s.z0, xs[i + 1], s.z0);
+        curtain(xs[i], s.z1, xs[i + 1], s.z1);
+      }
+      for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+        curtain(s.x0, zs[j], s.x0, zs[j + 1]);
+        curtain(s.x1, zs[j], s.x1, zs[j + 1]);
+      }
+      l.count = static_cast<std::uint32_t>(indices.size()) - l.first;
+    }
+  }
+}
+
+int ChooseTerrainLevel(const TerrainChunk& chunk, float distance, float screenHeight, float fieldOfViewDeg) {
+  const float pixelsPerMetre =
+      screenHeight / (2.0f * std::tan(0.5f * fieldOfViewDeg * mathf::kDeg2Rad) * std::max(distance, 0.01f));
+  int level = 0;
+  for (int l = 1; l < kTerrainLods; ++l) {
+    // Level l only from 0.75, 1.5, 3 chunk sides away.
+    if (distance < chunk.size * 0.75f * static_cast<float>(1 << (l - 1))) break;
+    if (chunk.levels[l].error * pixelsPerMetre > 1.0f) break;
+    level = l;
+  }
+  return level;
 }
 
 TerrainRenderer::TerrainRenderer(RenderService& service) {
@@ -41,30 +162,92 @@ TerrainRenderer::TerrainRenderer(RenderService& service) {
   if (!program_) service.ReportError(error);
 }
 
-void TerrainRenderer::Prepare(Engine& engine, const FrameView& /*view*/) {
+TerrainRenderer::~TerrainRenderer() {
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void TerrainRenderer::Prepare(Engine& engine, const FrameView& view) {
   const Terrain* t = Terrain::activeTerrain();
   show_ = t && &t->gameObject().engine() == &engine;
+  draws_.clear();
+  triangles_ = 0;
   if (!show_) return;
   const Vector3 origin = t->transform().position();
-  if (t == terrain_ && t->version() == version_ && origin == origin_) return;
-  std::vector<Vertex> vertices;
-  std::vector<std::uint32_t> indices;
-  BuildTerrainMesh(*t, &vertices, &indices);
-  mesh_.Upload(vertices, indices);
-  terrain_ = t;
-  version_ = t->version();
-  origin_ = origin;
+  if (t != terrain_ || t->version() != version_ || !(origin == origin_)) {
+    TerrainChunks built;
+    BuildTerrainChunks(*t, &built);
+    if (!vao_) {
+      glGenVertexArrays(1, &vao_);
+      glGenBuffers(1, &vbo_);
+      glGenBuffers(1, &ibo_);
+      glBindVertexArray(vao_);
+      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+      const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.vertices.size() * sizeof(Vertex)),
+                 built.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.indices.size() * sizeof(std::uint32_t)),
+                 built.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    chunks_ = std::move(built.chunks);
+    terrain_ = t;
+    version_ = t->version();
+    origin_ = origin;
+    height_ = std::max(0.01f, t->size.y);
+    originY_ = origin.y;
+    cellX_ = t->cellSizeX();
+    cellZ_ = t->cellSizeZ();
+  }
+  for (const TerrainChunk& c : chunks_) {
+    const float d = BoxDistance(view.eye, c.lo, c.hi);
+    if (d > view.visibleDistance || !view.frustum.BoxVisible(c.lo, c.hi)) continue;
+    const auto& l = c.levels[ChooseTerrainLevel(c, d, static_cast<float>(view.height), view.fieldOfView)];
+    // Neighbouring chunks of one level join into one draw.
+    if (!draws_.empty() && draws_.back().first + draws_.back().count == l.first) draws_.back().count += l.count;
+    else draws_.push_back({l.first, l.count});
+    triangles_ += l.count / 3;
+  }
+  const TerrainLook defaults;
+  const TerrainLook& look = TerrainLook::Active(&engine) ? *TerrainLook::Active(&engine) : defaults;
+  rockColor_ = {look.rockColor.r, look.rockColor.g, look.rockColor.b};
+  snowColor_ = {look.snowColor.r, look.snowColor.g, look.snowColor.b};
+  rockSlope_ = std::clamp(look.rockSlope, 0.0f, 90.0f);
+  snowLine_ = look.snowLine;
+  snowCover_ = mathf::Clamp01(look.snowCover);
 }
 
 void TerrainRenderer::Draw(Pass pass, const FrameView& view) {
-  if (pass != Pass::Opaque || !show_ || !program_) return;
+  if (pass != Pass::Opaque || !show_ || !program_ || draws_.empty()) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
+  glDisable(GL_CULL_FACE);  // the skirts are seen from either side
   program_->Use();
   SetLitUniforms(*program_, view);
-  program_->Set("baseColor", view.groundColor.r, view.groundColor.g, view.groundColor.b);
-  mesh_.Draw();
+  program_->Set("grassColor", view.groundColor.r, view.groundColor.g, view.groundColor.b);
+  program_->Set("rockColor", rockColor_.r, rockColor_.g, rockColor_.b);
+  program_->Set("snowColor", snowColor_.r, snowColor_.g, snowColor_.b);
+  // Rock from a few degrees below the set slope to a few above; snow over the top of the
+  // terrain's height range above the snow line.
+  const float below = std::max(0.0f, rockSlope_ - 5) * mathf::kDeg2Rad, above = std::min(90.0f, rockSlope_ + 5) * mathf::kDeg2Rad;
+  glUniform2f(program_->Uniform("rockBand"), std::cos(below), std::cos(above));
+  const float snowY = originY_ + snowLine_ * height_;
+  glUniform2f(program_->Uniform("snowBand"), snowY, snowY + 0.06f * height_);
+  program_->Set("snowCover", snowCover_);
+  program_->Set("grid", origin_.x, origin_.z, cellX_, cellZ_);
+  glBindVertexArray(vao_);
+  for (const DrawRange& d : draws_)
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.first) * sizeof(std::uint32_t)));
+  glBindVertexArray(0);
 }
 
 DINO_RENDERER(TerrainRenderer, 200)

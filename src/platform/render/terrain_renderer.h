@@ -1,9 +1,13 @@
-// The ground: one mesh of the scene's active terrain grid, rebuilt when the grid is regrown
-// or the terrain moves, drawn lit and fogged in the opaque pass.
+// The ground: the scene's active terrain grid cut into square chunks, each with coarser
+// levels of detail for distance (every level's border hangs a skirt, so neighbours of
+// different levels show no cracks), culled against the view and the fog's end, drawn lit,
+// shaded by slope and height (grass, rock, snow) and fogged in the opaque pass.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/render/mesh.h"
 #include "platform/render/render_service.h"
@@ -15,23 +19,65 @@ class Terrain;
 
 namespace rt::render {
 
-// The mesh of a terrain's grid in world space: one vertex per grid point (normals from the
-// neighbouring heights, colour white), two triangles per cell split as the collider splits
-// them (along the diagonal from (x+1, z) to (x, z+1)).
-void BuildTerrainMesh(const Terrain& terrain, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices);
+inline constexpr int kTerrainChunkCells = 32;  // cells per chunk side
+inline constexpr int kTerrainLods = 4;         // every grid point, then every 2nd, 4th, 8th
+
+struct TerrainChunk {
+  glm::vec3 lo{0.0f}, hi{0.0f};  // world bounds, skirts included
+  float size = 0;                // the chunk's longer side, metres
+  struct Level {
+    std::uint32_t first = 0, count = 0;  // its range in the index list
+    float error = 0;                     // the most any grid point lies off its triangles, metres
+  } levels[kTerrainLods];
+};
+
+// The mesh of a terrain's grid in world space, cut into chunks: one vertex per grid point
+// (normals from the neighbouring heights) plus one below each chunk-border point for the
+// skirts; per chunk and level, triangles split as the collider splits each cell (along the
+// diagonal from (x+1, z) to (x, z+1)), then the level's skirt. The skirts hang deeper than
+// the largest error of any level, so no crack between levels lets the sky through.
+struct TerrainChunks {
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<TerrainChunk> chunks;
+  int chunksX = 0, chunksZ = 0;
+  float skirtDepth = 0;
+};
+void BuildTerrainChunks(const Terrain& terrain, TerrainChunks* out);
+
+// The level a chunk at `distance` metres draws at: the coarsest whose error stays under about a
+// pixel on a screen `screenHeight` pixels high at that field of view, and no coarser than its
+// distance allows (so near ground keeps its shape in the flat-shaded facets).
+int ChooseTerrainLevel(const TerrainChunk& chunk, float distance, float screenHeight, float fieldOfViewDeg);
 
 class TerrainRenderer : public Renderer {
  public:
   explicit TerrainRenderer(RenderService& service);
+  ~TerrainRenderer() override;
   void Prepare(Engine& engine, const FrameView& view) override;
   void Draw(Pass pass, const FrameView& view) override;
+  // The chunks drawn in the last frame, and the triangles (for benchmarks and tests).
+  int chunksDrawn() const { return static_cast<int>(draws_.size()); }
+  std::size_t trianglesDrawn() const { return triangles_; }
 
  private:
   std::unique_ptr<ShaderProgram> program_;
-  Mesh mesh_;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::vector<TerrainChunk> chunks_;
+  struct DrawRange {
+    std::uint32_t first, count;
+  };
+  std::vector<DrawRange> draws_;
+  std::size_t triangles_ = 0;
   const Terrain* terrain_ = nullptr;  // the terrain the mesh was built from
   std::uint64_t version_ = 0;
   Vector3 origin_;
+  float height_ = 1;     // the terrain's size.y, for the snow line
+  float originY_ = 0;
+  float cellX_ = 1, cellZ_ = 1;
+  // The ground's look of this frame (TerrainLook, or its defaults).
+  glm::vec3 rockColor_{0.0f}, snowColor_{0.0f};
+  float rockSlope_ = 34, snowLine_ = 0.82f, snowCover_ = 0;
   bool show_ = false;
 };
 

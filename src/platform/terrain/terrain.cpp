@@ -27,6 +27,7 @@ void Terrain::Reflect(ClassBuilder<Terrain>& c) {
   c.Field("octaves", &Terrain::octaves, Range(-1e3, 1e3));
   c.Field("ridges", &Terrain::ridges, ranges::kPosition);
   c.Field("flats", &Terrain::flats, ranges::kPosition);
+  c.Field("waves", &Terrain::waves, ranges::kPosition);
 }
 
 Terrain* Terrain::LastEnabledOf(const Engine* engine) {
@@ -105,7 +106,7 @@ void Terrain::Grow() {
                    " (size.y) and were clamped");
     }
   } else {
-    TerrainRecipe recipe{n, sz, seed, baseHeight, octaves, ridges, flats};
+    TerrainRecipe recipe{n, sz, seed, baseHeight, octaves, ridges, flats, waves};
     std::vector<std::string> problems;
     grid = GrowTerrain(recipe, &problems);
     for (const auto& p : problems) Log::Error(who + p + "; skipped");

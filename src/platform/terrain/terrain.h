@@ -38,6 +38,7 @@ class Terrain : public Collider {
   std::vector<Vector2> octaves;            // (frequency per metre, amplitude in metres)
   std::vector<std::vector<float>> ridges;  // [x0, z0, x1, z1, width, height]
   std::vector<std::vector<float>> flats;   // [x, z, radius, height] or [..., falloff]
+  std::vector<std::vector<float>> waves;   // [amplitude, kx, kz, phase]
 
   static void Reflect(ClassBuilder<Terrain>& c);
 

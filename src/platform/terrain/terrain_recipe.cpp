@@ -1,5 +1,5 @@
-// Growing a height grid from a terrain recipe: gradient noise octaves, then ridges, then
-// flattened areas, clamped to the terrain's height range.
+// Growing a height grid from a terrain recipe: plane waves, gradient noise octaves, then
+// ridges, then flattened areas, clamped to the terrain's height range.
 #include "platform/terrain/terrain_recipe.h"
 
 #include <algorithm>
@@ -69,7 +69,13 @@ std::vector<float> GrowTerrain(const TerrainRecipe& r, std::vector<std::string>*
   const float cellZ = r.size.z / static_cast<float>(n - 1);
 
   // Check the entries once, so the grid loop only runs usable ones.
-  std::vector<const std::vector<float>*> ridges, flats;
+  std::vector<const std::vector<float>*> ridges, flats, waves;
+  for (std::size_t i = 0; i < r.waves.size(); ++i) {
+    const auto& e = r.waves[i];
+    if (e.size() != 4) problem("waves[" + std::to_string(i) + "] needs 4 numbers [amplitude, kx, kz, phase], got " +
+                               std::to_string(e.size()));
+    else waves.push_back(&e);
+  }
   for (std::size_t i = 0; i < r.ridges.size(); ++i) {
     const auto& e = r.ridges[i];
     if (e.size() != 6) problem("ridges[" + std::to_string(i) + "] needs 6 numbers [x0, z0, x1, z1, width, height], got " +
@@ -93,6 +99,10 @@ std::vector<float> GrowTerrain(const TerrainRecipe& r, std::vector<std::string>*
     for (int i = 0; i < n; ++i) {
       const float x = i * cellX;
       float h = r.baseHeight;
+      for (const auto* e : waves) {
+        const auto& v = *e;
+        h += v[0] * std::sin(v[1] * x + v[2] * z + v[3]);
+      }
       for (std::size_t k = 0; k < r.octaves.size(); ++k) {
         const Vector2 o = r.octaves[k];
         h += o.y * TerrainNoise(x * o.x, z * o.x, static_cast<std::uint32_t>(r.seed) + 1013u * static_cast<std::uint32_t>(k));

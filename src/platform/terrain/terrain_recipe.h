@@ -17,9 +17,11 @@ struct TerrainRecipe {
   std::vector<Vector2> octaves;              // (frequency in cycles per metre, amplitude in metres)
   std::vector<std::vector<float>> ridges;    // x0, z0, x1, z1, width, height
   std::vector<std::vector<float>> flats;     // x, z, radius, height [, falloff]
+  std::vector<std::vector<float>> waves;     // amplitude, kx, kz, phase: a·sin(kx·x + kz·z + phase)
 };
 
-// The grid, row-major (rows along z, points along x), heights clamped to 0..size.y. Entries of
+// The grid, row-major (rows along z, points along x), heights clamped to 0..size.y: base
+// height, then waves, noise, ridges and flats. Entries of
 // the recipe that cannot be used are skipped, each with a line in `problems`.
 std::vector<float> GrowTerrain(const TerrainRecipe& recipe, std::vector<std::string>* problems);
 

@@ -156,6 +156,21 @@ TEST_F(TerrainTest, TheRecipeIsDeterministicForASeedAndKeepsItsFlatsAndRidges) {
   EXPECT_GT(hi, 0.3f);
 }
 
+// Waves give an exact formula: a product of sines as the sum of two waves, beside a third.
+TEST_F(TerrainTest, WavesAddTheirSinesExactlyAndBadOnesAreSkipped) {
+  rt::TerrainRecipe r{65, {640, 60, 640}, 0, 30, {}, {}, {}, {{10, 0.01f, 0.013f, -3}, {10, 0.01f, -0.013f, 1}, {5, 0.05f, 0.04f, 0}, {1, 2}}};
+  std::vector<std::string> problems;
+  const auto grid = rt::GrowTerrain(r, &problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("waves[3] needs 4 numbers"), std::string::npos) << problems[0];
+  for (int j : {0, 17, 64})
+    for (int i : {0, 5, 40, 64}) {
+      const float x = i * 10.0f, z = j * 10.0f, a = 0.01f * x - 1, b = 0.013f * z - 2;
+      const float want = 30 + 20 * std::sin(a) * std::cos(b) + 5 * std::sin(0.05f * x + 0.04f * z);
+      EXPECT_NEAR(grid[j * 65 + i], want, 1e-3f) << i << ", " << j;
+    }
+}
+
 TEST_F(TerrainTest, BadFieldsAreReportedAndTheTerrainStillWorks) {
   struct Case {
     std::function<void(rt::Terrain&)> fields;
