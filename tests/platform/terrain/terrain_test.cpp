@@ -134,7 +134,7 @@ TEST_F(TerrainTest, TheRecipeIsDeterministicForASeedAndKeepsItsFlatsAndRidges) {
   // The flattened area is level at its height; the ridge stands above its surroundings.
   for (Vector3 p : {Vector3{200, 0, 150}, Vector3{212, 0, 150}, Vector3{200, 0, 138}})
     EXPECT_FLOAT_EQ(a->SampleHeight(p), 25) << p.x << ", " << p.z;
-  rt::TerrainRecipe plain{97, {400, 60, 300}, 5, 20, {{0.01f, 12}, {0.05f, 3}}, {}, {}};
+  rt::TerrainRecipe plain{97, {400, 60, 300}, 5, 20, {{0.01f, 12}, {0.05f, 3}}, {}, {}, {}};
   auto bare = rt::GrowTerrain(plain, nullptr);
   int i = 12, j = 16;  // (50, 50): where the ridge from (50, 50) to (350, 250) starts
   EXPECT_NEAR(a->GridHeight(i, j) - bare[j * 97 + i], 15, 1e-3f);
