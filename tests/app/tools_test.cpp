@@ -68,3 +68,19 @@ TEST(Tools, TheTemporaryFolder) {
 }
 
 }  // namespace
+
+// A level played straight from the command line, with a mission as its level button sets it.
+TEST(Tools, AMissionPlaysInItsOwnSceneOnly) {
+  const std::string data = "--data-dir " + std::string(::testing::TempDir()) + "dinoscope-mission-test";
+  ToolRun good = Tool("", "dinoscope", data + " --headless --frames 30 --scene Level6 --mission wolf:5");
+  EXPECT_EQ(good.status, 0) << good.output;
+  ToolRun implied = Tool("", "dinoscope", data + " --headless --frames 30 --mission Stegosaurus:2");
+  EXPECT_EQ(implied.status, 0) << implied.output;
+  EXPECT_NE(implied.output.find("scene \"Level3\""), std::string::npos) << implied.output;
+  ToolRun wrong = Tool("", "dinoscope", data + " --headless --frames 30 --scene Level1 --mission wolf:5");
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.output, "dinoscope: --mission: that mission is played in \"Level6\", not in \"Level1\"\n");
+  ToolRun bad = Tool("", "dinoscope", "--mission wolf:9");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.output, "dinoscope: --mission: the level is a number from 1 to 8, got \"9\"\n");
+}

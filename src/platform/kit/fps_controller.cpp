@@ -49,11 +49,17 @@ void FPSController::Awake() {
     if (auto* cam = GetComponentInChildren<FPSCamera>(true)) cameraView = &cam->transform();
   yaw = Signed(transform().eulerAngles().y);
   if (cameraView && cameraView != &transform()) pitch = Signed(cameraView->localEulerAngles().x);
+  applied_ = transform().rotation();
+  appliedSet_ = true;
 }
 
 rt::Transform& FPSController::view() const { return cameraView ? *cameraView : transform(); }
 
 void FPSController::LateUpdate() {
+  if (appliedSet_ && !(transform().rotation() == applied_)) {
+    yaw = Signed(transform().eulerAngles().y);
+    if (&view() == &transform()) pitch = Signed(transform().eulerAngles().x);
+  }
   if (mouseDirection.x != 0 || mouseDirection.y != 0) {
     yaw += mouseDirection.x * sensitivity;
     pitch = rt::mathf::Clamp(pitch - mouseDirection.y * sensitivity, -pitchLimit, pitchLimit);
@@ -73,9 +79,13 @@ void FPSController::Apply() {
   rt::Quaternion body = rt::Quaternion::Euler(0, yaw + sway.x, 0);
   if (&view() == &transform()) {
     transform().SetRotation(rt::Quaternion::Euler(swayedPitch, yaw + sway.x, 0));
+    applied_ = transform().rotation();
+    appliedSet_ = true;
     return;
   }
   if (!(transform().rotation() == body)) transform().SetRotation(body);
+  applied_ = transform().rotation();
+  appliedSet_ = true;
   rt::Quaternion look = rt::Quaternion::Euler(swayedPitch, 0, 0);
   if (!(view().localRotation() == look)) view().SetLocalRotation(look);
 }

@@ -33,4 +33,10 @@ class FPSController : public rt::Behaviour {
   rt::Transform& view() const;
 
   static void Reflect(rt::ClassBuilder<FPSController>& c);
+
+ private:
+  // The rig's rotation as Apply last wrote it: a different one was set from outside (a level
+  // placing the player on its start point), and the view turns to it.
+  rt::Quaternion applied_{};
+  bool appliedSet_ = false;
 };
