@@ -129,7 +129,7 @@ const std::vector<Row>& Table() {
       {"Wolf_Idle", "wolf_idle", {"Velociraptor"}, {"idle", "run", "bite", "die"}},
       {"BoarController_Walk", "boar_controller_walk", {"Spinosaurus"}, {"walk", "idle", "bite", "die"}},
       {"BoarController_Idle", "boar_controller_idle", {"Spinosaurus"}, {"bite", "die"}},
-      {"Bear_Controller_Snow", "bear_controller_snow", {"Tyrannosaurus"}, {"walk", "idle4Legs", "run", "2LegsBiteAttack", "4LegsDeath"}},
+      {"Bear_Controller_Snow", "bear_controller_snow", {"Tyrannosaurus", "VelociraptorSnow"}, {"walk", "idle4Legs", "run", "2LegsBiteAttack", "4LegsDeath"}},
       {"BearEnemy", "bear_enemy", {"Tyrannosaurus"}, {"walk", "Run", "2LegsBiteAttack", "die"}},
       {"BearEnemy1", "bear_enemy1", {"Tyrannosaurus"}, {"walk", "run", "2LegsBiteAttack", "4LegsDeath"}},
       {"LionController", "lion_controller", {"Allosaurus"}, {"walk", "idle", "run", "clawsAttackCombo", "death"}},
@@ -209,7 +209,7 @@ TEST(CreatureClips, ClipsMoveTheirPartsAndDeathsHold) {
       {{"bite", "2LegsBiteAttack", "clawsAttackCombo"}, {"Head", "Jaw", "Neck", "ArmL", "ArmR"}, 1},
       {{"die", "death", "4LegsDeath"}, {"Body"}, 1},
   };
-  for (const char* name : {"Stegosaurus", "StagStegosaurus", "Ankylosaurus", "Velociraptor", "Spinosaurus", "Tyrannosaurus",
+  for (const char* name : {"Stegosaurus", "StagStegosaurus", "Ankylosaurus", "Velociraptor", "VelociraptorSnow", "Spinosaurus", "Tyrannosaurus",
                            "Allosaurus"}) {
     const rt::Model m = Load(name);
     for (const rt::AnimClip& clip : m.clips) {

@@ -42,7 +42,7 @@ TEST(ShippedAssets, EveryConfigAndAssetFileLoads) {
     EXPECT_FALSE(m.clips.empty()) << f.path();
     ++models;
   }
-  EXPECT_EQ(models, 10);
+  EXPECT_EQ(models, 11);
 }
 
 TEST(CheckedReader, RefusesWhatNoFileMayHold) {
