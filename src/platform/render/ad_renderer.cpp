@@ -158,11 +158,23 @@ void DrawInterstitial(Painter& p, const ShownAd& ad) {
 void DrawVideo(Painter& p, const ShownAd& ad) {
   UiBatch& b = p.batch();
   const Rect& s = ad.rect;
-  b.AddBox(s, 0, {0.02f, 0.03f, 0.05f, 1});
-  // The picture: a dusk sky over a dark plain, a play mark in the middle.
-  b.AddBox({0, s.height * 0.35f, s.width, s.height * 0.65f}, 0, {0.1f, 0.16f, 0.27f, 1});
-  b.AddBox({0, s.height * 0.35f, s.width, s.height * 0.12f}, 0, {0.36f, 0.26f, 0.3f, 1});
-  b.AddBox({0, 0, s.width, s.height * 0.35f}, 0, {0.07f, 0.1f, 0.08f, 1});
+  // The picture: a dusk sky in bands over the setting sun and dark hills, a play mark in the middle.
+  const float horizon = std::round(s.height * 0.36f);
+  constexpr int kBands = 48;
+  const Color top{0.07f, 0.11f, 0.23f, 1}, low{0.67f, 0.4f, 0.36f, 1};
+  for (int i = 0; i < kBands; ++i) {
+    const float t = static_cast<float>(i) / (kBands - 1), y0 = horizon + (s.height - horizon) * i / kBands;
+    const float y1 = horizon + (s.height - horizon) * (i + 1) / kBands;
+    const float e = t * t;  // the glow hugs the horizon
+    b.AddBox({0, std::round(y0), s.width, std::round(y1) - std::round(y0)}, 0,
+             {low.r + (top.r - low.r) * std::sqrt(e), low.g + (top.g - low.g) * std::sqrt(e),
+              low.b + (top.b - low.b) * std::sqrt(e), 1});
+  }
+  b.AddDisc({s.width * 0.7f, horizon + s.height * 0.02f}, s.height * 0.07f, 0, {1.0f, 0.8f, 0.5f, 1});
+  const Color hill{0.09f, 0.12f, 0.11f, 1};
+  b.AddDisc({s.width * 0.18f, horizon - s.height * 0.55f}, s.height * 0.68f, 0, hill);
+  b.AddDisc({s.width * 0.9f, horizon - s.height * 0.5f}, s.height * 0.58f, 0, hill);
+  b.AddBox({0, 0, s.width, horizon}, 0, {0.06f, 0.08f, 0.07f, 1});
   const Vector2 mid = s.center();
   const float play = std::min(s.width, s.height) * 0.12f;
   b.AddDisc(mid, play, play - std::max(2.0f, p.dp(3)), {1, 1, 1, 0.55f});
