@@ -146,12 +146,19 @@ class AdDisplay::Cover : public ScreenCover {
  public:
   explicit Cover(AdDisplay& display) : display_(display) {}
 
-  bool Covers(Vector2) const override { return display_.Layout().top() != nullptr; }
+  // A full-screen ad lies over everything; banners and rectangles over their rectangles.
+  bool Covers(Vector2 screen) const override {
+    const AdLayout layout = display_.Layout();
+    for (const ShownAd& ad : layout.ads)
+      if (ad.fullScreen() || ad.rect.Contains(screen)) return true;
+    return false;
+  }
+  bool CoversAll() const override { return display_.Layout().top() != nullptr; }
 
   void OnCoverDown(int pointerId, Vector2 screen) override {
     const AdLayout layout = display_.Layout();
     const ShownAd* ad = layout.top();
-    if (!ad) return;
+    if (!ad) return;  // on a banner: it takes the press, and the simulated network has no more to it
     downs_[pointerId] = {ad->kind, ad->action != AdAction::None && ad->actionRect.Contains(screen)};
   }
 

@@ -69,6 +69,11 @@ bool WidgetService::Covered(Vector2 screen) const {
   return cover && cover->Covers(screen);
 }
 
+bool WidgetService::ScreenCovered() const {
+  auto cover = cover_.lock();
+  return cover && cover->CoversAll();
+}
+
 Object* WidgetService::HitTest(Vector2 screen) const {
   if (Covered(screen)) return nullptr;
   std::vector<ScreenItem> items = LayoutScreen(engine());

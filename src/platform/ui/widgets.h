@@ -101,13 +101,15 @@ class Scrollbar : public Component, public PointerHandler {
   float value_ = 0;
 };
 
-// Something over every screen that takes the pointers on it before the widgets do (a
-// full-screen ad). A pointer that goes down where it covers reaches no widget, and is heard
-// by the cover until it lifts.
+// Something over every screen that takes the pointers on it before the widgets do (the ads).
+// A pointer that goes down where it covers reaches no widget, and is heard by the cover until
+// it lifts.
 class ScreenCover {
  public:
   virtual ~ScreenCover() = default;
   virtual bool Covers(Vector2 screen) const = 0;
+  // It lies over the whole screen (a full-screen ad): the game's other controls hold still too.
+  virtual bool CoversAll() const = 0;
   virtual void OnCoverDown(int pointerId, Vector2 screen) = 0;
   // The pointer lifted (or was canceled), wherever it is now.
   virtual void OnCoverUp(int pointerId, Vector2 screen, bool canceled) = 0;
@@ -143,6 +145,7 @@ class WidgetService : public Service {
   bool HasCover() const { return !cover_.expired(); }
   // Whether the cover lies over a screen point now (no widget is hit there).
   bool Covered(Vector2 screen) const;
+  bool ScreenCovered() const;  // the cover lies over the whole screen now
 
  private:
   struct Press {
