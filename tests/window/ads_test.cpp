@@ -269,9 +269,17 @@ TEST_F(AdsWindow, DemoSceneShowsEveryKind) {
   ASSERT_EQ(Ads().ShowingKind(), rt::AdKind::Rewarded);
   Frames(20);
   Shot("ads-rewarded");
-  ASSERT_TRUE(Ads().SkipRewarded());
+  // The reward only at the end of the video.
+  rt::Text* reason = rt::FindText(*host_->engine().FindPath("DemoPanel/FailedReason"));
+  ASSERT_TRUE(reason);
+  EXPECT_EQ(reason->text.find("Reward Successfully"), std::string::npos);
+  ASSERT_TRUE(Ads().FinishRewarded());
   Frames(2);
+  EXPECT_EQ(reason->text, "Reward Successfully\nItem: Davo Durud\nAmount: 100");
 
+  // Nothing has loaded the rewarded video yet: this show fails, and the panel goes on.
+  press("VideoRewardedButton");
+  EXPECT_FALSE(Videos().simulated()->Playing());
   press("VideoLoadButton");
   Frames(6);
   press("VideoRewardedButton");
