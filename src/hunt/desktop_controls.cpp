@@ -14,6 +14,7 @@
 #include "platform/kit/gun_handdle.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/widgets.h"
 #include "progress/keys.h"
 
 DINO_SERVICE(DesktopControls, 22)  // after the widgets (20), which press on-screen buttons first
@@ -54,8 +55,11 @@ void DesktopControls::OnSceneLoaded(rt::Scene& /*scene*/) {
 }
 
 void DesktopControls::OnFrameStart() {
+  // An open full-screen ad takes the input: the mouse is let go so that the player can close it.
+  const auto* widgets = engine_.GetService<rt::WidgetService>();
+  const bool covered = widgets && widgets->ScreenCovered();
   const bool running = rig_ && hunt_ && rig_->isActiveAndEnabled() && hunt_->isActiveAndEnabled() &&
-                       !GUI_Controller::gameover;
+                       !GUI_Controller::gameover && !covered;
   // Held while the hunt runs; let go on the pause, the briefing and the result panels.
   if (rt::Input::cursorLocked() != running) rt::Input::SetCursorLocked(running);
   if (!running) return;

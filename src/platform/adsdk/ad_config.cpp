@@ -13,7 +13,7 @@ constexpr std::size_t kMaxRecords = 256;
 
 void ReadNetwork(const Node& j, SimulatedNetworkSettings* n) {
   j.Object("an object of network settings", "network",
-           {"seed", "fillRate", "loadDelay", "rewardedLength", "online", "reward"});
+           {"seed", "fillRate", "loadDelay", "rewardedLength", "closeAfter", "online", "reward"});
   if (auto v = j.Find("seed")) {
     const checked::Value& x = v->value();
     if (!x.IsInteger() || (x.type == checked::Value::Type::Int && x.integer < 0))
@@ -23,6 +23,7 @@ void ReadNetwork(const Node& j, SimulatedNetworkSettings* n) {
   if (auto v = j.Find("fillRate")) n->fillRate = v->Number(0, 1);
   if (auto v = j.Find("loadDelay")) n->loadDelay = v->Number(0, 3600);
   if (auto v = j.Find("rewardedLength")) n->rewardedLength = v->Number(0, 3600);
+  if (auto v = j.Find("closeAfter")) n->closeAfter = v->Number(0, 3600);
   if (auto v = j.Find("online")) n->online = v->Bool();
   if (auto r = j.Find("reward")) {
     r->Object("an object with type and amount", "reward", {"type", "amount"});

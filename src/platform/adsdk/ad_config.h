@@ -16,6 +16,7 @@ struct SimulatedNetworkSettings {
   double fillRate = 1.0;        // chance that a valid request is filled, 0..1
   double loadDelay = 0.5;       // seconds (unscaled) from a request to its outcome
   double rewardedLength = 30;   // seconds (unscaled) a rewarded ad plays before it pays
+  double closeAfter = 3;        // seconds an open full-screen ad shows before the player may close it
   bool online = true;           // offline: every request fails with a network error
   AdReward reward{"coins", 10};  // what a watched rewarded ad grants
 };

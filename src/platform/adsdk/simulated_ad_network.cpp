@@ -47,6 +47,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedNetworkSettings settings) : sett
   SetFillRate(settings_.fillRate);
   SetLoadDelay(settings_.loadDelay);
   SetRewardedLength(settings_.rewardedLength);
+  SetCloseAfter(settings_.closeAfter);
   Seed(settings_.seed);
 }
 
@@ -57,6 +58,7 @@ void SimulatedAdNetwork::Seed(std::uint64_t seed) {
 void SimulatedAdNetwork::SetFillRate(double rate) { settings_.fillRate = std::clamp(rate, 0.0, 1.0); }
 void SimulatedAdNetwork::SetLoadDelay(double seconds) { settings_.loadDelay = std::max(0.0, seconds); }
 void SimulatedAdNetwork::SetRewardedLength(double seconds) { settings_.rewardedLength = std::max(0.0, seconds); }
+void SimulatedAdNetwork::SetCloseAfter(double seconds) { settings_.closeAfter = std::max(0.0, seconds); }
 void SimulatedAdNetwork::SetOnline(bool online) { settings_.online = online; }
 void SimulatedAdNetwork::FailNext(AdKind kind, AdErrorCode code) { failNext_.emplace_back(kind, code); }
 
@@ -156,6 +158,7 @@ void SimulatedAdNetwork::Show(AdHandle h) {
   if (ad->info.state != State::Loaded || ShowingKind()) return;
   ad->info.state = State::Showing;
   ++shown_[static_cast<int>(ad->info.kind)];
+  ad->opened = now_;
   if (ad->info.kind == AdKind::Rewarded) ad->playEnd = now_ + settings_.rewardedLength;
   Emit({h, AdEventType::Opening, {}, {}});
 }
@@ -261,6 +264,21 @@ std::optional<AdKind> SimulatedAdNetwork::ShowingKind() const {
 double SimulatedAdNetwork::RewardedRemaining() const {
   for (const Ad& a : ads_)
     if (a.info.state == State::Showing && a.info.kind == AdKind::Rewarded) return std::max(0.0, a.playEnd - now_);
+  return 0;
+}
+
+double SimulatedAdNetwork::RewardedLength() const {
+  for (const Ad& a : ads_)
+    if (a.info.state == State::Showing && a.info.kind == AdKind::Rewarded) return a.playEnd - a.opened;
+  return 0;
+}
+
+double SimulatedAdNetwork::CloseIn() const {
+  for (const Ad& a : ads_)
+    if (a.info.state == State::Showing) {
+      const double left = a.opened + settings_.closeAfter - now_;
+      return left > kClockSlack ? left : 0.0;
+    }
   return 0;
 }
 

@@ -44,6 +44,7 @@ class SimulatedAdNetwork : public AdSdk {
   void SetFillRate(double rate);     // clamped to 0..1
   void SetLoadDelay(double seconds); // at least 0
   void SetRewardedLength(double seconds);
+  void SetCloseAfter(double seconds);  // at least 0
   void SetOnline(bool online);
   void SetReward(AdReward reward) { settings_.reward = std::move(reward); }
   // The next request of that kind fails with `code` (queued: two calls fail two requests).
@@ -67,6 +68,10 @@ class SimulatedAdNetwork : public AdSdk {
   std::optional<AdPosition> RectPosition() const;  // the newest rectangle on screen
   std::optional<AdKind> ShowingKind() const;       // the open full-screen ad
   double RewardedRemaining() const;                // seconds left of the playing video, or 0
+  double RewardedLength() const;                   // how long the playing video lasts, or 0
+  // Seconds until the open full-screen ad shows its close (or skip) button, or 0. The player's
+  // calls above close it at any time; the window offers the button only after this.
+  double CloseIn() const;
   bool HasLoaded(AdKind kind) const;               // a loaded ad of that kind waits to show
   double now() const { return now_; }
 
@@ -87,6 +92,7 @@ class SimulatedAdNetwork : public AdSdk {
     AdInfo info;
     double due = 0;                 // Loading: when the outcome is reported
     std::optional<AdError> outcome; // Loading: the failure to report, or none for a fill
+    double opened = 0;              // Showing: when it opened
     double playEnd = 0;             // Showing rewarded: when the video ends
   };
   Ad* Get(AdHandle ad);

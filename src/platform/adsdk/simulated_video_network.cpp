@@ -245,6 +245,8 @@ std::optional<std::string> SimulatedVideoNetwork::Playing() const {
 
 double SimulatedVideoNetwork::Remaining() const { return playing_ ? std::max(0.0, playing_->ends - now_) : 0.0; }
 
+double SimulatedVideoNetwork::Length() const { return playing_ ? playing_->ends - playing_->started : 0.0; }
+
 double SimulatedVideoNetwork::SkipIn() const {
   if (!playing_) return 0;
   double left = playing_->started + settings_.skipAfter - now_;

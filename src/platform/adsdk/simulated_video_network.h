@@ -54,6 +54,7 @@ class SimulatedVideoNetwork : public VideoAdSdk {
   std::optional<std::string> Playing() const;            // the placement of the playing video
   double Remaining() const;                              // seconds left of it, or 0
   double SkipIn() const;                                 // seconds until it may be skipped, or 0
+  double Length() const;                                 // how long it lasts in all, or 0
   double now() const { return now_; }
 
   // ---- VideoAdSdk ----

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/core/missing_service.h"
@@ -146,6 +147,14 @@ void InputService::SetScreenSize(int width, int height) {
   }
   width_ = width;
   height_ = height;
+}
+
+void InputService::SetPixelDensity(float pixelsPerDp) {
+  if (!(pixelsPerDp > 0) || !std::isfinite(pixelsPerDp)) {
+    Log::Error("pixel density " + std::to_string(pixelsPerDp) + " refused: it must be above 0");
+    return;
+  }
+  density_ = pixelsPerDp;
 }
 
 // ---------------------------------------------------------------- the input step

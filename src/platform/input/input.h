@@ -100,6 +100,10 @@ class InputService : public Service {
   void SetScreenSize(int width, int height);
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
+  // Screen pixels per density-independent pixel (dp): 1 on an ordinary desktop screen, 2 on
+  // a double-density one, about 2.6 to 3.5 on phones. Not above 0 (or not a number) is refused.
+  void SetPixelDensity(float pixelsPerDp);
+  float pixelDensity() const { return density_; }
 
   // ---- The state of this frame (the game's side) ----
   const std::vector<Touch>& touches() const { return touches_; }  // in the order they began
@@ -158,6 +162,7 @@ class InputService : public Service {
   std::set<int> plannedKeys_;
 
   int width_ = kDefaultWidth, height_ = kDefaultHeight;
+  float density_ = 1;
   bool cursorLocked_ = false;
   std::vector<Touch> touches_;
   std::vector<Contact> contacts_;

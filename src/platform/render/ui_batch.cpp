@@ -177,6 +177,22 @@ void UiBatch::Build(Engine& engine, int width, int height, const ScreenOverlays&
   std::erase_if(texts_, [&](const auto& kv) { return kv.second.frame != frame_; });
 }
 
+void UiBatch::Begin() {
+  ++frame_;
+  vertices_.clear();
+}
+
+bool UiBatch::AddLabel(const void* key, const std::string& text, float size, const Rect& rect,
+                       TextAlignment alignment, Color c, bool wrap) {
+  if (!font_ || text.empty()) return true;
+  size = TextSize(size);
+  return AddText(Layout(key, text, size, rect, alignment, wrap), size, c);
+}
+
+void UiBatch::End() {
+  std::erase_if(texts_, [&](const auto& kv) { return kv.second.frame != frame_; });
+}
+
 bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverlays& overlays) {
   vertices_.clear();
   bool fits = true;

@@ -61,6 +61,15 @@ class UiBatch {
   // False when the atlas ran full (the caller clears it and builds again).
   bool AddText(const TextBlock& block, float size, Color c);
 
+  // For a drawer of its own beside the screens (the ads): starts this frame's quads, adds
+  // labels laid out in a rectangle (each layout kept under `key` while it is used every frame)
+  // and ends the frame. AddLabel is false when the atlas ran full, as AddText.
+  void Begin();
+  bool AddLabel(const void* key, const std::string& text, float size, const Rect& rect, TextAlignment alignment,
+                Color c, bool wrap = true);
+  void End();
+  const Font* font() const { return font_; }
+
  private:
   struct CachedText {
     std::string text;

@@ -64,7 +64,18 @@ bool WidgetService::QueuePress(Object* object, std::string* error) {
   return true;
 }
 
+bool WidgetService::Covered(Vector2 screen) const {
+  auto cover = cover_.lock();
+  return cover && cover->Covers(screen);
+}
+
+bool WidgetService::ScreenCovered() const {
+  auto cover = cover_.lock();
+  return cover && cover->CoversAll();
+}
+
 Object* WidgetService::HitTest(Vector2 screen) const {
+  if (Covered(screen)) return nullptr;
   std::vector<ScreenItem> items = LayoutScreen(engine());
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     if (it->ownRect && it->screenRect.Contains(screen) && TakesPresses(*it->object)) return it->object;
@@ -98,6 +109,11 @@ void WidgetService::Dispatch() {
     PointerEventData e{c.id, c.position, c.delta, c.position};
     switch (c.phase) {
       case TouchPhase::Began: {
+        if (auto cover = cover_.lock(); cover && cover->Covers(c.position)) {
+          presses_[c.id] = {0, 0, c.position, true};
+          cover->OnCoverDown(c.id, c.position);
+          break;
+        }
         // Hit-tested one by one: a handler of an earlier finger may have changed the screen.
         Object* hit = HitTest(c.position);
         Object* handler = HandlerAbove(hit);
@@ -123,6 +139,10 @@ void WidgetService::Dispatch() {
         if (it == presses_.end()) break;
         Press p = it->second;
         presses_.erase(it);
+        if (p.covered) {
+          if (auto cover = cover_.lock()) cover->OnCoverUp(c.id, c.position, c.phase == TouchPhase::Canceled);
+          break;
+        }
         e.pressPosition = p.pressPosition;
         if (Object* o = live(p.handler))
           for (PointerHandler* h : HandlersOn(*o)) h->OnPointerUp(e);

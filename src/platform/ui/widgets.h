@@ -4,6 +4,7 @@
 // plain object: shown is active.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,20 @@ class Scrollbar : public Component, public PointerHandler {
   float value_ = 0;
 };
 
+// Something over every screen that takes the pointers on it before the widgets do (the ads).
+// A pointer that goes down where it covers reaches no widget, and is heard by the cover until
+// it lifts.
+class ScreenCover {
+ public:
+  virtual ~ScreenCover() = default;
+  virtual bool Covers(Vector2 screen) const = 0;
+  // It lies over the whole screen (a full-screen ad): the game's other controls hold still too.
+  virtual bool CoversAll() const = 0;
+  virtual void OnCoverDown(int pointerId, Vector2 screen) = 0;
+  // The pointer lifted (or was canceled), wherever it is now.
+  virtual void OnCoverUp(int pointerId, Vector2 screen, bool canceled) = 0;
+};
+
 // Delivers presses: those queued by scripts and tests, and those of touches and the mouse.
 // A finger that goes down and lifts over the same button presses it, if the button is still
 // pressable then. The pointer hits the topmost widget that takes presses (an image, a text, a
@@ -124,11 +139,20 @@ class WidgetService : public Service {
   // The button a press at a screen point would reach (pressable or not), or nullptr.
   Button* ButtonAt(Vector2 screen) const;
 
+  // What lies over the screens and takes pointers first (none by default); held weakly, so
+  // its owner may go at any time.
+  void SetCover(std::weak_ptr<ScreenCover> cover) { cover_ = std::move(cover); }
+  bool HasCover() const { return !cover_.expired(); }
+  // Whether the cover lies over a screen point now (no widget is hit there).
+  bool Covered(Vector2 screen) const;
+  bool ScreenCovered() const;  // the cover lies over the whole screen now
+
  private:
   struct Press {
     unsigned long long handler = 0;  // the object whose pointer handlers hear this pointer
     unsigned long long button = 0;   // the button it went down on
     Vector2 pressPosition;
+    bool covered = false;  // went down on the cover
   };
   Engine& engine() const { return engine_ ? *engine_ : Engine::Current(); }
   void Dispatch();
@@ -136,6 +160,7 @@ class WidgetService : public Service {
   Engine* engine_ = nullptr;
   std::vector<unsigned long long> pending_;
   std::map<int, Press> presses_;  // by pointer id
+  std::weak_ptr<ScreenCover> cover_;
 };
 
 // The first text label on `object` or its children (inactive ones too), or nullptr.

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -105,7 +106,22 @@ void GameWindow::UpdateSizes() {
   SDL_GL_GetDrawableSize(impl_->window, &drawableW_, &drawableH_);
   impl_->input->SetWindowSize(windowW_, windowH_, drawableW_, drawableH_);
   impl_->render->SetDrawableSize(drawableW_, drawableH_);
-  if (auto* input = host_.engine().GetService<InputService>()) input->SetScreenSize(drawableW_, drawableH_);
+  if (auto* input = host_.engine().GetService<InputService>()) {
+    input->SetScreenSize(drawableW_, drawableH_);
+    input->SetPixelDensity(PixelDensity());
+  }
+}
+
+float GameWindow::PixelDensity() const {
+#if defined(__ANDROID__)
+  // A phone's window is in pixels already; its density is the screen's dots per inch over
+  // Android's 160 per dp.
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(impl_->window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
+    return std::max(1.0f, dpi / 160.0f);
+#endif
+  // A desktop's window units are dp: a high-density screen gives more drawable pixels per unit.
+  return windowW_ > 0 ? std::max(1.0f, static_cast<float>(drawableW_) / static_cast<float>(windowW_)) : 1.0f;
 }
 
 void GameWindow::SetFullscreen(bool on) {

@@ -47,6 +47,9 @@ class GameWindow {
   // The drawable's size in pixels (the window's size times the screen's density).
   int drawableWidth() const { return drawableW_; }
   int drawableHeight() const { return drawableH_; }
+  // Drawable pixels per dp (docs/ads.md): the drawable's width over the window's on a desktop,
+  // the screen's dots per inch over 160 on a phone; never below 1.
+  float PixelDensity() const;
   // Shows `suffix` after the game's name in the title bar ("" for none).
   void SetTitleSuffix(const std::string& suffix);
 

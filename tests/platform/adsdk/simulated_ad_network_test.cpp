@@ -295,7 +295,7 @@ TEST(AdConfig, ReadsTheNetworkSettingsAndRecords) {
   rt::AdConfigFile f;
   std::string error;
   ASSERT_TRUE(rt::ParseAdConfig(R"({
-    "network": { "seed": 9, "fillRate": 0.25, "loadDelay": 2, "rewardedLength": 5, "online": false,
+    "network": { "seed": 9, "fillRate": 0.25, "loadDelay": 2, "rewardedLength": 5, "closeAfter": 4, "online": false,
                  "reward": { "type": "gems", "amount": 2.5 } },
     "assets": [ { "type": "AdmobIDS", "name": "Ids", "fields": { "UseBanner": false, "BannerID": "x", "n": 3 } } ]
   })", "ads.json", &f, &error)) << error;
@@ -303,6 +303,7 @@ TEST(AdConfig, ReadsTheNetworkSettingsAndRecords) {
   EXPECT_EQ(f.network.fillRate, 0.25);
   EXPECT_EQ(f.network.loadDelay, 2);
   EXPECT_EQ(f.network.rewardedLength, 5);
+  EXPECT_EQ(f.network.closeAfter, 4);
   EXPECT_FALSE(f.network.online);
   EXPECT_EQ(f.network.reward.type, "gems");
   EXPECT_EQ(f.network.reward.amount, 2.5);
@@ -327,6 +328,8 @@ TEST(AdConfig, RefusesABadFileNamingWhere) {
       {"{ \"network\": { \"fillRate\": 1.5 } }", "ads.json: /network/fillRate: expected a number from 0 to 1, got number 1.5"},
       {"{ \"network\": { \"loadDelay\": \"1\" } }",
        "ads.json: /network/loadDelay: expected a number from 0 to 3600, got string \"1\""},
+      {"{ \"network\": { \"closeAfter\": -2 } }",
+       "ads.json: /network/closeAfter: expected a number from 0 to 3600, got number -2"},
       {"{ \"network\": { \"seed\": -1 } }", "ads.json: /network/seed: expected a whole number of 0 or more, got number -1"},
       {"{ \"network\": { \"reward\": { \"type\": \"x\" } } }", "ads.json: /network/reward: a reward needs an \"amount\""},
       {"{ \"network\": { \"online\": true, \"online\": false } }", "ads.json: /network/online: duplicate key \"online\""},

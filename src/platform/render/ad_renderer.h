@@ -1,0 +1,39 @@
+// The ads of the simulated networks, drawn over the screens' widgets as clearly marked test
+// placeholders: banners and rectangles where they are docked, the open interstitial with its
+// close button, the playing videos with their countdown, progress and skip button.
+#pragma once
+#include <memory>
+
+#include "platform/adsdk/ad_display.h"
+#include "platform/render/font.h"
+#include "platform/render/render_service.h"
+#include "platform/render/shader.h"
+#include "platform/render/ui_batch.h"
+
+namespace rt::render {
+
+// The quads of `layout`'s ads, added to `batch` (which the caller has begun). False when the
+// atlas ran full (the caller clears it and builds again). No GL.
+bool BuildAdQuads(UiBatch& batch, const AdLayout& layout);
+
+class AdRenderer : public Renderer {
+ public:
+  explicit AdRenderer(RenderService& service);
+  ~AdRenderer() override;
+  void Prepare(Engine& engine, const FrameView& view) override;
+  void Draw(Pass pass, const FrameView& view) override;
+
+  // The ads as drawn in the last frame.
+  const AdLayout& layout() const { return layout_; }
+
+ private:
+  std::unique_ptr<Font> font_;
+  UiBatch batch_;
+  AdLayout layout_;
+  std::unique_ptr<ShaderProgram> program_;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTexture_ = 0;
+  std::size_t indexQuads_ = 0;
+  std::size_t quads_ = 0;
+};
+
+}  // namespace rt::render
