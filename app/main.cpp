@@ -110,6 +110,19 @@ void PrintFrameTimes(std::vector<double> ms) {
   std::printf("frame time: median %.2f ms, p99 %.2f ms\n", median, ms[p99]);
 }
 
+// The process's peak resident memory in MB (the kernel's high-water mark, VmHWM), or -1 where
+// the system does not say.
+double PeakResidentMB() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  double kb = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb < 0 ? -1 : kb / 1024;
+}
+
 struct WindowedRun {
   std::string scene;
   long frames = -1;  // -1: until the window closes
@@ -164,7 +177,10 @@ int RunWindowed(rt::GameHost& host, std::unique_ptr<rt::GameWindow> window, cons
     std::fprintf(stderr, "dinoscope: the window closed before the screenshot's frame\n");
     status = 1;
   }
-  if (run.fps) PrintFrameTimes(std::move(times));
+  if (run.fps) {
+    PrintFrameTimes(std::move(times));
+    if (const double mb = PeakResidentMB(); mb >= 0) std::printf("peak memory: %.1f MB resident\n", mb);
+  }
   // Quit first: the renderer lets go of its GL objects while the window's context still lives.
   host.Quit();
   window.reset();
