@@ -17,14 +17,18 @@
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/render/ui_renderer.h"
+#include "platform/prefs/prefs.h"
 #include "platform/scene/scene_file.h"
 #include "platform/window/game_window.h"
+#include "hunt/mission_start.h"
+#include "progress/keys.h"
+#include "progress/missions.h"
 
 namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--frames N] [--sound | --no-sound]\n"
+               "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--mission QUARRY:LEVEL] [--frames N] [--sound | --no-sound]\n"
                 "                 [--size WxH] [--no-vsync] [--fullscreen] [--fps] [--screenshot FILE] [--headless]\n"
                "       dinoscope --list-components\n"
                "       dinoscope --sound-bank DIR   (every sound of the bank as DIR/<name>.wav)\n"
@@ -175,7 +179,8 @@ int main(int argc, char** argv) {
   rt::WindowOptions windowOptions;
   std::string scene = "Demo";
   long frames = 600;
-  bool framesGiven = false, headless = false, fps = false;
+  bool framesGiven = false, headless = false, fps = false, sceneGiven = false;
+  const progress::Mission* mission = nullptr;  // --mission: the level button to play as
   std::string screenshot;
   std::vector<std::string> validate;
   bool validating = false;
@@ -199,7 +204,17 @@ int main(int argc, char** argv) {
     else if (a == "--no-sound") sound = 0;
     else if (a == "--data-dir") options.dataDir = value();
     else if (a == "--assets") options.assetsDir = value();
-    else if (a == "--scene") scene = value();
+    else if (a == "--scene") {
+      scene = value();
+      sceneGiven = true;
+    } else if (a == "--mission") {
+      std::string why;
+      mission = progress::ParseMission(value(), &why);
+      if (!mission) {
+        std::fprintf(stderr, "dinoscope: --mission: %s\n", why.c_str());
+        return 2;
+      }
+    }
     else if (a == "--frames") {
       std::string v = value();
       auto r = std::from_chars(v.data(), v.data() + v.size(), frames);
@@ -234,7 +249,22 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (mission) {
+    if (!sceneGiven) scene = std::string(mission->scene);
+    if (scene != mission->scene) {
+      std::fprintf(stderr, "dinoscope: --mission: that mission is played in \"%.*s\", not in \"%s\"\n",
+                   static_cast<int>(mission->scene.size()), mission->scene.data(), scene.c_str());
+      return 2;
+    }
+  }
+
   rt::GameHost host(options);
+  if (mission) {
+    // As the quarry chooser's hunt button and then the level button: the next-level button of
+    // the hunt then opens this quarry's next level.
+    rt::Prefs::SetInt(keys::kSelectedAnimal, mission->quarry);
+    hunt::StartMission(*mission);
+  }
   std::string why = "asked for with --headless";
   std::unique_ptr<rt::GameWindow> window;
   if (!headless) window = rt::GameWindow::Open(host, windowOptions, &why);
