@@ -193,7 +193,9 @@ int main(int argc, char** argv) {
   const auto processStart = std::chrono::steady_clock::now();
   rt::HostOptions options;
   rt::WindowOptions windowOptions;
-  std::string scene = "Demo";
+  // The game opens on the main menu; the headless run, with nothing to show a menu on, plays
+  // the demo scene unless told otherwise.
+  std::string scene;
   long frames = 600;
   bool framesGiven = false, headless = false, fps = false, sceneGiven = false;
   const progress::Mission* mission = nullptr;  // --mission: the level button to play as
@@ -284,6 +286,7 @@ int main(int argc, char** argv) {
   std::string why = "asked for with --headless";
   std::unique_ptr<rt::GameWindow> window;
   if (!headless) window = rt::GameWindow::Open(host, windowOptions, &why);
+  if (scene.empty()) scene = window ? "MainMenu" : "Demo";
   if (window) return RunWindowed(host, std::move(window), {scene, framesGiven ? frames : -1, fps, screenshot, processStart, sound != 0});
   if (!screenshot.empty()) {
     std::fprintf(stderr, "dinoscope: --screenshot needs a window: %s\n", why.c_str());

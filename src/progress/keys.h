@@ -11,8 +11,8 @@
 namespace keys {
 
 // --- Economy ---------------------------------------------------------------------------
-// int: the cash balance shown in the menus and spent in the gun shop. Set to
-// kDefaultBalance every time the main menu starts; the daily box reads it with default 1.
+// int: the cash balance shown in the menus and spent in the gun shop. The main menu writes
+// kDefaultBalance when the key is missing (the first run); the daily box reads it with default 1.
 inline constexpr std::string_view kEarnings = "Earnings";
 inline constexpr int kDefaultBalance = 10000;
 // The balance that a hunt's cash mirror (Coins) writes when it finds "Earnings" at 0.

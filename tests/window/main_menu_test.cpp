@@ -1,0 +1,146 @@
+// The main menu in the window: the loading cover, then the menu's widgets over a turning
+// Stegosaurus, the level canvas with its locks, the settings and the quit question. With
+// $DINO_SHOTS_DIR set it runs at 1280x720 and keeps each screen there (the docs' pictures).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/app/game_host.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/widgets.h"
+#include "platform/window/game_window.h"
+#include "window/window_support.h"
+
+namespace {
+
+using namespace window_test;
+
+// Orange-red, as the Stegosaurus's plates and the menu's accent are (grass, sky, the hide and
+// the glass panels are not).
+bool Orange(const unsigned char* c) { return c[0] > 60 && c[0] * 2 > c[1] * 3 && c[0] > c[2] * 2; }
+bool Bright(const unsigned char* c) { return c[0] > 215 && c[1] > 215 && c[2] > 190; }
+
+class MainMenuOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::Log::SetEcho(false);
+    keep_ = std::getenv("DINO_SHOTS_DIR");
+    width_ = keep_ ? 1280 : 640;
+    height_ = keep_ ? 720 : 360;
+    dir_ = TempDir("main-menu");
+    host_ = std::make_unique<rt::GameHost>(rt::HostOptions{dir_ / "data", {}});
+    std::string why;
+    rt::WindowOptions options;
+    options.width = width_;
+    options.height = height_;
+    options.vsync = false;
+    window_ = rt::GameWindow::Open(*host_, options, &why);
+    ASSERT_TRUE(window_) << why;
+    ASSERT_EQ(window_->drawableWidth(), width_);
+  }
+  void TearDown() override {
+    if (host_) host_->Quit();
+    window_.reset();
+    host_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) window_->Frame(1.0f / 60.0f);
+  }
+  Picture Shot(const std::string& name) {
+    const auto file = dir_ / (name + ".png");
+    window_->RequestScreenshot(file);
+    Frames(1);
+    EXPECT_TRUE(window_->screenshotDone()) << window_->screenshotError();
+    if (keep_)
+      std::filesystem::copy_file(file, std::filesystem::path(keep_) / file.filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    Picture p;
+    EXPECT_TRUE(Load(file, &p));
+    return p;
+  }
+  // A widget's rectangle in the picture's top-down pixels.
+  rt::Rect Rect(const std::string& path) {
+    rt::Object* o = host_->engine().FindPath(path);
+    EXPECT_TRUE(o) << path;
+    if (!o) return {};
+    rt::Rect r = o->GetComponent<rt::RectTransform>()->ScreenRect();
+    r.y = static_cast<float>(height_) - r.yMax();
+    return r;
+  }
+  template <class Test>
+  int Count(const Picture& p, const rt::Rect& r, Test test) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += test(p.at(x, y));
+    return n;
+  }
+  void Press(const std::string& path) {
+    auto* widgets = host_->engine().GetService<rt::WidgetService>();
+    std::string why;
+    ASSERT_TRUE(widgets->QueuePress(host_->engine().FindPath(path), &why)) << why;
+    Frames(2);
+  }
+  const char* keep_ = nullptr;
+  int width_ = 0, height_ = 0;
+  std::filesystem::path dir_;
+  std::unique_ptr<rt::GameHost> host_;
+  std::unique_ptr<rt::GameWindow> window_;
+};
+
+TEST_F(MainMenuOnScreen, CoverThenMenuWithATurningDinosaurThenItsScreens) {
+  ASSERT_TRUE(host_->engine().LoadSceneNow("MainMenu"));
+  Frames(2);
+  // The cover hides the world: its title in the middle, dark all round.
+  const Picture cover = Shot("menu-loading");
+  const rt::Rect title = Rect("LoadingCanvas/LoadingMenu/Title");
+  EXPECT_GT(Count(cover, title, Bright), 200) << "the title is written";
+  const rt::Rect corner{0, 0, static_cast<float>(width_) / 8, static_cast<float>(height_) / 8};
+  EXPECT_EQ(Count(cover, corner, Bright), 0);
+
+  host_->engine().FindPath("LoadingCanvas/LoadingMenu")->SetActive(false);
+  Frames(2);
+  const Picture menu = Shot("menu-main");
+  EXPECT_GT(Count(menu, Rect("Canvas/TopBar/CashPanel/CashText"), Bright), 40) << "the balance is written";
+  EXPECT_GT(Count(menu, Rect("Canvas/TabStrip/GunShopTab"), Bright), 15) << "the tabs are labelled";
+  EXPECT_GT(Count(menu, Rect("Canvas/HuntPanel/HuntButton"), Orange), Rect("Canvas/HuntPanel/HuntButton").width * 20)
+      << "the hunt button is orange";
+  // The Stegosaurus stands right of the quarry card, its orange plates standing out; nothing of
+  // the menu there is orange.
+  const rt::Rect card = Rect("Canvas/HuntPanel/Quarries/Stag/Card");
+  const rt::Rect stage{card.xMax() + 10, card.y - 40, static_cast<float>(width_) - card.xMax() - 20, card.height + 40};
+  const int plates = Count(menu, stage, Orange);
+  EXPECT_GT(plates, width_ / 16) << "the Stegosaurus is drawn";
+  // It turns: some frames later the same place looks different.
+  Frames(40);
+  const Picture later = Shot("menu-main-later");
+  int changed = 0;
+  for (int y = static_cast<int>(stage.y); y < static_cast<int>(stage.yMax()); ++y)
+    for (int x = static_cast<int>(stage.x); x < static_cast<int>(stage.xMax()); ++x)
+      changed += Orange(menu.at(x, y)) != Orange(later.at(x, y));
+  EXPECT_GT(changed, plates / 8) << "the Stegosaurus turns";
+
+  // The level canvas covers the menu; level 1 is open, the others carry their locks.
+  Press("Canvas/HuntPanel/HuntButton");
+  const Picture levels = Shot("menu-levels");
+  const rt::Rect open = Rect("LevelCanvas/Screens/Stag/Grid/Slot1/Button/Number");
+  const rt::Rect locked = Rect("LevelCanvas/Screens/Stag/Grid/Slot2/Button/Number");
+  EXPECT_GT(Count(levels, open, Orange), 20) << "level 1's number shows";
+  EXPECT_EQ(Count(levels, locked, Orange), 0) << "level 2 is under its lock";
+  Press("LevelCanvas/Header/BackButton");
+
+  Press("Canvas/TabStrip/SettingsTab");
+  const Picture settings = Shot("menu-settings");
+  EXPECT_GT(Count(settings, Rect("Canvas/SettingsPanel/AudioGraphics/QualityMedium"), Bright), 30);
+  Press("Canvas/TabStrip/HuntTab");
+  Press("Canvas/TopBar/QuitButton");
+  const Picture quit = Shot("menu-quit");
+  EXPECT_GT(Count(quit, Rect("Canvas/QuitPanel/Dialog/Question"), Bright), 100);
+}
+
+}  // namespace
