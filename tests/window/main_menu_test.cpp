@@ -1,5 +1,6 @@
 // The main menu in the window: the loading cover, then the menu's widgets over a turning
-// Stegosaurus, the level canvas with its locks, the settings and the quit question. With
+// Stegosaurus, the level canvas with its locks, the settings, the quit question and the shop,
+// wheel and reward box tabs. With
 // $DINO_SHOTS_DIR set it runs at 1280x720 and keeps each screen there (the docs' pictures).
 #include <gtest/gtest.h>
 
@@ -141,6 +142,39 @@ TEST_F(MainMenuOnScreen, CoverThenMenuWithATurningDinosaurThenItsScreens) {
   Press("Canvas/TopBar/QuitButton");
   const Picture quit = Shot("menu-quit");
   EXPECT_GT(Count(quit, Rect("Canvas/QuitPanel/Dialog/Question"), Bright), 100);
+}
+
+TEST_F(MainMenuOnScreen, ShopWheelAndBoxTabsShowTheirWidgets) {
+  ASSERT_TRUE(host_->engine().LoadSceneNow("MainMenu"));
+  Frames(2);
+  host_->engine().FindPath("LoadingCanvas/LoadingMenu")->SetActive(false);
+
+  // A fresh install: rifle 1's choose button is orange and bare; rifle 2's sits under its lock,
+  // whose buy button is orange instead.
+  Press("Canvas/TabStrip/GunShopTab");
+  const Picture shop = Shot("menu-shop");
+  const std::string rifles = "Canvas/GunShopPanel/Content/Rifles/";
+  const rt::Rect choose1 = Rect(rifles + "Rifle1/ChooseButton");
+  const rt::Rect choose2 = Rect(rifles + "Rifle2/ChooseButton");
+  EXPECT_GT(Count(shop, choose1, Orange), choose1.width * choose1.height / 2) << "rifle 1 can be chosen";
+  EXPECT_LT(Count(shop, choose2, Orange), choose2.width * choose2.height / 10) << "rifle 2 is locked";
+  const rt::Rect buy2 = Rect(rifles + "Rifle2/Lock/BuyButton");
+  EXPECT_GT(Count(shop, buy2, Orange), buy2.width * buy2.height / 2) << "the buy button shows over it";
+
+  // The wheel's prize labels and its countdown are written.
+  Press("Canvas/TabStrip/SpinWheelTab");
+  const Picture wheel = Shot("menu-wheel");
+  EXPECT_GT(Count(wheel, Rect("Canvas/SpinWheelPanel/Content/Clock/Time"), Bright), 40) << "the countdown shows";
+  EXPECT_GT(Count(wheel, Rect("Canvas/SpinWheelPanel/Content/SpinButton"), Orange),
+            Rect("Canvas/SpinWheelPanel/Content/SpinButton").width * 20);
+
+  // The box is ready on a fresh install.
+  Press("Canvas/TabStrip/RewardBoxTab");
+  const Picture box = Shot("menu-box");
+  EXPECT_EQ(host_->engine().FindPath("Canvas/RewardBoxPanel/Content/Box/Label")->GetComponent<rt::Text>()->text,
+            "Ready!");
+  EXPECT_GT(Count(box, Rect("Canvas/RewardBoxPanel/Content/Box/Label"), Bright), 40) << "Ready! is written";
+  EXPECT_GT(Count(box, Rect("Canvas/RewardBoxPanel/Content/RateButton/Label"), Bright), 30) << "the rating button";
 }
 
 }  // namespace
