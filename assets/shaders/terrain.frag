@@ -1,9 +1,7 @@
-// The ground's pixels: the facet's lit colour from its corners, in fog.
-#include "lighting.glsl"
-in vec3 vLit;
-in float vFog;
+// The ground's pixels: the lit, fogged colour from the facet's corners.
+in vec3 vColor;
 out vec4 fragColor;
 
 void main() {
-  fragColor = vec4(mix(vLit, fogColor, vFog), 1.0);
+  fragColor = vec4(vColor, 1.0);
 }

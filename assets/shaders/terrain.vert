@@ -1,5 +1,5 @@
 // The ground: one vertex per corner of each facet (its three corners carry the facet's normal
-// and shade), so each facet is lit once a corner and the pixels only blend in the fog.
+// and shade), so each facet is lit and fogged once a corner and the pixels only pass it on.
 #include "lighting.glsl"
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;  // the facet's face, upwards (a skirt: the smooth ground's)
@@ -12,8 +12,7 @@ uniform vec3 snowColor;
 uniform vec2 rockBand;   // upward normal components where rock starts and where it is full
 uniform vec2 snowBand;   // world heights where snow starts and where it is full
 uniform float snowCover; // 0..1: snow at every height
-out vec3 vLit;
-out float vFog;
+out vec3 vColor;
 
 void main() {
   float rock = 1.0 - smoothstep(rockBand.y, rockBand.x, facet.x);
@@ -22,7 +21,7 @@ void main() {
   // Snow covers the grass; steep rock shows through it, a quarter of it still white.
   vec3 ground = mix(grassColor * (0.93 + 0.14 * n), snowColor * (0.96 + 0.06 * n), snow);
   vec3 albedo = mix(ground, rockColor * (0.92 + 0.16 * n), rock * (1.0 - 0.25 * snow));
-  vLit = albedo * (ambientColor + lightColor * max(dot(normal, -lightDirection), 0.0));
-  vFog = FogAmount(distance(position, eye));
+  vec3 lit = albedo * (ambientColor + lightColor * max(dot(normal, -lightDirection), 0.0));
+  vColor = mix(lit, fogColor, FogAmount(distance(position, eye)));
   gl_Position = viewProjection * vec4(position, 1.0);
 }
