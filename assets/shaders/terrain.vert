@@ -1,22 +1,27 @@
-// The ground: world-space grid vertices. What changes slowly across a triangle (the fog, the
-// snow with height, the rock with the smooth slope) is worked out here, once a corner.
+// The ground: one vertex per corner of each facet (its three corners carry the facet's normal
+// and shade), so each facet is lit and fogged once a corner and the pixels only pass it on.
 #include "lighting.glsl"
 layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
+layout(location = 1) in vec3 normal;  // the facet's face, upwards (a skirt: the smooth ground's)
+layout(location = 2) in vec2 facet;   // the smooth ground's upward normal component, the facet's shade 0..1
 uniform mat4 viewProjection;
 uniform vec3 eye;
+uniform vec3 grassColor;
+uniform vec3 rockColor;
+uniform vec3 snowColor;
 uniform vec2 rockBand;   // upward normal components where rock starts and where it is full
 uniform vec2 snowBand;   // world heights where snow starts and where it is full
 uniform float snowCover; // 0..1: snow at every height
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vCover;  // rock (steep ground) 0..1, snow on the level ground 0..1, fog 0..1
+out vec3 vColor;
 
 void main() {
-  vWorld = position;
-  vNormal = normal;
-  float rock = 1.0 - smoothstep(rockBand.y, rockBand.x, normal.y);
+  float rock = 1.0 - smoothstep(rockBand.y, rockBand.x, facet.x);
   float snow = max(smoothstep(snowBand.x, snowBand.y, position.y), snowCover);
-  vCover = vec3(rock, snow, FogAmount(distance(position, eye)));
+  float n = facet.y;
+  // Snow covers the grass; steep rock shows through it, a quarter of it still white.
+  vec3 ground = mix(grassColor * (0.93 + 0.14 * n), snowColor * (0.96 + 0.06 * n), snow);
+  vec3 albedo = mix(ground, rockColor * (0.92 + 0.16 * n), rock * (1.0 - 0.25 * snow));
+  vec3 lit = albedo * (ambientColor + lightColor * max(dot(normal, -lightDirection), 0.0));
+  vColor = mix(lit, fogColor, FogAmount(distance(position, eye)));
   gl_Position = viewProjection * vec4(position, 1.0);
 }

@@ -143,6 +143,50 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
   }
 }
 
+void BuildTerrainFacets(const TerrainChunks& chunks, float x0, float z0, float cx, float cz,
+                        std::vector<Vertex>* out) {
+  out->clear();
+  out->reserve(chunks.indices.size());
+  const auto& v = chunks.vertices;
+  for (std::size_t i = 0; i + 2 < chunks.indices.size(); i += 3) {
+    const Vertex* corner[3] = {&v[chunks.indices[i]], &v[chunks.indices[i + 1]], &v[chunks.indices[i + 2]]};
+    const glm::vec3 a(corner[0]->position[0], corner[0]->position[1], corner[0]->position[2]);
+    const glm::vec3 b(corner[1]->position[0], corner[1]->position[1], corner[1]->position[2]);
+    const glm::vec3 c(corner[2]->position[0], corner[2]->position[1], corner[2]->position[2]);
+    glm::vec3 face = glm::cross(b - a, c - a);
+    const float length = glm::length(face);
+    face = length > 0 ? face / length : glm::vec3(0, 1, 0);
+    if (face.y < 0) face = -face;
+    // A face standing almost upright is a skirt (seen only through a crack or along its top
+    // edge): lit as the smooth ground above it.
+    const bool skirt = face.y < 0.2f;
+    // The shade: a hash of the cell under the facet's middle and of which of the cell's two
+    // triangles that is (split along the diagonal, as the mesh is), so level ground shows its facets.
+    const glm::vec3 middle = (a + b + c) / 3.0f;
+    const float gx = (middle.x - x0) / cx, gz = (middle.z - z0) / cz;
+    const float fx = std::floor(gx), fz = std::floor(gz);
+    const float upper = (gx - fx) + (gz - fz) >= 1 ? 1.0f : 0.0f;
+    auto fract = [](float f) { return f - std::floor(f); };
+    float qx = fract((fx + upper * 0.37f) * 0.1031f), qy = fract((fz + upper * 0.71f) * 0.1030f);
+    const float d = qx * (qy + 33.33f) + qy * (qx + 33.33f);
+    qx += d;
+    qy += d;
+    const float shade = fract((qx + qy) * qy);
+    for (const Vertex* k : corner) {
+      Vertex f = *k;
+      if (!skirt) {
+        f.normal[0] = face.x;
+        f.normal[1] = face.y;
+        f.normal[2] = face.z;
+      }
+      f.color[0] = k->normal[1];
+      f.color[1] = shade;
+      f.color[2] = 0;
+      out->push_back(f);
+    }
+  }
+}
+
 int ChooseTerrainLevel(const TerrainChunk& chunk, float distance, float screenHeight, float fieldOfViewDeg) {
   const float pixelsPerMetre =
       screenHeight / (2.0f * std::tan(0.5f * fieldOfViewDeg * mathf::kDeg2Rad) * std::max(distance, 0.01f));
@@ -178,7 +222,6 @@ TerrainRenderer::TerrainRenderer(RenderService& service) {
 }
 
 TerrainRenderer::~TerrainRenderer() {
-  if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -193,25 +236,25 @@ void TerrainRenderer::Prepare(Engine& engine, const FrameView& view) {
   if (t != terrain_ || t->version() != version_ || !(origin == origin_)) {
     TerrainChunks built;
     BuildTerrainChunks(*t, &built);
+    std::vector<Vertex> facets;
+    BuildTerrainFacets(built, origin.x, origin.z, t->cellSizeX(), t->cellSizeZ(), &facets);
     if (!vao_) {
       glGenVertexArrays(1, &vao_);
       glGenBuffers(1, &vbo_);
-      glGenBuffers(1, &ibo_);
       glBindVertexArray(vao_);
       glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
       const auto stride = static_cast<GLsizei>(sizeof(Vertex));
       glEnableVertexAttribArray(0);
       glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
       glEnableVertexAttribArray(1);
       glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.vertices.size() * sizeof(Vertex)),
-                 built.vertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.indices.size() * sizeof(std::uint32_t)),
-                 built.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(facets.size() * sizeof(Vertex)), facets.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     chunks_ = std::move(built.chunks);
     terrain_ = t;
@@ -219,8 +262,6 @@ void TerrainRenderer::Prepare(Engine& engine, const FrameView& view) {
     origin_ = origin;
     height_ = std::max(0.01f, t->size.y);
     originY_ = origin.y;
-    cellX_ = t->cellSizeX();
-    cellZ_ = t->cellSizeZ();
   }
   triangles_ = ChooseTerrainDraws(chunks_, view, &draws_);
   const TerrainLook defaults;
@@ -249,11 +290,9 @@ void TerrainRenderer::Draw(Pass pass, const FrameView& view) {
   const float snowY = originY_ + snowLine_ * height_;
   glUniform2f(program_->Uniform("snowBand"), snowY, snowY + 0.06f * height_);
   program_->Set("snowCover", snowCover_);
-  program_->Set("grid", origin_.x, origin_.z, cellX_, cellZ_);
   glBindVertexArray(vao_);
   for (const TerrainDraw& d : draws_)
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.first) * sizeof(std::uint32_t)));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
   glBindVertexArray(0);
 }
 

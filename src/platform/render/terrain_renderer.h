@@ -45,6 +45,14 @@ struct TerrainChunks {
 };
 void BuildTerrainChunks(const Terrain& terrain, TerrainChunks* out);
 
+// The chunks' triangles as facets, three vertices each in index-list order (so a draw's range of
+// the index list is the same range of these vertices): position, the facet's upward face normal
+// (a skirt's corners keep their smooth normals, so it shows no seam under the ground above),
+// and in `color` the corner's smooth upward normal component and the facet's shade 0..1, a hash
+// of the grid cell (x0, z0 the grid's corner, cx, cz its cell) and half-cell under its middle.
+void BuildTerrainFacets(const TerrainChunks& chunks, float x0, float z0, float cx, float cz,
+                        std::vector<Vertex>* out);
+
 // The level a chunk at `distance` metres draws at: the coarsest whose error stays under about a
 // pixel on a screen `screenHeight` pixels high at that field of view, and no coarser than its
 // distance allows (so near ground keeps its shape in the flat-shaded facets).
@@ -71,7 +79,7 @@ class TerrainRenderer : public Renderer {
 
  private:
   std::unique_ptr<ShaderProgram> program_;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint vao_ = 0, vbo_ = 0;
   std::vector<TerrainChunk> chunks_;
   std::vector<TerrainDraw> draws_;
   std::size_t triangles_ = 0;
@@ -80,7 +88,6 @@ class TerrainRenderer : public Renderer {
   Vector3 origin_;
   float height_ = 1;     // the terrain's size.y, for the snow line
   float originY_ = 0;
-  float cellX_ = 1, cellZ_ = 1;
   // The ground's look of this frame (TerrainLook, or its defaults).
   glm::vec3 rockColor_{0.0f}, snowColor_{0.0f};
   float rockSlope_ = 34, snowLine_ = 0.82f, snowCover_ = 0;

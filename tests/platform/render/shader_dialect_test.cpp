@@ -48,8 +48,8 @@ TEST(Shaders, EveryShaderCompilesInBothDialects) {
 
 TEST(Shaders, SourceGetsItsDialectAndIncludes) {
   std::string es, desktop, error;
-  ASSERT_TRUE(rt::render::ShaderSource(kShaders, "terrain", ShaderStage::Fragment, ShaderDialect::Es300, &es, &error));
-  ASSERT_TRUE(rt::render::ShaderSource(kShaders, "terrain", ShaderStage::Fragment, ShaderDialect::Glsl330, &desktop, &error));
+  ASSERT_TRUE(rt::render::ShaderSource(kShaders, "model", ShaderStage::Fragment, ShaderDialect::Es300, &es, &error));
+  ASSERT_TRUE(rt::render::ShaderSource(kShaders, "model", ShaderStage::Fragment, ShaderDialect::Glsl330, &desktop, &error));
   EXPECT_EQ(es.rfind("#version 300 es\nprecision highp float;\n", 0), 0u);
   EXPECT_EQ(desktop.rfind("#version 330 core\n", 0), 0u);
   EXPECT_EQ(es.find("#include"), std::string::npos);

@@ -1,9 +1,11 @@
 // The ground's chunks: every level covers the whole terrain, skirts hang below every level's
-// error, the level follows the distance, and the frustum keeps what is in view.
+// error, the level follows the distance, the facets carry their faces and shades, and the
+// frustum keeps what is in view.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -111,6 +113,48 @@ TEST_F(TerrainChunks, TheLevelCoarsensWithDistanceAndStaysFineOnRoughGround) {
   EXPECT_EQ(last, kTerrainLods - 1);
   // Ground bumpier than a pixel at that distance keeps its detail.
   EXPECT_LT(rt::render::ChooseTerrainLevel(b, 400, 720, 60), kTerrainLods - 1);
+}
+
+TEST_F(TerrainChunks, FacetsCarryTheirUpwardFaceAndOneShadeAndSkirtsTheSmoothGround) {
+  rt::Terrain* t = Make(40, [](rt::Terrain& t) {
+    t.seed = 9;
+    t.baseHeight = 10;
+    t.octaves = {{0.08f, 6}};
+  });
+  rt::render::TerrainChunks m;
+  rt::render::BuildTerrainChunks(*t, &m);
+  std::vector<rt::render::Vertex> f;
+  rt::render::BuildTerrainFacets(m, -50, -30, t->cellSizeX(), t->cellSizeZ(), &f);
+  ASSERT_EQ(f.size(), m.indices.size());
+  int skirts = 0;
+  std::set<float> shades;
+  for (std::size_t i = 0; i < f.size(); i += 3) {
+    const glm::vec3 a(f[i].position[0], f[i].position[1], f[i].position[2]);
+    const glm::vec3 b(f[i + 1].position[0], f[i + 1].position[1], f[i + 1].position[2]);
+    const glm::vec3 c(f[i + 2].position[0], f[i + 2].position[1], f[i + 2].position[2]);
+    glm::vec3 face = glm::normalize(glm::cross(b - a, c - a));
+    if (face.y < 0) face = -face;
+    for (int k = 0; k < 3; ++k) {
+      const rt::render::Vertex& v = f[i + k];
+      const rt::render::Vertex& source = m.vertices[m.indices[i + k]];
+      EXPECT_EQ(v.position[1], source.position[1]);
+      EXPECT_EQ(v.color[0], source.normal[1]);  // the smooth slope, for the rock
+      EXPECT_EQ(v.color[1], f[i].color[1]);     // one shade a facet
+      const glm::vec3 n(v.normal[0], v.normal[1], v.normal[2]);
+      if (face.y < 0.2f) {
+        EXPECT_EQ(n, glm::vec3(source.normal[0], source.normal[1], source.normal[2]));
+      } else {
+        EXPECT_LT(glm::length(n - face), 1e-4f) << "facet " << i / 3;
+      }
+    }
+    skirts += face.y < 0.2f;
+    EXPECT_GE(f[i].color[1], 0.0f);
+    EXPECT_LT(f[i].color[1], 1.0f);
+    shades.insert(f[i].color[1]);
+  }
+  EXPECT_GT(skirts, 0);
+  // Neighbouring facets differ (level ground still shows them).
+  EXPECT_GT(shades.size(), f.size() / 3 / 4);
 }
 
 TEST(Frustum, KeepsBoxesInViewAndDropsThoseBehindOrBeside) {
