@@ -241,7 +241,7 @@ bool ReadStore(const fs::path& file, Contents* out, std::string* why) {
 }
 
 struct Figures {
-  int kills = 0, games = 0, finishedFirst = 0, unopened = 0, lost = 0, unexpected = 0;
+  int kills = 0, games = 0, finishedFirst = 0, failedGames = 0, unopened = 0, lost = 0, unexpected = 0;
   long checked = 0, inFlight = 0, fullRefusals = 0, readOnlyRounds = 0, readOnlyChanged = 0;
 };
 
@@ -394,14 +394,22 @@ int Loop(const char* self, int kills, std::uint64_t seed) {
     const int count = c == kShared ? 2 : 1;
     for (int g = 0; g < count; ++g) games.push_back(Start(self, dir, rng(), limit, c == kReadOnly));
     f.games += count;
+    // A read-only round is killed only once the game has opened its store and said so.
+    if (c == kReadOnly) {
+      const long long giveUp = MonotonicNs() + 20000000000LL;
+      while (games[0].text.find("is read-only") == std::string::npos && games[0].journal >= 0 && MonotonicNs() < giveUp)
+        Drain(games, MonotonicNs() + 10000000LL);
+    }
     // Killed 30 to 600 ms in: at start-up, in a flush, while playing.
     for (Game& g : games) {
       Drain(games, MonotonicNs() + 30000000LL + static_cast<long long>(rng() % 570000000ULL) / count);
       kill(g.pid, SIGKILL);
     }
+    std::vector<int> statuses;
     for (Game& g : games) {
       int status = 0;
       waitpid(g.pid, &status, 0);
+      statuses.push_back(status);
       if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) ++f.finishedFirst;
     }
     Drain(games, 0);
@@ -432,8 +440,21 @@ int Loop(const char* self, int kills, std::uint64_t seed) {
         fs::remove(e.path());
       }
     }
+    // A game that ended on its own must have ended well, or the round proves nothing.
+    for (std::size_t g = 0; g < games.size(); ++g) {
+      const int st = statuses[g];
+      if (WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) continue;
+      if (WIFEXITED(st) && WEXITSTATUS(st) == 0) continue;
+      ++f.failedGames;
+      std::fprintf(stderr, "killtest: %s: a game failed (status %d):\n%s\n", what.c_str(), st, games[g].text.c_str());
+    }
     if (c == kReadOnly) {
       ++f.readOnlyRounds;
+      if (CountLines(games[0].text, "is read-only") == 0) {
+        ++f.failedGames;
+        std::fprintf(stderr, "killtest: %s: the game did not find its store read-only:\n%s\n", what.c_str(),
+                     games[0].text.c_str());
+      }
       if (ReadBytes(file) != bytesBefore || !journal.empty()) {
         ++f.readOnlyChanged;
         std::fprintf(stderr, "killtest: %s: the read-only store was written\n", what.c_str());
@@ -459,12 +480,12 @@ int Loop(const char* self, int kills, std::uint64_t seed) {
   std::error_code ec;
   fs::remove_all(root, ec);
   std::printf(
-      "killtest: %d kills of %d games (%d ended before their kill); %d stores failed to open or check, "
+      "killtest: %d kills of %d games (%d ended before their kill, %d failed); %d stores failed to open or check, "
       "%ld flushed keys checked, %d flushed writes lost, %d changes from nowhere, %ld changes caught mid-commit "
       "(either value accepted); full disk: %ld flushes refused (kept to retry); read-only: %ld rounds, %ld written\n",
-      f.kills, f.games, f.finishedFirst, f.unopened, f.checked, f.lost, f.unexpected, f.inFlight, f.fullRefusals,
+      f.kills, f.games, f.finishedFirst, f.failedGames, f.unopened, f.checked, f.lost, f.unexpected, f.inFlight, f.fullRefusals,
       f.readOnlyRounds, f.readOnlyChanged);
-  const bool ok = f.unopened == 0 && f.lost == 0 && f.unexpected == 0 && f.readOnlyChanged == 0;
+  const bool ok = f.failedGames == 0 && f.unopened == 0 && f.lost == 0 && f.unexpected == 0 && f.readOnlyChanged == 0;
   std::printf("%d passed, %d failed\n", ok ? 1 : 0, ok ? 0 : 1);
   return ok ? 0 : 1;
 }
