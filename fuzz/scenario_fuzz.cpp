@@ -34,7 +34,7 @@ bool Bounded(const std::string& text) {
     if (w[0] == "data-dir" && (w.size() != 2 || w[1] != "fresh")) return false;
     if (w[0] == "fps" && (!number || n > kMaxFps)) return false;
     if (w[0] == "fps" && number && n >= 1) fps = n;
-    // Up to a frame a second below 10 fps is clamped to 0.1 s: ten frames a second at least.
+    // Below 10 fps a frame's game time is clamped to 0.1 s: a second takes ten frames.
     if (w[0] == "seconds" && number) frames += n * (fps < 10 ? 10 : fps);
     if ((w[0] == "frames" || w[0] == "drag") && number) frames += n;
     if (!(frames <= kMaxFrames)) return false;

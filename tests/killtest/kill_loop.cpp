@@ -4,14 +4,17 @@
 // Each game reports its flushes on a pipe (fd 3) as they happen: the changes just before the
 // commit, and again once the commit has returned; the loop reads that journal after the kill.
 // Cases: one game; two games sharing one store; a full disk (a file size limit the kernel
-// enforces); a read-only store folder (the game drops to an unprivileged user when run as root).
+// enforces); a read-only store folder (run as root, the game gives up the right to write
+// through permissions).
 //
 //   dino_killtest N [SEED]        N kills; prints the figures; non-zero on any fault
 //   dino_killtest play DIR SEED   one game on the store in DIR (used by the loop)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <linux/capability.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -302,7 +305,15 @@ Game Start(const char* self, const fs::path& dir, std::uint64_t seed, rlim_t fil
       rlimit limit{fileLimit, fileLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    if (unprivileged && geteuid() == 0) {
+      // Root writes through any permission: the game runs without the capabilities that let it
+      // (gone from the bounding set, so the program started next never has them), else as the
+      // unprivileged user.
+      bool dropped = true;
+      for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        dropped = prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) == 0 && dropped;
+      if (!dropped && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    }
     const std::string seedText = std::to_string(seed);
     execl("/proc/self/exe", self, "play", dir.c_str(), seedText.c_str(), static_cast<char*>(nullptr));
     _exit(4);
