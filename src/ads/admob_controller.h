@@ -17,9 +17,11 @@ class AdmobController : public AzSingleton<AdmobController> {
   static constexpr const char* RewardedTestId = "ca-app-pub-4817203956201748/5561038294";
 
   // A failed load is asked again after this long, doubling up to the cap, and back to the
-  // first delay after a success (unscaled seconds, so a paused game still recovers).
+  // first delay after a success (unscaled seconds, so a paused game still recovers). With a cap
+  // of two minutes an hour offline costs about 37 requests of each kind; a one-minute cap came
+  // to 65, more than the 60 an hour the game allows itself.
   static constexpr double kFirstRetryDelay = 1.0;
-  static constexpr double kMaxRetryDelay = 60.0;
+  static constexpr double kMaxRetryDelay = 120.0;
 
   bool TestMode = false;
   AdmobIDS* AdmobInfo = nullptr;

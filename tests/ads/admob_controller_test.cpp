@@ -2,6 +2,7 @@
 // when, rewards, the single instance, and retries of failed loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -314,7 +315,7 @@ TEST_F(FacadeTest, FailedLoadsAreRetriedAfterAGrowingDelayAndRecover) {
   EXPECT_TRUE(ads->rewardedAd->IsLoaded());
 }
 
-TEST_F(FacadeTest, TheRetryDelayDoublesUpToAMinuteAndStartsOverAfterASuccess) {
+TEST_F(FacadeTest, TheRetryDelayDoublesUpToTwoMinutesAndStartsOverAfterASuccess) {
   net->SetFillRate(0);
   AdmobController* ads = LoadMenu();
   std::vector<double> delays;
@@ -324,17 +325,58 @@ TEST_F(FacadeTest, TheRetryDelayDoublesUpToAMinuteAndStartsOverAfterASuccess) {
     delays.push_back(ads->interstitialRetryAt() - engine.unscaledTime());
     while (ads->interstitialRetryAt() >= 0) Frames(1);
   }
-  std::vector<double> expected{1, 2, 4, 8, 16, 32, 60, 60};
+  std::vector<double> expected{1, 2, 4, 8, 16, 32, 64, 120};
   ASSERT_EQ(delays.size(), expected.size());
   for (std::size_t i = 0; i < delays.size(); ++i) EXPECT_NEAR(delays[i], expected[i], 1e-6) << i;
-  // The request in flight was decided while nothing filled; the next one, a minute on, fills.
+  // The request in flight was decided while nothing filled; the next one, two minutes on, fills.
   net->SetFillRate(1);
-  Seconds(61);
+  Seconds(121);
   ASSERT_TRUE(ads->interstitial->IsLoaded());
   net->FailNext(AdKind::Interstitial, rt::AdErrorCode::NetworkError);
   ads->LoadInterstitial();
   Seconds(0.6);
   EXPECT_NEAR(ads->interstitialRetryAt() - engine.unscaledTime(), 1 - 0.1, 0.02);
+}
+
+// An hour offline in accelerated time (frames of a tenth of a second): each kind asks at most
+// 60 times, never more than once in a frame, the game's clock runs the whole hour, and once the
+// network is back the first filled request of each kind brings its ad back.
+TEST_F(FacadeTest, AnHourOfflineAsksAtMostSixtyTimesPerKindAndTheFirstFillBringsTheAdsBack) {
+  net->SetOnline(false);
+  AdmobController* ads = LoadMenu();
+  const AdKind kinds[] = {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded};
+  const double start = engine.unscaledTime();
+  int mostInAFrame = 0;
+  for (int frame = 0; frame < 36000; ++frame) {
+    int before = 0, after = 0;
+    for (AdKind k : kinds) before += net->RequestCount(k);
+    engine.Frame(0.1f);
+    for (AdKind k : kinds) after += net->RequestCount(k);
+    mostInAFrame = std::max(mostInAFrame, after - before);
+  }
+  EXPECT_NEAR(engine.unscaledTime() - start, 3600, 0.01);
+  EXPECT_LE(mostInAFrame, 3);
+  int asked[3];
+  for (int i = 0; i < 3; ++i) {
+    asked[i] = net->RequestCount(kinds[i]);
+    EXPECT_LE(asked[i], 60) << rt::AdKindName(kinds[i]);
+    EXPECT_GE(asked[i], 10) << rt::AdKindName(kinds[i]);  // still asking, not given up
+  }
+  EXPECT_FALSE(net->BannerVisible());
+
+  net->SetOnline(true);
+  double waited = 0;
+  while (!(net->BannerVisible() && ads->interstitial->IsLoaded() && ads->rewardedAd->IsLoaded()) &&
+         waited < 2 * AdmobController::kMaxRetryDelay) {
+    engine.Frame(0.1f);
+    waited += 0.1;
+  }
+  EXPECT_TRUE(net->BannerVisible());
+  EXPECT_TRUE(ads->interstitial->IsLoaded());
+  EXPECT_TRUE(ads->rewardedAd->IsLoaded());
+  // Within the longest retry delay and the load, and with one request of each kind.
+  EXPECT_LE(waited, AdmobController::kMaxRetryDelay + 0.5 + 0.2);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(net->RequestCount(kinds[i]), asked[i] + 1) << rt::AdKindName(kinds[i]);
 }
 
 TEST_F(FacadeTest, ADestroyedBannerIsNotBroughtBackByAPendingRetry) {

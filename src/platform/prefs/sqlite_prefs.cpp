@@ -85,6 +85,11 @@ std::string UriPath(const fs::path& path) {
   return out;
 }
 
+FlushObserver& Observer() {
+  static FlushObserver observer;
+  return observer;
+}
+
 }  // namespace
 
 struct SqlitePrefStore::Impl {
@@ -377,6 +382,17 @@ struct SqlitePrefStore::Impl {
     return Step(stmt, error);
   }
 
+  // The dirty keys' changes that a flush writes (those the file did not refuse).
+  std::vector<SavedChange> Changes(const std::vector<std::string>& refused) const {
+    std::vector<SavedChange> out;
+    for (size_t i = 0; i < dirty.size(); ++i) {
+      if (!refused[i].empty()) continue;
+      const Slot& slot = dirty[i]->second;
+      out.push_back({dirty[i]->first, slot.present ? std::optional<PrefValue>(slot.value) : std::nullopt});
+    }
+    return out;
+  }
+
   // Writes the dirty list in one transaction. A key the file refuses is left out (its
   // reason in refused[i]) and the others still commit; false when the flush as a whole
   // failed and nothing was written.
@@ -393,7 +409,9 @@ struct SqlitePrefStore::Impl {
         // A trigger's RAISE(ROLLBACK) takes the transaction with it: start over without the key.
         restart = sqlite3_get_autocommit(db) != 0;
       }
-      if (!restart) return Run(commit, error);
+      if (restart) continue;
+      if (Observer()) Observer()(file, Changes(refused), false);
+      return Run(commit, error);
     }
   }
 
@@ -427,6 +445,7 @@ struct SqlitePrefStore::Impl {
       firstDirty = SteadyClock::now();
       return;
     }
+    if (Observer()) Observer()(file, Changes(refused), true);
     if (flushFailing) {
       Checkpoint();
       Log::Info("prefs: saving to " + file.string() + " works again");
@@ -490,6 +509,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const fs::path& dataDir, 
   }
   return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(std::move(impl)));
 }
+
+void SqlitePrefStore::SetFlushObserver(FlushObserver observer) { Observer() = std::move(observer); }
 
 SqlitePrefStore::SqlitePrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqlitePrefStore::~SqlitePrefStore() { Close(); }

@@ -2,7 +2,11 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/prefs/prefs.h"
 
@@ -17,6 +21,18 @@ struct SqlitePrefOptions {
   // Read the file and never write it, as when it cannot be written.
   bool readOnly = false;
 };
+
+// One key's change as a flush writes it: the new value, or none for a deleted key.
+struct SavedChange {
+  std::string key;
+  std::optional<PrefValue> value;
+};
+// Told of every flush of every store of the process (`file` says which store): first inside its
+// transaction, just before the commit (`committed` false: these changes may or may not be on disk if the process dies
+// now), then once the commit has returned (true: they are on disk). For the tools that check
+// what a killed game kept; the game itself sets none.
+using FlushObserver =
+    std::function<void(const std::filesystem::path& file, const std::vector<SavedChange>& changes, bool committed)>;
 
 // Reads come from the cache; writes go to the cache and wait for Flush, Poll or Close.
 // Opening never fails the game: a damaged file is moved aside (logged) and a fresh store
@@ -36,6 +52,8 @@ class SqlitePrefStore final : public PrefStore {
   // Opens (or creates) dataDir/prefs.db, creating dataDir when missing.
   static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& dataDir,
                                                SqlitePrefOptions options = {});
+  // Sets (or, with null, clears) the process's flush observer.
+  static void SetFlushObserver(FlushObserver observer);
   ~SqlitePrefStore() override;  // closes, flushing first
 
   std::vector<std::string> Keys() const override;

@@ -22,7 +22,8 @@ T* Object::GetComponent() const {
   // A component of exactly class T answers without the cast's walk of the class tree.
   for (const auto& c : components_) {
     if (c->destroyed_) continue;
-    if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    const Component& held = *c;  // named first: clang warns of a call inside typeid
+    if (typeid(held) == typeid(T)) return static_cast<T*>(c.get());
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
