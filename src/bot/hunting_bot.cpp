@@ -9,6 +9,7 @@
 #include "hunt/desktop_controls.h"
 #include "hunt/gui_controller.h"
 #include "hunt/hit_zones.h"
+#include "platform/anim/clip_player.h"
 #include "platform/kit/bullet.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"
@@ -62,11 +63,19 @@ float HalfWidth(const rt::Collider& body) {
   return s.radius * std::fabs(scale.x);
 }
 
-// A creature that can still be shot: on, not a carcass, its body zone's collider on.
+// A creature that falls plays its death ("die", "4LegsDeath").
+bool Falling(const rt::Object& creature) {
+  const auto* clips = creature.GetComponent<rt::ClipPlayer>();
+  if (!clips) return false;
+  const std::string clip = Lower(clips->playingClip());
+  return clip.find("die") != std::string::npos || clip.find("death") != std::string::npos;
+}
+
+// A creature that can still be shot: on, not a carcass nor falling, its body zone's collider on.
 bool Alive(const Hit_Body& zone, const rt::Collider* body) {
   const rt::Object& root = const_cast<Hit_Body&>(zone).transform().root().gameObject();
-  return root.activeInHierarchy() && root.tag() != "deadbody" && zone.isActiveAndEnabled() && body &&
-         body->isActiveAndEnabled() && !body->isTrigger;
+  return root.activeInHierarchy() && root.tag() != "deadbody" && !Falling(root) && zone.isActiveAndEnabled() &&
+         body && body->isActiveAndEnabled() && !body->isTrigger;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "hunt/fps_input_controller.h"
 #include "hunt/gui_controller.h"
 #include "hunt/mission_start.h"
+#include "hunt/player_health.h"
 #include "hunt/vuvure_counter.h"
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"
@@ -36,7 +37,7 @@ class Missions : public ::testing::Test {
 };
 
 TEST_F(Missions, TheBotWinsEveryMissionInTime) {
-  std::printf("| mission | scene | kills | time limit s | won after s | shots |\n| --- | --- | --- | --- | --- | --- |\n");
+  std::printf("| mission | scene | kills | time limit s | won after s | shots | health |\n| --- | --- | --- | --- | --- | --- | --- |\n");
   for (int quarry = 0; quarry < 4; ++quarry)
     for (int level = 1; level <= 8; ++level) {
       const progress::Mission* m = progress::FindMission(quarry, level);
@@ -53,13 +54,15 @@ TEST_F(Missions, TheBotWinsEveryMissionInTime) {
       ASSERT_TRUE(host.engine().LoadSceneNow(std::string(m->scene)));
       const bot::BotStats s = bot::PlayHunt(host.engine(), bot::HuntingBot::PrefixOfQuarry(quarry), m->seconds + 5.0, 1.0f / 60);
       const float taken = s.wonAt >= 0 ? s.wonAt - s.startedAt : -1;
-      std::printf("| %s | %.*s | %d | %d | %.1f | %d |\n", name.c_str(), static_cast<int>(m->scene.size()), m->scene.data(),
-                  m->kills, m->seconds, taken, s.shots);
+      std::printf("| %s | %.*s | %d | %d | %.1f | %d | %.0f |\n", name.c_str(), static_cast<int>(m->scene.size()),
+                  m->scene.data(), m->kills, m->seconds, taken, s.shots, PlayerHealth::playerhealth);
       std::fflush(stdout);
       EXPECT_GE(s.startedAt, 0) << "the start button was never pressed";
       EXPECT_GE(s.wonAt, 0) << "not won: " << VuvureCounter::killedanimals << " of " << m->kills << " killed, "
                             << s.shots << " shots";
       EXPECT_TRUE(GUI_Controller::missionsuccess);
+      // The charging predators are shot before they bring the player down.
+      EXPECT_GT(PlayerHealth::playerhealth, 0.0f);
       host.Quit();
     }
 }
