@@ -61,8 +61,8 @@ TEST_F(Missions, TheBotWinsEveryMissionInTime) {
       EXPECT_GE(s.wonAt, 0) << "not won: " << VuvureCounter::killedanimals << " of " << m->kills << " killed, "
                             << s.shots << " shots";
       EXPECT_TRUE(GUI_Controller::missionsuccess);
-      // The charging predators are shot before they bring the player down.
-      EXPECT_GT(PlayerHealth::playerhealth, 0.0f);
+      // The charging predators are shot before they reach the player.
+      EXPECT_EQ(PlayerHealth::playerhealth, 100.0f);
       host.Quit();
     }
 }
