@@ -73,7 +73,7 @@ bool Falling(const rt::Object& creature) {
 
 // A creature that can still be shot: on, not a carcass nor falling, its body zone's collider on.
 bool Alive(const Hit_Body& zone, const rt::Collider* body) {
-  const rt::Object& root = const_cast<Hit_Body&>(zone).transform().root().gameObject();
+  const rt::Object& root = zone.transform().root().gameObject();
   return root.activeInHierarchy() && root.tag() != "deadbody" && !Falling(root) && zone.isActiveAndEnabled() &&
          body && body->isActiveAndEnabled() && !body->isTrigger;
 }
@@ -178,15 +178,13 @@ void HuntingBot::PressStart(rt::InputService& input) {
   }
 }
 
-bool HuntingBot::InSight(const rt::Collider& body, rt::Vector3 eye, rt::Vector3 point) const {
-  const rt::Transform& creature = const_cast<rt::Collider&>(body).transform().root();
-  const auto* motor = engine_.FindObjectOfType<FPSController>();
-  const rt::Transform* rig = motor ? &const_cast<FPSController*>(motor)->transform().root() : nullptr;
+bool HuntingBot::InSight(const rt::Collider& body, rt::Vector3 eye, rt::Vector3 point, const rt::Transform& rig) const {
+  const rt::Transform& creature = body.transform().root();
   const rt::Vector3 d = point - eye;
   for (const rt::RaycastHit& hit : rt::Physics::RaycastAll(eye, point + d.normalized() * 1.0f)) {
     rt::Transform& root = hit.transform()->root();
     if (&root == &creature) return true;
-    if (&root == rig || hit.object->tag() == "Bullet") continue;
+    if (&root == &rig || hit.object->tag() == "Bullet") continue;
     // A zone of nothing solid (a trigger without a hit receiver) hides nothing.
     if (hit.collider->isTrigger && !hit.object->GetComponent<AS_BulletHiter>()) continue;
     return false;
@@ -198,7 +196,8 @@ void HuntingBot::Watch(float now) {
   const auto* motor = engine_.FindObjectOfType<FPSController>();
   if (!motor) return;
   const rt::Vector3 eye = motor->view().position();
-  const rt::Vector3 player = const_cast<FPSController*>(motor)->transform().position();
+  const rt::Vector3 player = motor->transform().position();
+  const rt::Transform& rig = motor->transform().root();
   for (Hit_Body* zone : engine_.FindObjectsOfType<Hit_Body>()) {
     auto* body = zone->GetComponent<rt::Collider>();
     rt::Object& creature = zone->transform().root().gameObject();
@@ -207,7 +206,7 @@ void HuntingBot::Watch(float now) {
       continue;
     }
     const rt::Vector3 p = AimPoint(*body);
-    if (!InSight(*body, eye, p)) continue;
+    if (!InSight(*body, eye, p, rig)) continue;
     rt::Vector3 flat = p - player;
     flat.y = 0;
     const float distance = flat.magnitude();
@@ -346,7 +345,6 @@ void HuntingBot::Hunt(rt::InputService& input) {
   if (held_ == rt::Key::Mouse0) {
     ++stats_.shots;
     ++missed_[aimingAt_];
-    lastShotAt_ = now;
     steadySince_ = -1;
   }
 }

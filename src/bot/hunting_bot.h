@@ -69,7 +69,9 @@ class HuntingBot : public rt::InputBackend {
   void Hunt(rt::InputService& input);
   void Watch(float now);
   Target Choose() const;
-  bool InSight(const rt::Collider& body, rt::Vector3 eye, rt::Vector3 point) const;
+  // Whether a ray from the eye reaches the creature's body before anything solid (the rig's own
+  // colliders, bullets and empty trigger zones are looked through).
+  bool InSight(const rt::Collider& body, rt::Vector3 eye, rt::Vector3 point, const rt::Transform& rig) const;
   rt::Vector3 AimDirection(const Seen& seen, rt::Vector3 eye) const;
   void Tap(rt::InputService& input, rt::Key key);
 
@@ -81,7 +83,6 @@ class HuntingBot : public rt::InputBackend {
   std::map<unsigned long long, int> missed_;  // shots fired at each creature still standing
   unsigned long long aimingAt_ = 0;
   float steadySince_ = -1;   // game time the reticle came to lie on the target
-  float lastShotAt_ = -100;
   int startFinger_ = -1;     // the finger on the start button, while it is down
   rt::Key held_ = rt::Key::None;  // a key pressed last poll, let go this poll
 };
