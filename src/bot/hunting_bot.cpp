@@ -96,6 +96,12 @@ HuntingBot* HuntingBot::Install(rt::Engine& engine, std::string quarryPrefix) {
 void HuntingBot::Uninstall(rt::Engine& engine, HuntingBot* bot) {
   auto* input = engine.GetService<rt::InputService>();
   if (!input || !bot || input->backend() != bot) return;
+  // Hands off the controls: axes hold their value until set again, so the view would go on
+  // turning; a held key or finger lifts.
+  input->SetAxis("Mouse X", 0);
+  input->SetAxis("Mouse Y", 0);
+  if (bot->held_ != rt::Key::None) input->KeyUp(bot->held_);
+  if (bot->startFinger_ >= 0) input->CancelTouch(bot->startFinger_);
   std::unique_ptr<rt::InputBackend> next = std::move(bot->next_);
   input->SetBackend(std::move(next));  // the bot itself goes with the old unique_ptr
 }
