@@ -20,7 +20,9 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_file.h"
 #include "platform/window/game_window.h"
+#include "bot/hunting_bot.h"
 #include "hunt/mission_start.h"
+#include "hunt/vuvure_counter.h"
 #include "progress/keys.h"
 #include "progress/missions.h"
 
@@ -28,7 +30,7 @@ namespace {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--mission QUARRY:LEVEL] [--frames N] [--sound | --no-sound]\n"
+               "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--mission QUARRY:LEVEL | --autoplay QUARRY:LEVEL] [--frames N] [--sound | --no-sound]\n"
                 "                 [--size WxH] [--no-vsync] [--fullscreen] [--fps] [--screenshot FILE] [--headless]\n"
                "       dinoscope --list-components\n"
                "       dinoscope --sound-bank DIR   (every sound of the bank as DIR/<name>.wav)\n"
@@ -187,6 +189,27 @@ int RunWindowed(rt::GameHost& host, std::unique_ptr<rt::GameWindow> window, cons
   return status;
 }
 
+// The bot plays the mission headless at 60 frames per second of game time, as fast as the
+// machine runs, until the result shows (or the frames are done); 0 when it won.
+int Autoplay(rt::GameHost& host, const progress::Mission& mission, const std::string& scene, long frames) {
+  static const char* const kQuarry[] = {"stag", "rabbit", "wolf", "boar"};
+  const std::string name = std::string(kQuarry[mission.quarry & 3]) + ":" + std::to_string(mission.level);
+  std::printf("dinoscope: the bot plays %s in scene \"%s\" headless\n", name.c_str(), scene.c_str());
+  std::fflush(stdout);
+  if (!host.engine().LoadSceneNow(scene)) return 1;
+  // The mission's time, the start's half second and the result's two seconds, with room to spare.
+  const float frameTime = 1.0f / 60;
+  const double seconds = frames >= 0 ? frames * static_cast<double>(frameTime) : mission.seconds + 10.0;
+  const bot::BotStats s = bot::PlayHunt(host.engine(), bot::HuntingBot::PrefixOfQuarry(mission.quarry), seconds, frameTime);
+  const char* result = s.wonAt >= 0 ? "won" : s.lostAt >= 0 ? "lost" : "not finished";
+  const float taken = (s.wonAt >= 0 ? s.wonAt : s.lostAt >= 0 ? s.lostAt : static_cast<float>(host.engine().time())) -
+                      std::max(0.0f, s.startedAt);
+  std::printf("dinoscope: %s %s: %d of %d kills, %.1f s after the start (limit %d s), %d shots\n", name.c_str(), result,
+              std::max(VuvureCounter::killedanimals, VuvureCounter::headshoots + VuvureCounter::bodyshoots), mission.kills, taken, mission.seconds, s.shots);
+  host.Quit();
+  return s.wonAt >= 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +222,7 @@ int main(int argc, char** argv) {
   long frames = 600;
   bool framesGiven = false, headless = false, fps = false, sceneGiven = false;
   const progress::Mission* mission = nullptr;  // --mission: the level button to play as
+  bool autoplay = false;                       // --autoplay: the mission, played by the bot
   std::string screenshot;
   std::vector<std::string> validate;
   bool validating = false;
@@ -225,13 +249,14 @@ int main(int argc, char** argv) {
     else if (a == "--scene") {
       scene = value();
       sceneGiven = true;
-    } else if (a == "--mission") {
+    } else if (a == "--mission" || a == "--autoplay") {
       std::string why;
       mission = progress::ParseMission(value(), &why);
       if (!mission) {
-        std::fprintf(stderr, "dinoscope: --mission: %s\n", why.c_str());
+        std::fprintf(stderr, "dinoscope: %s: %s\n", a.c_str(), why.c_str());
         return 2;
       }
+      autoplay = a == "--autoplay";
     }
     else if (a == "--frames") {
       std::string v = value();
@@ -287,11 +312,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<rt::GameWindow> window;
   if (!headless) window = rt::GameWindow::Open(host, windowOptions, &why);
   if (scene.empty()) scene = window ? "MainMenu" : "Demo";
+  // In the window the bot sits in front of the window's input: a person watches it play and
+  // may still close the window.
+  if (autoplay && window) bot::HuntingBot::Install(host.engine(), bot::HuntingBot::PrefixOfQuarry(mission->quarry));
   if (window) return RunWindowed(host, std::move(window), {scene, framesGiven ? frames : -1, fps, screenshot, processStart, sound != 0});
   if (!screenshot.empty()) {
     std::fprintf(stderr, "dinoscope: --screenshot needs a window: %s\n", why.c_str());
     return 1;
   }
+
+  if (autoplay) return Autoplay(host, *mission, scene, framesGiven ? frames : -1);
 
   // Headless demo: fixed 60 frames per second of game time, as fast as the machine runs.
   std::printf("dinoscope: headless demo of scene \"%s\" for %ld frames (%s)\n", scene.c_str(), frames, why.c_str());

@@ -84,3 +84,14 @@ TEST(Tools, AMissionPlaysInItsOwnSceneOnly) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.output, "dinoscope: --mission: the level is a number from 1 to 8, got \"9\"\n");
 }
+
+// The bot plays a mission headless and says how it went; the exit status is 0 only for a win.
+TEST(Tools, TheBotPlaysAMissionToItsEnd) {
+  const std::string data = "--data-dir " + std::string(::testing::TempDir()) + "dinoscope-autoplay-test";
+  ToolRun won = Tool("", "dinoscope", data + " --headless --autoplay boar:1");
+  EXPECT_EQ(won.status, 0) << won.output;
+  EXPECT_NE(won.output.find("dinoscope: boar:1 won: 1 of 1 kills"), std::string::npos) << won.output;
+  ToolRun cut = Tool("", "dinoscope", data + " --headless --frames 30 --autoplay Spinosaurus:1");
+  EXPECT_EQ(cut.status, 1) << cut.output;
+  EXPECT_NE(cut.output.find("dinoscope: boar:1 not finished: 0 of 1 kills"), std::string::npos) << cut.output;
+}

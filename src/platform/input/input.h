@@ -94,6 +94,8 @@ class InputService : public Service {
 
   void SetBackend(std::unique_ptr<InputBackend> backend) { backend_ = std::move(backend); }
   InputBackend* backend() const { return backend_.get(); }
+  // Hands the backend over (to one that wraps it); the service is left without one.
+  std::unique_ptr<InputBackend> TakeBackend() { return std::move(backend_); }
 
   // The screen (window or device) size in pixels; takes effect at once. Sizes below 1 are
   // refused with a log line.
