@@ -5,10 +5,9 @@
 #include <memory>
 
 #include "platform/adsdk/ad_display.h"
-#include "platform/render/font.h"
 #include "platform/render/render_service.h"
-#include "platform/render/shader.h"
 #include "platform/render/ui_batch.h"
+#include "platform/render/ui_drawer.h"
 
 namespace rt::render {
 
@@ -27,13 +26,8 @@ class AdRenderer : public Renderer {
   const AdLayout& layout() const { return layout_; }
 
  private:
-  std::unique_ptr<Font> font_;
-  UiBatch batch_;
+  UiDrawer drawer_;
   AdLayout layout_;
-  std::unique_ptr<ShaderProgram> program_;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTexture_ = 0;
-  std::size_t indexQuads_ = 0;
-  std::size_t quads_ = 0;
 };
 
 }  // namespace rt::render

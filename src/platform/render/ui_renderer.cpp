@@ -11,59 +11,9 @@
 
 namespace rt::render {
 
-UiRenderer::UiRenderer(RenderService& service)
-    : font_([&] {
-        std::string error;
-        auto font = Font::LoadUiFont(service.engine().assetsDir(), &error);
-        if (!font) service.ReportError(error);
-        return font;
-      }()),
-      batch_(font_.get()) {
-  std::string error;
-  program_ = ShaderProgram::Load(service.shaderDir(), "ui", &error);
-  if (!program_) service.ReportError(error);
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-  auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, u)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, localX)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, shape)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, color)));
-  glBindVertexArray(0);
-  if (GlyphAtlas* atlas = batch_.atlas()) {
-    glGenTextures(1, &atlasTexture_);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->side(), atlas->side(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas->pixels().data());
-    atlas->MarkUploaded();
-    // Glyphs drawn at their own size on whole pixels sample texel centres, so linear
-    // filtering keeps them exact and smooths only those drawn larger than rasterised.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-  }
-}
+UiRenderer::UiRenderer(RenderService& service) : drawer_(service) {}
 
-UiRenderer::~UiRenderer() {
-  if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
-  glDeleteBuffers(1, &ibo_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteVertexArrays(1, &vao_);
-}
+UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Prepare(Engine& engine, const FrameView& view) {
   const double now = engine.unscaledTime();
@@ -81,59 +31,12 @@ void UiRenderer::Prepare(Engine& engine, const FrameView& view) {
     overlays.noticeAlpha = static_cast<float>(std::min(1.0, (kNoticeSeconds - shown) / kNoticeFade));
   }
   overlays.cornerText = cornerText_;
-  batch_.Build(engine, view.width, view.height, overlays);
-  quads_ = batch_.quadCount();
-  if (!quads_) return;
-
-  if (quads_ > indexQuads_) {
-    indexQuads_ = std::max<std::size_t>(quads_ * 2, 256);
-    std::vector<std::uint32_t> indices;
-    indices.reserve(indexQuads_ * 6);
-    for (std::uint32_t q = 0; q < indexQuads_; ++q) {
-      const std::uint32_t b = q * 4;
-      indices.insert(indices.end(), {b, b + 1, b + 2, b + 2, b + 1, b + 3});
-    }
-    glBindVertexArray(vao_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
-  }
-  const auto& vertices = batch_.vertices();
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
-               GL_STREAM_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-
-  GlyphAtlas* atlas = batch_.atlas();
-  if (atlas && atlas->dirtyEnd() > atlas->dirtyBegin()) {
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const int rows = atlas->dirtyEnd() - atlas->dirtyBegin();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, atlas->dirtyBegin(), atlas->side(), rows, GL_RED, GL_UNSIGNED_BYTE,
-                    &atlas->pixels()[static_cast<std::size_t>(atlas->dirtyBegin()) * atlas->side()]);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    atlas->MarkUploaded();
-  }
+  drawer_.batch().Build(engine, view.width, view.height, overlays);
+  drawer_.Upload();
 }
 
 void UiRenderer::Draw(Pass pass, const FrameView& view) {
-  if (pass != Pass::Overlay || !program_ || !quads_) return;
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_->Use();
-  glUniform2f(program_->Uniform("screenSize"), static_cast<float>(view.width), static_cast<float>(view.height));
-  glUniform1i(program_->Uniform("atlas"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads_ * 6), GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
+  if (pass == Pass::Overlay) drawer_.Draw(view);
 }
 
 DINO_RENDERER(UiRenderer, 900)

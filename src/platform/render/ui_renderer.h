@@ -6,10 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/font.h"
 #include "platform/render/render_service.h"
-#include "platform/render/shader.h"
 #include "platform/render/ui_batch.h"
+#include "platform/render/ui_drawer.h"
 
 namespace rt::render {
 
@@ -25,15 +24,10 @@ class UiRenderer : public Renderer {
   void Draw(Pass pass, const FrameView& view) override;
 
   void SetCornerText(std::string text) { cornerText_ = std::move(text); }
-  const UiBatch& batch() const { return batch_; }
+  const UiBatch& batch() const { return drawer_.batch(); }
 
  private:
-  std::unique_ptr<Font> font_;
-  UiBatch batch_;
-  std::unique_ptr<ShaderProgram> program_;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTexture_ = 0;
-  std::size_t indexQuads_ = 0;  // quads the index buffer covers
-  std::size_t quads_ = 0;       // this frame's
+  UiDrawer drawer_;
   std::string cornerText_;
   double firstFrame_ = -1;      // unscaled time of the first frame drawn
 };
