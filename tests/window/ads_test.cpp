@@ -86,19 +86,7 @@ class AdsWindow : public ::testing::Test {
   void Frames(int n, float dt = 0.1f) {
     for (int i = 0; i < n; ++i) window_->Frame(dt);
   }
-  // The next frame as a picture; kept in $DINO_SHOTS_DIR when that is set (the docs' pictures).
-  Picture Shot(const std::string& name = "shot") {
-    const auto file = dir_ / (name + ".png");
-    window_->RequestScreenshot(file);
-    Frames(1, 1.0f / 60.0f);
-    EXPECT_TRUE(window_->screenshotDone()) << window_->screenshotError();
-    if (const char* keep = std::getenv("DINO_SHOTS_DIR"))
-      std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-    Picture p;
-    EXPECT_TRUE(Load(file, &p));
-    return p;
-  }
+  Picture Shot(const std::string& name = "shot") { return window_test::Shot(*window_, dir_, name); }
   // A left click at a point of the picture (top-down), down in one frame and up in the next.
   void Click(int x, int y) {
     SDL_Event e{};

@@ -71,18 +71,7 @@ class LevelOnScreen : public ::testing::TestWithParam<std::pair<int, int>> {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) window_->Frame(1.0f / 60.0f);
   }
-  Picture Shot(const std::string& name) {
-    const auto file = dir_ / (name + ".png");
-    window_->RequestScreenshot(file);
-    Frames(1);
-    EXPECT_TRUE(window_->screenshotDone()) << window_->screenshotError();
-    if (keep_)
-      std::filesystem::copy_file(file, std::filesystem::path(keep_) / file.filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-    Picture p;
-    EXPECT_TRUE(Load(file, &p));
-    return p;
-  }
+  Picture Shot(const std::string& name) { return window_test::Shot(*window_, dir_, name); }
   rt::Engine& engine() { return host_->engine(); }
 
   const char* keep_ = nullptr;

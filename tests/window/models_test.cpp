@@ -63,20 +63,7 @@ class ModelsOnScreen : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) window_->Frame(1.0f / 60.0f);
   }
-  // The next frame as a picture; kept in $DINO_SHOTS_DIR when that is set (to refresh the
-  // pictures of the docs from a bigger window).
-  Picture Shot(const std::string& name) {
-    const auto file = dir_ / (name + ".png");
-    window_->RequestScreenshot(file);
-    Frames(1);
-    EXPECT_TRUE(window_->screenshotDone()) << window_->screenshotError();
-    if (const char* keep = std::getenv("DINO_SHOTS_DIR"))
-      std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-    Picture p;
-    EXPECT_TRUE(Load(file, &p));
-    return p;
-  }
+  Picture Shot(const std::string& name) { return window_test::Shot(*window_, dir_, name); }
   rt::Object& Find(const std::string& path) {
     rt::Object* o = host_->engine().FindPath(path);
     EXPECT_TRUE(o) << path;

@@ -1,5 +1,6 @@
 // Helpers of the windowed tests: running the game, reading its screenshots.
 #pragma once
+#include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/window/game_window.h"
 
 namespace window_test {
 
@@ -61,6 +64,21 @@ inline double ShareOfRow(const Picture& p, int y, int channel) {
     if (c[channel] > other1 + 10 && c[channel] > other2 + 10) ++n;
   }
   return static_cast<double>(n) / p.width;
+}
+
+// The next frame of `window` as a picture (saved as DIR/NAME.png; the frame runs 1/60 s). Kept
+// in $DINO_SHOTS_DIR too when that is set, to refresh the docs' pictures from a test's scene.
+inline Picture Shot(rt::GameWindow& window, const std::filesystem::path& dir, const std::string& name) {
+  const auto file = dir / (name + ".png");
+  window.RequestScreenshot(file);
+  window.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(window.screenshotDone()) << window.screenshotError();
+  if (const char* keep = std::getenv("DINO_SHOTS_DIR"))
+    std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  Picture p;
+  EXPECT_TRUE(Load(file, &p));
+  return p;
 }
 
 }  // namespace window_test

@@ -14,6 +14,10 @@ struct Vertex {
   float color[3];
 };
 
+// Attributes 0, 1, 2 of the bound vertex array read a Vertex's position, normal and colour
+// from the bound array buffer (the layout every lit shader of the world takes).
+void BindVertexAttributes();
+
 class Mesh {
  public:
   Mesh() = default;

@@ -140,13 +140,7 @@ SceneryRenderer::SceneryRenderer(RenderService& service) {
       glBindVertexArray(b.vao);
       glBindBuffer(GL_ARRAY_BUFFER, b.meshVbo);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.size() * sizeof(Vertex)), mesh.data(), GL_STATIC_DRAW);
-      const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+      BindVertexAttributes();
       glBindBuffer(GL_ARRAY_BUFFER, b.instanceVbo);
       const auto istride = static_cast<GLsizei>(sizeof(Instance));
       glEnableVertexAttribArray(3);
