@@ -11,15 +11,18 @@ using checked::Node;
 
 constexpr std::size_t kMaxRecords = 256;
 
+// A network's seed: any whole number from 0 up to the largest unsigned 64-bit one.
+std::uint64_t Seed(const Node& v) {
+  const checked::Value& x = v.value();
+  if (!x.IsInteger() || (x.type == checked::Value::Type::Int && x.integer < 0))
+    v.Fail("expected a whole number of 0 or more, got " + checked::Describe(x));
+  return x.type == checked::Value::Type::Int ? static_cast<std::uint64_t>(x.integer) : x.unsignedValue;
+}
+
 void ReadNetwork(const Node& j, SimulatedNetworkSettings* n) {
   j.Object("an object of network settings", "network",
            {"seed", "fillRate", "loadDelay", "rewardedLength", "closeAfter", "online", "reward"});
-  if (auto v = j.Find("seed")) {
-    const checked::Value& x = v->value();
-    if (!x.IsInteger() || (x.type == checked::Value::Type::Int && x.integer < 0))
-      v->Fail("expected a whole number of 0 or more, got " + checked::Describe(x));
-    n->seed = x.type == checked::Value::Type::Int ? static_cast<std::uint64_t>(x.integer) : x.unsignedValue;
-  }
+  if (auto v = j.Find("seed")) n->seed = Seed(*v);
   if (auto v = j.Find("fillRate")) n->fillRate = v->Number(0, 1);
   if (auto v = j.Find("loadDelay")) n->loadDelay = v->Number(0, 3600);
   if (auto v = j.Find("rewardedLength")) n->rewardedLength = v->Number(0, 3600);
@@ -35,12 +38,7 @@ void ReadNetwork(const Node& j, SimulatedNetworkSettings* n) {
 void ReadVideoNetwork(const Node& j, SimulatedVideoSettings* n) {
   j.Object("an object of video network settings", "videoNetwork",
            {"seed", "fillRate", "delay", "videoLength", "skipAfter", "online"});
-  if (auto v = j.Find("seed")) {
-    const checked::Value& x = v->value();
-    if (!x.IsInteger() || (x.type == checked::Value::Type::Int && x.integer < 0))
-      v->Fail("expected a whole number of 0 or more, got " + checked::Describe(x));
-    n->seed = x.type == checked::Value::Type::Int ? static_cast<std::uint64_t>(x.integer) : x.unsignedValue;
-  }
+  if (auto v = j.Find("seed")) n->seed = Seed(*v);
   if (auto v = j.Find("fillRate")) n->fillRate = v->Number(0, 1);
   if (auto v = j.Find("delay")) n->delay = v->Number(0, 3600);
   if (auto v = j.Find("videoLength")) n->videoLength = v->Number(0, 3600);
