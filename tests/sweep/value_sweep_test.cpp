@@ -3,7 +3,9 @@
 // loads and plays a few seconds of the hunt without a crash (the sanitizer build catches
 // undefined behaviour and bad memory on the way). A seeded sample runs by default; DINO_SWEEP
 // chooses how many (a number, or "all"), DINO_SWEEP_SEED which sample, and DINO_SWEEP_FROM the
-// first variant to run (1-based, as the progress lines count: to go on past a crash).
+// first variant to run (1-based, as the progress lines count: to go on past a crash);
+// DINO_SWEEP_SHARD=I/N runs only every Nth variant from the Ith (0-based), so that N processes
+// share one sweep.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -127,8 +129,15 @@ TEST_F(ValueSweep, ExtremeNumbersAreRefusedOrPlaySafely) {
   std::size_t from = 1;
   if (const char* e = std::getenv("DINO_SWEEP_FROM")) from = std::max<std::size_t>(1, std::strtoul(e, nullptr, 10));
 
+  std::size_t shard = 0, shards = 1;
+  if (const char* e = std::getenv("DINO_SWEEP_SHARD")) {
+    ASSERT_EQ(std::sscanf(e, "%zu/%zu", &shard, &shards), 2) << "DINO_SWEEP_SHARD must be I/N";
+    ASSERT_LT(shard, shards) << "DINO_SWEEP_SHARD must be I/N with I < N";
+  }
+
   int refused = 0, played = 0;
   for (std::size_t k = from - 1; k < run.size(); ++k) {
+    if (k % shards != shard) continue;
     const Variant& v = run[k];
     const SceneText& scene = scenes[v.file];
     const std::string pointer = v.field ? v.component->pointer + "/fields/" + v.field->name : v.number.pointer;
@@ -166,7 +175,8 @@ TEST_F(ValueSweep, ExtremeNumbersAreRefusedOrPlaySafely) {
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, rt::ScenarioRunner::kPassed) << what << " was valid but did not play:\n" << output;
   }
-  std::fprintf(stderr, "%zu variants of %zu: %d refused, %d played\n", run.size(), all.size(), refused, played);
+  std::fprintf(stderr, "%zu variants of %zu, shard %zu/%zu: %d refused, %d played\n", run.size(), all.size(), shard,
+               shards, refused, played);
 }
 
 }  // namespace
