@@ -153,9 +153,21 @@ std::string Script(const BadValue& v) {
        "press Canvas/SettingsPanel/Controls/LeftHanded\n"
        "expect pref-int dinoscope.leftHanded == 1\n";
 
+  // What the menu left alone comes back from the file as it was, after a quit.
+  s += "restart\n";
   for (const char* key : kUntouched) s += badvalues::ExpectKept(key, v);
   if (!missing && !v.clockBack)
     for (const char* key : {"Gun1", "Gun2", "Gun7"}) s += badvalues::ExpectKept(key, v);
+
+  // The wheel once more, after a free spin of an earlier start whose time is the value: a time
+  // that cannot be read back counts as long ago, so the spin is there.
+  if (!v.clockBack) {
+    s += "pref set-int roze -1\npref set-int spin 0\n" +
+         (missing ? std::string("pref delete spinTime\n") : badvalues::SetKeys({"spinTime"}, v)) +
+         "load MainMenu\nseconds 6.1\npress Canvas/TabStrip/SpinWheelTab\n"
+         "expect pref-int spin == 1\n"
+         "expect text " + wheel + "Content/Clock/Time == 00:00:00\n";
+  }
   return s;
 }
 
