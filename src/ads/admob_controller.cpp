@@ -1,15 +1,11 @@
 // The ad façade: which ad object is made, replaced, shown and retried when.
 #include "ads/admob_controller.h"
 
-#include <algorithm>
-
 #include "platform/adsdk/ad_service.h"
 #include "platform/core/engine.h"
 #include "platform/core/missing_service.h"
 
 namespace {
-constexpr double kClockSlack = 1e-6;  // as the engine's clock comparisons
-
 double Now() { return rt::Time::unscaledTime(); }
 
 // Subscribes `fn` to `signal` unless already subscribed (token != 0), so that calling an
@@ -76,18 +72,15 @@ void AdmobController::Start() {
   rt::Log::Info("InitCompleted");
 }
 
-void AdmobController::Schedule(Retry& r) {
-  r.due = Now() + r.delay;
-  r.delay = std::min(r.delay * 2, kMaxRetryDelay);
-}
+void AdmobController::Schedule(Retry& r) { r.Schedule(Now()); }
 
 void AdmobController::Update() {
   if (!IsRegistered()) return;
-  const double now = Now() + kClockSlack;
+  const double now = Now();
   // Each Request... clears its own pending retry.
-  if (bannerRetry_.due >= 0 && now >= bannerRetry_.due) RequestBanner();
-  if (interstitialRetry_.due >= 0 && now >= interstitialRetry_.due) RequestInterstitial();
-  if (rewardedRetry_.due >= 0 && now >= rewardedRetry_.due) RequestRewardedAds();
+  if (bannerRetry_.Due(now)) RequestBanner();
+  if (interstitialRetry_.Due(now)) RequestInterstitial();
+  if (rewardedRetry_.Due(now)) RequestRewardedAds();
 }
 
 // ---------------------------------------------------------------- banner

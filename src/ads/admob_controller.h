@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/ad_retry.h"
 #include "ads/admob_ids.h"
 #include "ads/az_singleton.h"
 #include "platform/adsdk/ad_objects.h"
@@ -16,12 +17,9 @@ class AdmobController : public AzSingleton<AdmobController> {
   static constexpr const char* InterstitialTestId = "ca-app-pub-4817203956201748/7120495836";
   static constexpr const char* RewardedTestId = "ca-app-pub-4817203956201748/5561038294";
 
-  // A failed load is asked again after this long, doubling up to the cap, and back to the
-  // first delay after a success (unscaled seconds, so a paused game still recovers). With a cap
-  // of two minutes an hour offline costs about 37 requests of each kind; a one-minute cap came
-  // to 65, more than the 60 an hour the game allows itself.
-  static constexpr double kFirstRetryDelay = 1.0;
-  static constexpr double kMaxRetryDelay = 120.0;
+  // A failed load is asked again after this long, doubling up to the cap (ads/ad_retry.h).
+  static constexpr double kFirstRetryDelay = AdRetry::kFirstDelay;
+  static constexpr double kMaxRetryDelay = AdRetry::kMaxDelay;
 
   bool TestMode = false;
   AdmobIDS* AdmobInfo = nullptr;
@@ -85,12 +83,9 @@ class AdmobController : public AzSingleton<AdmobController> {
   double rewardedRetryAt() const { return rewardedRetry_.due; }
 
  private:
-  struct Retry {
-    double due = -1;
-    double delay = kFirstRetryDelay;
-  };
+  using Retry = AdRetry;
   static void Schedule(Retry& r);
-  static void Succeeded(Retry& r) { r.delay = kFirstRetryDelay; }
+  static void Succeeded(Retry& r) { r.Succeeded(); }
 
   // Listener tokens on the current ad objects (0: not subscribed).
   struct BannerTokens { int failed = 0, loaded = 0; };

@@ -1,9 +1,11 @@
 // TarvoAdsPlug: the game's driver of the video ad network. It initialises the network when its
 // scene starts, shows a plain or a rewarded video when asked, loads the next rewarded video
-// after one was watched to its end, and writes the network's progress and errors to the log.
+// after one was watched to its end, asks again for a failed initialisation or load of its own
+// after a growing delay, and writes the network's progress and errors to the log.
 #pragma once
 #include <string>
 
+#include "ads/ad_retry.h"
 #include "platform/adsdk/video_ad_sdk.h"
 #include "platform/core/runtime.h"
 
@@ -24,7 +26,8 @@ class TarvoAdsPlug : public rt::Behaviour,
   TarvoAdsPlug();
   static void Reflect(rt::ClassBuilder<TarvoAdsPlug>& c);
 
-  void Start() override;  // initialises the network, this component listening
+  void Start() override;   // initialises the network, this component listening
+  void Update() override;  // asks again for a failed initialisation or rewarded load once due
 
   void PlayAd();          // shows the plain video, nobody listening
   void LoadAd();          // loads the rewarded placement, nobody listening
@@ -49,4 +52,14 @@ class TarvoAdsPlug : public rt::Behaviour,
 
   // The plain video's placement (ads configuration).
   static std::string VideoPlacement();
+
+  // When the next initialisation or rewarded load of the driver is due (unscaled seconds), or
+  // a negative number when none is waiting.
+  double initRetryAt() const { return initRetry_.due; }
+  double loadRetryAt() const { return loadRetry_.due; }
+
+ private:
+  // Only failures that may pass are asked again: a network error or timeout, an internal
+  // error, no fill. A bad identifier or placement would fail the same way each time.
+  AdRetry initRetry_, loadRetry_;
 };

@@ -82,7 +82,10 @@ void SpinWheel::Start() {
 }
 
 void SpinWheel::Update() {
-  if (rt::Prefs::GetInt(keys::kSpin) != 0) {
+  if (const int spin = rt::Prefs::GetInt(keys::kSpin); spin != 0) {
+    // Neither used (0) nor ready (1), as only a damaged save holds: a spin is ready, rather than
+    // a ready clock over a button that never spins (only 1 spins) and nothing that sets it.
+    if (spin != 1) rt::Prefs::SetInt(keys::kSpin, 1);
     if (time) time->text = Countdown(0, 0, 0);
     return;
   }

@@ -93,7 +93,8 @@ inline constexpr std::string_view kMusicVolume = "dinoscope.musicVolume";
 inline constexpr int kFullVolume = 100;
 
 // --- Reward clocks -----------------------------------------------------------------------
-// int: 1 a free spin is ready, 0 it was used and the 12-hour wait runs.
+// int: 1 a free spin is ready, 0 it was used and the 12-hour wait runs. The wheel writes 1 over
+// any other value.
 inline constexpr std::string_view kSpin = "spin";
 // string: local date and time of the last free spin, in the device culture's default text.
 inline constexpr std::string_view kSpinTime = "spinTime";

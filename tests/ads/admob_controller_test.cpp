@@ -13,6 +13,7 @@
 #include "platform/adsdk/ad_service.h"
 #include "platform/adsdk/simulated_ad_network.h"
 #include "platform/core/runtime.h"
+#include "support/offline_hour.h"
 
 namespace {
 
@@ -345,17 +346,13 @@ TEST_F(FacadeTest, AnHourOfflineAsksAtMostSixtyTimesPerKindAndTheFirstFillBrings
   net->SetOnline(false);
   AdmobController* ads = LoadMenu();
   const AdKind kinds[] = {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded};
-  const double start = engine.unscaledTime();
-  int mostInAFrame = 0;
-  for (int frame = 0; frame < 36000; ++frame) {
-    int before = 0, after = 0;
-    for (AdKind k : kinds) before += net->RequestCount(k);
-    engine.Frame(0.1f);
-    for (AdKind k : kinds) after += net->RequestCount(k);
-    mostInAFrame = std::max(mostInAFrame, after - before);
-  }
-  EXPECT_NEAR(engine.unscaledTime() - start, 3600, 0.01);
-  EXPECT_LE(mostInAFrame, 3);
+  const offlinehour::Hour hour = offlinehour::RunAnHour(engine, [&] {
+    int n = 0;
+    for (AdKind k : kinds) n += net->RequestCount(k);
+    return n;
+  });
+  EXPECT_NEAR(hour.seconds, 3600, 0.01);
+  EXPECT_LE(hour.mostInAFrame, 3);
   int asked[3];
   for (int i = 0; i < 3; ++i) {
     asked[i] = net->RequestCount(kinds[i]);
@@ -365,12 +362,9 @@ TEST_F(FacadeTest, AnHourOfflineAsksAtMostSixtyTimesPerKindAndTheFirstFillBrings
   EXPECT_FALSE(net->BannerVisible());
 
   net->SetOnline(true);
-  double waited = 0;
-  while (!(net->BannerVisible() && ads->interstitial->IsLoaded() && ads->rewardedAd->IsLoaded()) &&
-         waited < 2 * AdmobController::kMaxRetryDelay) {
-    engine.Frame(0.1f);
-    waited += 0.1;
-  }
+  const double waited = offlinehour::WaitUntil(
+      engine, [&] { return net->BannerVisible() && ads->interstitial->IsLoaded() && ads->rewardedAd->IsLoaded(); },
+      2 * AdmobController::kMaxRetryDelay);
   EXPECT_TRUE(net->BannerVisible());
   EXPECT_TRUE(ads->interstitial->IsLoaded());
   EXPECT_TRUE(ads->rewardedAd->IsLoaded());

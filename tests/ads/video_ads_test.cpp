@@ -17,6 +17,7 @@
 #include "platform/core/runtime.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/widgets.h"
+#include "support/offline_hour.h"
 
 namespace {
 
@@ -164,6 +165,85 @@ TEST_F(VideoAdsTest, ADriverWhoseSceneIsGoneHearsNothingMore) {
   EXPECT_TRUE(video->IsLoaded("rewardedVideo"));
   EXPECT_EQ(rt::Log::Count("Ad Loaded: rewardedVideo"), 0);
   EXPECT_EQ(engine.GetService<rt::VideoAdService>()->pendingListeners(), 0);
+}
+
+// An hour offline in accelerated time, from the start: the driver asks the network to
+// initialise at most 60 times, never more than once a frame, the game's clock runs the whole
+// hour, and once the network is back the first initialisation asked succeeds and the first
+// load fills.
+TEST_F(VideoAdsTest, StartedOfflineTheDriverAsksAgainBoundedAndTheNetworkComesBack) {
+  video->SetOnline(false);
+  auto* plug = engine.CreateObject("TarvoAds")->AddComponent<TarvoAdsPlug>();
+  plug->gameId = "1234567";
+  plug->rewardedad = "rewardedVideo";
+  const auto requests = [&] { return video->InitRequests() + video->LoadRequests("rewardedVideo"); };
+  const offlinehour::Hour hour = offlinehour::RunAnHour(engine, requests);
+  EXPECT_NEAR(hour.seconds, 3600, 0.01);
+  EXPECT_LE(hour.mostInAFrame, 1);
+  const int asked = video->InitRequests();
+  EXPECT_LE(asked, 60);
+  EXPECT_GE(asked, 10);  // still asking, not given up
+  EXPECT_FALSE(video->IsInitialized());
+  EXPECT_GT(rt::Log::Count("Tarvo Ads Initialization Failed: NETWORK_ERROR - The ad server could not be reached."), 0);
+
+  video->SetOnline(true);
+  const double waited = offlinehour::WaitUntil(engine, [&] { return video->IsInitialized(); },
+                                               2 * AdRetry::kMaxDelay);
+  EXPECT_TRUE(video->IsInitialized());
+  EXPECT_LE(waited, AdRetry::kMaxDelay + 0.5 + 0.2);
+  EXPECT_EQ(video->InitRequests(), asked + 1);
+  EXPECT_LT(plug->initRetryAt(), 0);  // nothing more to ask
+  plug->LoadAd();
+  offlinehour::WaitUntil(engine, [&] { return video->IsLoaded("rewardedVideo"); }, 1);
+  plug->PlayRewardedAd();
+  EXPECT_EQ(video->Playing(), std::optional<std::string>("rewardedVideo"));
+}
+
+// Offline after a watched video: the driver's load of the next one times out, is asked again at
+// most 60 times in the hour, and the first load once the network is back brings the video back.
+TEST_F(VideoAdsTest, OfflineAfterAWatchedVideoTheNextLoadIsAskedAgainBoundedUntilItFills) {
+  TarvoAdsPlug* plug = Driver();
+  plug->LoadAd();
+  Seconds(0.5);
+  plug->PlayRewardedAd();
+  ASSERT_EQ(video->Playing(), std::optional<std::string>("rewardedVideo"));
+  video->SetOnline(false);
+  video->Finish();  // the driver hears it at the next frame and asks for the next video
+  const int before = video->LoadRequests("rewardedVideo");
+  const offlinehour::Hour hour = offlinehour::RunAnHour(engine, [&] { return video->LoadRequests("rewardedVideo"); });
+  EXPECT_NEAR(hour.seconds, 3600, 0.01);
+  EXPECT_LE(hour.mostInAFrame, 1);
+  const int asked = video->LoadRequests("rewardedVideo");
+  EXPECT_LE(asked - before, 60);
+  EXPECT_GE(asked - before, 10);
+  EXPECT_FALSE(video->IsLoaded("rewardedVideo"));
+  EXPECT_GT(rt::Log::Count("Error loading Ad Unit rewardedVideo: TIMEOUT - The ad server did not answer in time."), 0);
+
+  video->SetOnline(true);
+  const double waited = offlinehour::WaitUntil(engine, [&] { return video->IsLoaded("rewardedVideo"); },
+                                               2 * AdRetry::kMaxDelay);
+  EXPECT_TRUE(video->IsLoaded("rewardedVideo"));
+  EXPECT_LE(waited, AdRetry::kMaxDelay + 0.5 + 0.2);
+  EXPECT_EQ(video->LoadRequests("rewardedVideo"), asked + 1);
+  EXPECT_LT(plug->loadRetryAt(), 0);
+}
+
+// Failures that would come back the same each time are not asked again: a game identifier of
+// the wrong form, a placement the game lacks.
+TEST_F(VideoAdsTest, ABadIdentifierOrPlacementIsNotAskedAgain) {
+  auto* plug = engine.CreateObject("TarvoAds")->AddComponent<TarvoAdsPlug>();
+  plug->gameId = "123";
+  plug->rewardedad = "rewardedVideo";
+  Seconds(30);
+  EXPECT_EQ(video->InitRequests(), 1);
+  EXPECT_LT(plug->initRetryAt(), 0);
+  plug->gameId = "1234567";
+  plug->OnInitializationFailed(rt::TarvoAdsInitializationError::InternalError, "try later");
+  Seconds(1.6);
+  EXPECT_TRUE(video->IsInitialized());
+  plug->OnTarvoAdsFailedToLoad("rewardedVideo", rt::TarvoAdsLoadError::InvalidArgument, "no such placement");
+  plug->OnTarvoAdsFailedToLoad("video", rt::TarvoAdsLoadError::NoFill, "not the driver's");
+  EXPECT_LT(plug->loadRetryAt(), 0);
 }
 
 // ---------------------------------------------------------------- the demo panel

@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <optional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/scenario/scenario.h"
+#include "support/bad_stored_values.h"
 
 namespace {
 
@@ -25,36 +26,12 @@ const char* const kHuntKeys[] = {
 // The keys a won hunt of the fixture writes: every other one must keep its stored value.
 const char* const kWrittenByTheHunt[] = {"Earnings", "Shoot", "LevelCanvas"};
 
-struct BadValue {
-  const char* what;
-  std::optional<int> number;        // stored as an int
-  std::optional<std::string> text;  // stored as a string (where an int belongs)
-  bool clockBack = false;           // the device clock a year behind
-};
-
-// What every key is set to: missing when neither number nor text is given.
-const BadValue kBadValues[] = {
-    {"missing", {}, {}},
-    {"zero", 0, {}},
-    {"minus one", -1, {}},
-    {"the int's least", INT_MIN, {}},
-    {"the int's greatest", INT_MAX, {}},
-    {"a word", {}, "ten"},
-    {"an empty string", {}, ""},
-    {"bytes that are not UTF-8", {}, "\xff\xfe\xc3("},
-    {"a date in another culture", {}, "24.12.2026 07:10:33"},
-    {"the clock a year back", {}, {}, true},
-};
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+using badvalues::BadValue;
+using badvalues::kBadValues;
+using badvalues::Quoted;
 
 std::string SetKeys(const BadValue& v) {
-  std::string out;
-  for (const char* key : kHuntKeys) {
-    if (v.number) out += "pref set-int " + std::string(key) + " " + std::to_string(*v.number) + "\n";
-    else if (v.text) out += "pref set-string " + std::string(key) + " " + Quoted(*v.text) + "\n";
-  }
-  return out;
+  return badvalues::SetKeys(std::vector<std::string>(std::begin(kHuntKeys), std::end(kHuntKeys)), v);
 }
 
 // A won hunt of the small fixture, with a shot fired, and what the rules say of it; then a few
@@ -63,7 +40,7 @@ std::string Script(const BadValue& v) {
   const int read = v.number.value_or(0);  // what an int read of the value gives
   const long long balance = read == 0 ? 600 : read;
   std::string s = "scene-file MainMenu fixtures/menu.json\n" + SetKeys(v);
-  if (v.clockBack) s += "clock advance -31536000\n";
+  if (v.clockBack) s += "clock advance -" + std::to_string(badvalues::kYearInSeconds) + "\n";
   s += "static set VuvureCounter.totalanimals 2\n"
        "static set GUI_Controller.time_Limit 40\n"
        "load-file fixtures/hunt.json\n"
@@ -82,10 +59,7 @@ std::string Script(const BadValue& v) {
   for (const char* key : kHuntKeys) {
     bool written = false;
     for (const char* w : kWrittenByTheHunt) written = written || std::string(w) == key;
-    if (written) continue;
-    if (v.number) s += "expect pref-int " + std::string(key) + " == " + std::to_string(*v.number) + "\n";
-    else if (v.text) s += "expect pref-string " + std::string(key) + " == " + Quoted(*v.text) + "\n";
-    else s += "expect pref-exists " + std::string(key) + " == false\n";
+    if (!written) s += badvalues::ExpectKept(key, v);
   }
   s += "restart\n" + SetKeys(v) +
        "static set VuvureCounter.totalanimals 2\n"

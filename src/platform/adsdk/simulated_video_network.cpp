@@ -121,6 +121,7 @@ bool SimulatedVideoNetwork::KnownPlacement(const std::string& placement) const {
 // ---------------------------------------------------------------- initialisation
 
 void SimulatedVideoNetwork::Initialize(VideoRequest request, const std::string& gameId, bool testMode) {
+  ++initCalls_;
   if (init_ == Init::Done) {
     Emit(Event(request, VideoAdEventType::InitComplete));
     return;

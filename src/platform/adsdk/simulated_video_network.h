@@ -50,6 +50,7 @@ class SimulatedVideoNetwork : public VideoAdSdk {
   bool testMode() const { return testMode_; }
   bool IsLoaded(const std::string& placement) const;
   int LoadRequests(const std::string& placement) const;  // loads the network received for it
+  int InitRequests() const { return initCalls_; }        // initialisations asked, answered at once or not
   int Shown(const std::string& placement) const;         // videos of it that started
   std::optional<std::string> Playing() const;            // the placement of the playing video
   double Remaining() const;                              // seconds left of it, or 0
@@ -102,6 +103,7 @@ class SimulatedVideoNetwork : public VideoAdSdk {
   double initDue_ = 0;
   std::optional<std::pair<TarvoAdsInitializationError, std::string>> initFailure_;
   std::vector<VideoRequest> initRequests_;  // answered together when the outcome falls due
+  int initCalls_ = 0;
 
   std::vector<PendingLoad> loads_;  // in the order asked
   std::map<std::string, PlacementState> placements_;
