@@ -4,6 +4,7 @@
 // $DINO_SHOTS_DIR set it runs at 1280x720 and keeps each screen there (the docs' pictures).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
+#include "menus/spin_wheel.h"
 #include "platform/window/game_window.h"
 #include "window/window_support.h"
 
@@ -131,6 +133,54 @@ TEST_F(MainMenuOnScreen, CoverThenMenuWithATurningDinosaurThenItsScreens) {
   Press("Canvas/TopBar/QuitButton");
   const Picture quit = Shot("menu-quit");
   EXPECT_GT(Count(quit, Rect("Canvas/QuitPanel/Dialog/Question"), Bright), 100);
+}
+
+// Near a colour (the slots are flat discs; their labels are dark ink and stay out of the count).
+bool Near(const unsigned char* c, rt::Color want) {
+  auto close = [](unsigned char v, float w) { return std::abs(static_cast<int>(v) - static_cast<int>(w * 255)) < 40; };
+  return close(c[0], want.r) && close(c[1], want.g) && close(c[2], want.b);
+}
+
+TEST_F(MainMenuOnScreen, TheWheelTurnsOnScreenAndRestsOnTheDrawnSlot) {
+  ASSERT_TRUE(host_->engine().LoadSceneNow("MainMenu"));
+  Frames(2);
+  host_->engine().FindPath("LoadingCanvas/LoadingMenu")->SetActive(false);
+  Press("Canvas/TabStrip/SpinWheelTab");
+  const std::string wheel = "Canvas/SpinWheelPanel/Content/Wheel";
+  auto colour = [&](int slot) {
+    return host_->engine().FindPath(wheel + "/Slot" + std::to_string(slot))->GetComponent<rt::Image>()->color;
+  };
+  // Under the pointer: slot 0's place before any turn, a little inside it so the label's ink
+  // leaves room for the disc's colour.
+  const rt::Rect top = Rect(wheel + "/Slot0");
+  const rt::Rect probe{top.x + top.width * 0.3f, top.y + top.height * 0.08f, top.width * 0.4f, top.height * 0.2f};
+  const float area = probe.width * probe.height;
+  const Picture still = Shot("menu-wheel-still");
+  EXPECT_GT(Count(still, probe, [&](auto c) { return Near(c, colour(0)); }), area / 2) << "slot 0 starts at the top";
+
+  // Turned by hand a quarter anticlockwise: slot 2, at the right before, comes to the top.
+  host_->engine().FindPath(wheel)->transform().SetLocalEulerAngles({0, 0, 90});
+  const Picture quarter = Shot("menu-wheel-quarter");
+  EXPECT_GT(Count(quarter, probe, [&](auto c) { return Near(c, colour(2)); }), area / 2) << "slot 2 is on top";
+  EXPECT_LT(Count(quarter, probe, [&](auto c) { return Near(c, colour(0)); }), area / 10);
+  host_->engine().FindPath(wheel)->transform().SetLocalEulerAngles({0, 0, 0});
+
+  // A free spin: mid-turn the wheel stands at neither end; at rest the drawn slot is on top.
+  Press("Canvas/SpinWheelPanel/Content/SpinButton");
+  auto* spin = host_->engine().FindPath(wheel)->GetComponent<SpinWheel>();
+  ASSERT_TRUE(spin->spinning);
+  Frames(50);
+  Shot("menu-wheel-spinning");
+  const float mid = host_->engine().FindPath(wheel)->transform().localEulerAngles().z;
+  EXPECT_TRUE(spin->spinning);
+  EXPECT_GT(mid, 1.0f) << "it has turned";
+  Frames(90);
+  ASSERT_FALSE(spin->spinning);
+  host_->engine().FindPath("Canvas/SpinWheelPanel/RewardPanel")->SetActive(false);  // to see the wheel
+  const Picture rest = Shot("menu-wheel-rest");
+  const int drawn = spin->itemNumber;
+  EXPECT_GT(Count(rest, probe, [&](auto c) { return Near(c, colour(drawn)); }), area / 2)
+      << "slot " << drawn << " rests under the pointer";
 }
 
 TEST_F(MainMenuOnScreen, ShopWheelAndBoxTabsShowTheirWidgets) {
