@@ -188,17 +188,20 @@ TEST_F(MainMenuOnScreen, ShopWheelAndBoxTabsShowTheirWidgets) {
   Frames(2);
   host_->engine().FindPath("LoadingCanvas/LoadingMenu")->SetActive(false);
 
-  // A fresh install: rifle 1's choose button is orange and bare; rifle 2's sits under its lock,
-  // whose buy button is orange instead.
+  // A fresh install: the shop opens on rifle 1, its hunting button orange and bare; a page on,
+  // rifle 2's sits under its lock, whose buy button is orange instead.
   Press("Canvas/TabStrip/GunShopTab");
   const Picture shop = Shot("menu-shop");
-  const std::string rifles = "Canvas/GunShopPanel/Content/Rifles/";
-  const rt::Rect choose1 = Rect(rifles + "Rifle1/ChooseButton");
-  const rt::Rect choose2 = Rect(rifles + "Rifle2/ChooseButton");
+  const std::string content = "Canvas/GunShopPanel/Content/";
+  const rt::Rect choose1 = Rect(content + "Buttons/Rifle1/ChooseButton");
   EXPECT_GT(Count(shop, choose1, Orange), choose1.width * choose1.height / 2) << "rifle 1 can be chosen";
-  EXPECT_LT(Count(shop, choose2, Orange), choose2.width * choose2.height / 10) << "rifle 2 is locked";
-  const rt::Rect buy2 = Rect(rifles + "Rifle2/Lock/BuyButton");
-  EXPECT_GT(Count(shop, buy2, Orange), buy2.width * buy2.height / 2) << "the buy button shows over it";
+  EXPECT_GT(Count(shop, Rect(content + "Rifles/Rifle1/Name"), Orange), 40) << "its name shows";
+  Press(content + "Details/Rifle1/NextButton");
+  const Picture page2 = Shot("menu-shop-locked");
+  const rt::Rect choose2 = Rect(content + "Buttons/Rifle2/ChooseButton");
+  EXPECT_LT(Count(page2, choose2, Orange), choose2.width * choose2.height / 10) << "rifle 2 is locked";
+  const rt::Rect buy2 = Rect(content + "Buttons/Rifle2/Lock/BuyButton");
+  EXPECT_GT(Count(page2, buy2, Orange), buy2.width * buy2.height / 2) << "the buy button shows over it";
 
   // The wheel's prize labels and its countdown are written.
   Press("Canvas/TabStrip/SpinWheelTab");
