@@ -71,12 +71,13 @@ struct Placement {
   Frame frame;
 };
 
-// The object's turn about z, in radians: where its rotation takes the x axis, seen from the front.
-float TurnOf(const Object& o) {
-  const Quaternion q = o.transform().localRotation();
-  if (q.x == 0 && q.y == 0 && q.z == 0) return 0;
-  const Vector3 x = q * Vector3::right();
-  return std::atan2(x.y, x.x);
+// The turn, in radians, that a linear map's axes show on screen: the x axis's direction, or
+// for a mirrored map (a negative scale, a card turned past edge-on) the y axis's, so a mirror
+// alone turns nothing.
+float TurnOf(Vector2 x, Vector2 y) {
+  if (x.x * y.y - y.x * x.y > 0) return std::atan2(x.y, x.x);
+  if (y.x == 0 && y.y == 0) return 0;
+  return std::atan2(-y.x, y.y);
 }
 
 Placement CanvasPlacement(const Canvas& canvas) {
@@ -100,12 +101,21 @@ Placement ChildPlacement(const Object& o, const Placement& parent) {
                   aMin.y + span.y * rt->pivot.y + rt->anchoredPosition.y};
   Vector2 size = span + rt->sizeDelta;
   const Vector3 ls = o.transform().localScale();
-  const float turn = TurnOf(o), c = std::cos(turn), sn = std::sin(turn);
+  // Scaled first, then turned (the rotation's axes as seen from the front: a turn about z
+  // turns the rectangle, one about x or y narrows it), then into the parent's frame.
+  Vector2 x{ls.x, 0}, y{0, ls.y};
+  float turn = 0;
+  const Quaternion q = o.transform().localRotation();
+  if (q.x != 0 || q.y != 0 || q.z != 0) {
+    const Vector3 rx = q * Vector3::right(), ry = q * Vector3::up();
+    x = {rx.x * ls.x, rx.y * ls.x};
+    y = {ry.x * ls.y, ry.y * ls.y};
+    turn = TurnOf(x, y);
+  }
   Frame f;
   f.offset = parent.frame.Apply(pivotAt);
-  // Scaled first, then turned, then into the parent's frame.
-  f.xAxis = parent.frame.Linear({c * ls.x, sn * ls.x});
-  f.yAxis = parent.frame.Linear({-sn * ls.y, c * ls.y});
+  f.xAxis = parent.frame.Linear(x);
+  f.yAxis = parent.frame.Linear(y);
   f.angle = parent.frame.angle + turn;
   return {{-size.x * rt->pivot.x, -size.y * rt->pivot.y, size.x, size.y}, f};
 }
