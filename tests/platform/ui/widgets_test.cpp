@@ -157,6 +157,17 @@ TEST_F(WidgetTest, ATurnedWidgetTurnsAboutItsPivotWithItsChildren) {
   // A child turned back by the same amount stands upright again.
   slot->transform().SetLocalEulerAngles({0, 0, -90});
   EXPECT_NEAR(item(label).angle, 0, 1e-5);
+  // Turned about y it narrows without turning; mirrored it keeps its size and stands as it was.
+  // (Turned back about z first, the slot's y turn tips the label's height away.)
+  slot->transform().SetLocalEulerAngles({0, 60, -90});
+  EXPECT_NEAR(item(label).angle, 0, 1e-5);
+  EXPECT_NEAR(item(label).screenRect.width, 20, 1e-3);
+  EXPECT_NEAR(item(label).screenRect.height, 5, 1e-3);
+  slot->transform().SetLocalEulerAngles({0, 0, -90});
+  slot->transform().SetLocalScale({-1, 1, 1});
+  EXPECT_NEAR(item(label).angle, 0, 1e-5);
+  EXPECT_NEAR(item(label).screenRect.width, 20, 1e-3);
+  slot->transform().SetLocalScale({1, 1, 1});
 
   // Presses and points meet the turned shape: it now reaches 100 up and only 50 across.
   struct Case {
