@@ -122,14 +122,14 @@ Placement ChildPlacement(const Object& o, const Placement& parent) {
 
 // The rectangle upright about its centre on screen; a mirrored side still has its size.
 Rect ToScreen(const Placement& p) {
-  const Vector2 centre = p.frame.Apply(p.local.center());
-  const float w = std::abs(p.local.width) * p.frame.xAxis.magnitude();
-  const float h = std::abs(p.local.height) * p.frame.yAxis.magnitude();
   if (p.frame.angle == 0) {
     // Unturned, the corners map straight: exact for the rectangles most screens are made of.
     const Vector2 a = p.frame.Apply(p.local.min()), b = p.frame.Apply({p.local.xMax(), p.local.yMax()});
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   }
+  const Vector2 centre = p.frame.Apply(p.local.center());
+  const float w = std::abs(p.local.width) * p.frame.xAxis.magnitude();
+  const float h = std::abs(p.local.height) * p.frame.yAxis.magnitude();
   return {centre.x - w / 2, centre.y - h / 2, w, h};
 }
 
