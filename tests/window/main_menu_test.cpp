@@ -4,6 +4,7 @@
 // $DINO_SHOTS_DIR set it runs at 1280x720 and keeps each screen there (the docs' pictures).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
+#include "menus/spin_wheel.h"
 #include "platform/window/game_window.h"
 #include "window/window_support.h"
 
@@ -133,22 +135,73 @@ TEST_F(MainMenuOnScreen, CoverThenMenuWithATurningDinosaurThenItsScreens) {
   EXPECT_GT(Count(quit, Rect("Canvas/QuitPanel/Dialog/Question"), Bright), 100);
 }
 
+// Near a colour (the slots are flat discs; their labels are dark ink and stay out of the count).
+bool Near(const unsigned char* c, rt::Color want) {
+  auto close = [](unsigned char v, float w) { return std::abs(static_cast<int>(v) - static_cast<int>(w * 255)) < 40; };
+  return close(c[0], want.r) && close(c[1], want.g) && close(c[2], want.b);
+}
+
+TEST_F(MainMenuOnScreen, TheWheelTurnsOnScreenAndRestsOnTheDrawnSlot) {
+  ASSERT_TRUE(host_->engine().LoadSceneNow("MainMenu"));
+  Frames(2);
+  host_->engine().FindPath("LoadingCanvas/LoadingMenu")->SetActive(false);
+  Press("Canvas/TabStrip/SpinWheelTab");
+  const std::string wheel = "Canvas/SpinWheelPanel/Content/Wheel";
+  auto colour = [&](int slot) {
+    return host_->engine().FindPath(wheel + "/Slot" + std::to_string(slot))->GetComponent<rt::Image>()->color;
+  };
+  // Under the pointer: slot 0's place before any turn, a little inside it so the label's ink
+  // leaves room for the disc's colour.
+  const rt::Rect top = Rect(wheel + "/Slot0");
+  const rt::Rect probe{top.x + top.width * 0.3f, top.y + top.height * 0.08f, top.width * 0.4f, top.height * 0.2f};
+  const float area = probe.width * probe.height;
+  const Picture still = Shot("menu-wheel-still");
+  EXPECT_GT(Count(still, probe, [&](auto c) { return Near(c, colour(0)); }), area / 2) << "slot 0 starts at the top";
+
+  // Turned by hand a quarter anticlockwise: slot 2, at the right before, comes to the top.
+  host_->engine().FindPath(wheel)->transform().SetLocalEulerAngles({0, 0, 90});
+  const Picture quarter = Shot("menu-wheel-quarter");
+  EXPECT_GT(Count(quarter, probe, [&](auto c) { return Near(c, colour(2)); }), area / 2) << "slot 2 is on top";
+  EXPECT_LT(Count(quarter, probe, [&](auto c) { return Near(c, colour(0)); }), area / 10);
+  host_->engine().FindPath(wheel)->transform().SetLocalEulerAngles({0, 0, 0});
+
+  // A free spin: mid-turn the wheel stands at neither end; at rest the drawn slot is on top.
+  Press("Canvas/SpinWheelPanel/Content/SpinButton");
+  auto* spin = host_->engine().FindPath(wheel)->GetComponent<SpinWheel>();
+  ASSERT_TRUE(spin->spinning);
+  Frames(50);
+  Shot("menu-wheel-spinning");
+  const float mid = host_->engine().FindPath(wheel)->transform().localEulerAngles().z;
+  EXPECT_TRUE(spin->spinning);
+  EXPECT_GT(mid, 1.0f) << "it has turned";
+  Frames(90);
+  ASSERT_FALSE(spin->spinning);
+  host_->engine().FindPath("Canvas/SpinWheelPanel/RewardPanel")->SetActive(false);  // to see the wheel
+  const Picture rest = Shot("menu-wheel-rest");
+  const int drawn = spin->itemNumber;
+  EXPECT_GT(Count(rest, probe, [&](auto c) { return Near(c, colour(drawn)); }), area / 2)
+      << "slot " << drawn << " rests under the pointer";
+}
+
 TEST_F(MainMenuOnScreen, ShopWheelAndBoxTabsShowTheirWidgets) {
   ASSERT_TRUE(host_->engine().LoadSceneNow("MainMenu"));
   Frames(2);
   host_->engine().FindPath("LoadingCanvas/LoadingMenu")->SetActive(false);
 
-  // A fresh install: rifle 1's choose button is orange and bare; rifle 2's sits under its lock,
-  // whose buy button is orange instead.
+  // A fresh install: the shop opens on rifle 1, its hunting button orange and bare; a page on,
+  // rifle 2's sits under its lock, whose buy button is orange instead.
   Press("Canvas/TabStrip/GunShopTab");
   const Picture shop = Shot("menu-shop");
-  const std::string rifles = "Canvas/GunShopPanel/Content/Rifles/";
-  const rt::Rect choose1 = Rect(rifles + "Rifle1/ChooseButton");
-  const rt::Rect choose2 = Rect(rifles + "Rifle2/ChooseButton");
+  const std::string content = "Canvas/GunShopPanel/Content/";
+  const rt::Rect choose1 = Rect(content + "Buttons/Rifle1/ChooseButton");
   EXPECT_GT(Count(shop, choose1, Orange), choose1.width * choose1.height / 2) << "rifle 1 can be chosen";
-  EXPECT_LT(Count(shop, choose2, Orange), choose2.width * choose2.height / 10) << "rifle 2 is locked";
-  const rt::Rect buy2 = Rect(rifles + "Rifle2/Lock/BuyButton");
-  EXPECT_GT(Count(shop, buy2, Orange), buy2.width * buy2.height / 2) << "the buy button shows over it";
+  EXPECT_GT(Count(shop, Rect(content + "Rifles/Rifle1/Name"), Orange), 40) << "its name shows";
+  Press(content + "Details/Rifle1/NextButton");
+  const Picture page2 = Shot("menu-shop-locked");
+  const rt::Rect choose2 = Rect(content + "Buttons/Rifle2/ChooseButton");
+  EXPECT_LT(Count(page2, choose2, Orange), choose2.width * choose2.height / 10) << "rifle 2 is locked";
+  const rt::Rect buy2 = Rect(content + "Buttons/Rifle2/Lock/BuyButton");
+  EXPECT_GT(Count(page2, buy2, Orange), buy2.width * buy2.height / 2) << "the buy button shows over it";
 
   // The wheel's prize labels and its countdown are written.
   Press("Canvas/TabStrip/SpinWheelTab");

@@ -223,7 +223,12 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
       if (off) return Greyed(c);
       return isButtonGraphic && ownPressed ? Pressed(c) : c;
     };
-    const bool visible = OnScreen(r, width, height);
+    // A turned widget may reach as far as its corners from its centre, whichever way it points.
+    const float reach = item.angle == 0 ? 0 : std::hypot(r.width, r.height) / 2;
+    const bool visible =
+        item.angle == 0 ? OnScreen(r, width, height)
+                        : OnScreen({r.center().x - reach, r.center().y - reach, 2 * reach, 2 * reach}, width, height);
+    const std::size_t first = vertices_.size();
 
     const Image* image = o.GetComponent<Image>();
     if (image && !image->enabled()) image = nullptr;
@@ -270,6 +275,15 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
       const TextBlock& block = Layout(text, text->text, size, r, text->alignmentValue(), true);
       fits = AddText(block, size, look(text->color, false)) && fits;
     }
+
+    // Its quads were built upright: they turn with it about its centre (the shapes' own
+    // coordinates turn with the corners, so discs, rounded boxes and glyphs keep their look).
+    if (item.angle != 0)
+      for (std::size_t i = first; i < vertices_.size(); ++i) {
+        const Vector2 at = item.Turn({vertices_[i].x - r.center().x, vertices_[i].y - r.center().y});
+        vertices_[i].x = at.x;
+        vertices_[i].y = at.y;
+      }
   }
 
   // Over every screen: the sizes follow the drawable, as phones' system overlays do.

@@ -47,7 +47,8 @@ class Canvas : public Component {
 // (the canvas for its direct children; an object without a RectTransform passes its parent's
 // on); the pivot is a fraction of this rectangle; the anchored position moves the pivot away
 // from the anchors' reference point and the size delta is added to the anchors' span. The
-// object's local scale (x, y) scales the rectangle about its pivot; rotation is not used.
+// object's local scale (x, y) scales the rectangle about its pivot and its turn about z turns
+// it there, with everything under it (a wheel's slots go round with the wheel).
 class RectTransform : public Component {
  public:
   Vector2 anchorMin{0.5f, 0.5f};
@@ -58,7 +59,8 @@ class RectTransform : public Component {
 
   // The rectangle in its own units, relative to the pivot (as Unity's rect is).
   Rect rect() const;
-  // On screen, in pixels; false when the object is not on a canvas.
+  // On screen, in pixels, before it is turned (about its centre, by its ScreenItem's angle);
+  // false when the object is not on a canvas.
   bool ScreenRect(Rect* out) const;
   Rect ScreenRect() const;  // an empty rectangle when not on a canvas
   // A screen point in this rectangle's units, relative to its pivot; false off canvas.
@@ -72,8 +74,14 @@ class RectTransform : public Component {
 struct ScreenItem {
   Object* object = nullptr;
   Canvas* canvas = nullptr;  // the root canvas it belongs to
-  Rect screenRect;           // the rectangle it is laid out in (its own, or inherited)
+  Rect screenRect;           // the rectangle it is laid out in (its own, or inherited), upright
+  float angle = 0;           // radians, anticlockwise: how far screenRect is turned about its centre
   bool ownRect = false;      // it has a RectTransform (only those can be touched)
+
+  // Whether a screen point lies on the rectangle as turned.
+  bool Contains(Vector2 screen) const;
+  // A point given relative to the upright rectangle's centre, on screen.
+  Vector2 Turn(Vector2 fromCentre) const;
 };
 
 // Every active object on an active root canvas, in drawing order (bottom first): canvases by

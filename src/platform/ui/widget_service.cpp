@@ -78,7 +78,7 @@ Object* WidgetService::HitTest(Vector2 screen) const {
   if (Covered(screen)) return nullptr;
   std::vector<ScreenItem> items = LayoutScreen(engine());
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (it->ownRect && it->screenRect.Contains(screen) && TakesPresses(*it->object)) return it->object;
+    if (it->ownRect && it->Contains(screen) && TakesPresses(*it->object)) return it->object;
   return nullptr;
 }
 

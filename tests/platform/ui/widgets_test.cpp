@@ -122,6 +122,73 @@ TEST_F(WidgetTest, AnchorsPivotSizeDeltaAndNesting) {
   EXPECT_FALSE(lr->ScreenToLocal({0, 0}, &local));
 }
 
+TEST_F(WidgetTest, ATurnedWidgetTurnsAboutItsPivotWithItsChildren) {
+  // A 200 x 100 disc centred at (640, 360), a 40 x 40 slot 60 right of its centre and a label
+  // on the slot; the disc turned a quarter anticlockwise.
+  rt::Object* disc = engine.CreateObject("Disc", canvasObject);
+  auto* dr = disc->AddComponent<rt::RectTransform>();
+  dr->sizeDelta = {200, 100};
+  disc->AddComponent<rt::Button>()->onClick.AddListener([this] { presses.push_back("Disc"); });
+  rt::Object* slot = engine.CreateObject("Slot", disc);
+  auto* sr = slot->AddComponent<rt::RectTransform>();
+  sr->anchoredPosition = {60, 0};
+  sr->sizeDelta = {40, 40};
+  rt::Object* label = engine.CreateObject("Label", slot);
+  label->AddComponent<rt::RectTransform>()->sizeDelta = {20, 10};
+  disc->transform().SetLocalEulerAngles({0, 0, 90});
+
+  auto item = [&](rt::Object* o) {
+    for (const rt::ScreenItem& i : rt::LayoutScreen(engine))
+      if (i.object == o) return i;
+    ADD_FAILURE() << o->name() << " is not laid out";
+    return rt::ScreenItem{};
+  };
+  const float quarter = 3.14159265f / 2;
+  const rt::ScreenItem d = item(disc), s = item(slot), l = item(label);
+  // Upright sizes about the true centres, with the chain's turn added up.
+  EXPECT_NEAR(d.screenRect.center().x, 640, 1e-3);
+  EXPECT_NEAR(d.screenRect.width, 200, 1e-3);
+  EXPECT_NEAR(d.angle, quarter, 1e-5);
+  EXPECT_NEAR(s.screenRect.center().x, 640, 1e-3) << "the slot went round to the top";
+  EXPECT_NEAR(s.screenRect.center().y, 420, 1e-3);
+  EXPECT_NEAR(s.angle, quarter, 1e-5);
+  EXPECT_NEAR(l.screenRect.center().y, 420, 1e-3);
+  EXPECT_NEAR(l.screenRect.width, 20, 1e-3);
+  // A child turned back by the same amount stands upright again.
+  slot->transform().SetLocalEulerAngles({0, 0, -90});
+  EXPECT_NEAR(item(label).angle, 0, 1e-5);
+  // Turned about y it narrows without turning; mirrored it keeps its size and stands as it was.
+  // (Turned back about z first, the slot's y turn tips the label's height away.)
+  slot->transform().SetLocalEulerAngles({0, 60, -90});
+  EXPECT_NEAR(item(label).angle, 0, 1e-5);
+  EXPECT_NEAR(item(label).screenRect.width, 20, 1e-3);
+  EXPECT_NEAR(item(label).screenRect.height, 5, 1e-3);
+  slot->transform().SetLocalEulerAngles({0, 0, -90});
+  slot->transform().SetLocalScale({-1, 1, 1});
+  EXPECT_NEAR(item(label).angle, 0, 1e-5);
+  EXPECT_NEAR(item(label).screenRect.width, 20, 1e-3);
+  slot->transform().SetLocalScale({1, 1, 1});
+
+  // Presses and points meet the turned shape: it now reaches 100 up and only 50 across.
+  struct Case {
+    Vector2 at;
+    bool inside;
+  };
+  const Case cases[] = {{{640, 455}, true}, {{640, 265}, true}, {{685, 360}, true},
+                        {{700, 360}, false}, {{560, 360}, false}, {{640, 465}, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(dr->ContainsScreenPoint(c.at), c.inside) << c.at.x << "," << c.at.y;
+    presses.clear();
+    Tap(c.at);
+    EXPECT_EQ(presses.size(), c.inside ? 1u : 0u) << c.at.x << "," << c.at.y;
+  }
+  // Local points come back in the disc's own (unturned) units.
+  Vector2 local;
+  ASSERT_TRUE(dr->ScreenToLocal({640, 440}, &local));
+  EXPECT_NEAR(local.x, 80, 1e-3);
+  EXPECT_NEAR(local.y, 0, 1e-3);
+}
+
 TEST_F(WidgetTest, ATapOnAButtonsRectanglePressesItAndOutsideDoesNot) {
   AddButton("Fire", canvasObject, 1080, 0, 200, 200);
   struct Case {
