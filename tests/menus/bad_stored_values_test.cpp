@@ -79,12 +79,18 @@ std::string Script(const BadValue& v) {
   }
   s += "press LevelCanvas/Header/BackButton\nexpect active LevelCanvas == false\n";
 
-  // The shop: rifle 1 open only when the first run wrote its flag; rifle 3 for 3000 only with the
-  // cash for it; rifle 6 for an ad whatever the balance, and then chosen.
-  const std::string rifles = "Canvas/GunShopPanel/Content/Rifles/";
+  // The shop, a paged viewer: rifle 1 open only when the first run wrote its flag; two pages on,
+  // rifle 3 for 3000 only with the cash for it; three more, rifle 6 for an ad whatever the
+  // balance, and then chosen.
+  const std::string shop = "Canvas/GunShopPanel/Content/";
+  const auto turnPages = [&](int from, int to) {
+    for (int page = from; page < to; ++page) s += "press " + shop + "Details/Rifle" + Int(page) + "/NextButton\n";
+  };
   s += "press Canvas/TabStrip/GunShopTab\n"
-       "expect active " + rifles + "Rifle1/Lock == " + (missing || v.clockBack ? "false" : "true") + "\n"
-       "press " + rifles + "Rifle3/Lock/BuyButton\n";
+       "expect active " + shop + "Buttons/Rifle1/Lock == " + (missing || v.clockBack ? "false" : "true") + "\n";
+  turnPages(1, 3);
+  s += "expect pref-int PlayerGuns == 3\n"
+       "press " + shop + "Buttons/Rifle3/Lock/BuyButton\n";
   if (balance >= 3000) {
     balance -= 3000;
     s += "expect pref-int Earnings == " + Int(balance) + "\nexpect pref-string Gun3 == true\n";
@@ -93,9 +99,10 @@ std::string Script(const BadValue& v) {
          (v.text ? badvalues::ExpectKept("Earnings", v) : "expect pref-int Earnings == " + Int(balance) + "\n") +
          "press Canvas/GunShopPanel/NotEnoughCash/OkButton\n";
   }
-  s += "press " + rifles + "Rifle6/Lock/AdButton\n"
+  turnPages(3, 6);
+  s += "press " + shop + "Buttons/Rifle6/Lock/AdButton\n"
        "expect pref-string Gun6 == true\n"
-       "press " + rifles + "Rifle6/ChooseButton\n"
+       "press " + shop + "Buttons/Rifle6/ChooseButton\n"
        "expect pref-int PlayerGuns == 6\n";
 
   // The wheel. Its first start grants a free spin, unless "roze" says it has started before (it
