@@ -52,7 +52,7 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
     }
   }
 
-  // Each chunk's levels and their errors first: the skirts must hang below the worst of them.
+  // Each chunk's levels and their errors first.
   std::vector<int> xs, zs;
   struct Span {
     int x0, z0, x1, z1;
@@ -63,7 +63,6 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
       spans.push_back({cx0 * kTerrainChunkCells, cz0 * kTerrainChunkCells,
                        std::min(cells, (cx0 + 1) * kTerrainChunkCells), std::min(cells, (cz0 + 1) * kTerrainChunkCells)});
   out->chunks.resize(spans.size());
-  float worst = 0;
   for (std::size_t c = 0; c < spans.size(); ++c) {
     const Span& s = spans[c];
     for (int level = 1; level < kTerrainLods; ++level) {
@@ -76,22 +75,51 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
             for (int x = xs[a]; x <= xs[a + 1]; ++x)
               error = std::max(error, std::fabs(t.GridHeight(x, z) - LevelHeight(t, xs[a], xs[a + 1], zs[b], zs[b + 1], x, z)));
       out->chunks[c].levels[level].error = error;
-      worst = std::max(worst, error);
     }
   }
-  out->skirtDepth = worst * 1.5f + 0.1f * std::min(cx, cz);
 
-  // One skirt vertex below each grid point on a chunk border, made when first needed.
-  std::vector<std::uint32_t> skirt(static_cast<std::size_t>(n) * n, 0);
-  auto skirtVertex = [&](int x, int z) {
-    std::uint32_t& k = skirt[static_cast<std::size_t>(z) * n + x];
-    if (!k) {
-      Vertex v = vertices[static_cast<std::size_t>(z) * n + x];
-      v.position[1] -= out->skirtDepth;
-      k = static_cast<std::uint32_t>(vertices.size());
-      vertices.push_back(v);
+  // How deep each border line's skirt hangs. Two neighbours share a border line and, at any
+  // level, the same points along it (every level keeps the points of the coarser ones), so
+  // the crack between them is no wider than the coarser level's error along that line alone,
+  // which is far less than the worst error inside a chunk. A deep skirt is costly: it is
+  // rasterised (and rejected by depth) below every chunk's border.
+  const float margin = 0.1f * std::min(cx, cz);
+  auto lineDepth = [&](int xa, int za, int xb, int zb) {
+    // The line from (xa, za) to (xb, zb) runs along x or along z.
+    const bool alongX = za == zb;
+    const int a = alongX ? xa : za, b = alongX ? xb : zb;
+    float error = 0;
+    for (int level = 1; level < kTerrainLods; ++level) {
+      LevelLines(a, b, 1 << level, &xs);
+      for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        const int p = xs[i], q = xs[i + 1];
+        const float hp = alongX ? t.GridHeight(p, za) : t.GridHeight(xa, p);
+        const float hq = alongX ? t.GridHeight(q, za) : t.GridHeight(xa, q);
+        for (int k = p + 1; k < q; ++k) {
+          const float h = alongX ? t.GridHeight(k, za) : t.GridHeight(xa, k);
+          error = std::max(error, std::fabs(h - (hp + (hq - hp) * static_cast<float>(k - p) / static_cast<float>(q - p))));
+        }
+      }
     }
-    return k;
+    return error * 1.5f + margin;
+  };
+  struct Sides {
+    float z0, z1, x0, x1;  // the skirt's depth under each border line
+  };
+  std::vector<Sides> sides(spans.size());
+  for (std::size_t c = 0; c < spans.size(); ++c) {
+    const Span& s = spans[c];
+    sides[c] = {lineDepth(s.x0, s.z0, s.x1, s.z0), lineDepth(s.x0, s.z1, s.x1, s.z1),
+                lineDepth(s.x0, s.z0, s.x0, s.z1), lineDepth(s.x1, s.z0, s.x1, s.z1)};
+    out->skirtDepth = std::max({out->skirtDepth, sides[c].z0, sides[c].z1, sides[c].x0, sides[c].x1});
+  }
+
+  // A skirt vertex below a border point, at its line's depth.
+  auto skirtVertex = [&](int x, int z, float depth) {
+    Vertex v = vertices[static_cast<std::size_t>(z) * n + x];
+    v.position[1] -= depth;
+    vertices.push_back(v);
+    return static_cast<std::uint32_t>(vertices.size() - 1);
   };
   auto index = [n](int x, int z) { return static_cast<std::uint32_t>(z * n + x); };
   auto& indices = out->indices;
@@ -105,7 +133,8 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
         hi = std::max(hi, vertices[index(x, z)].position[1]);
       }
     const Vector3 a = t.GridPoint(s.x0, s.z0), b = t.GridPoint(s.x1, s.z1);
-    chunk.lo = {a.x, lo - out->skirtDepth, a.z};
+    const Sides& d = sides[c];
+    chunk.lo = {a.x, lo - std::max({d.z0, d.z1, d.x0, d.x1}), a.z};
     chunk.hi = {b.x, hi, b.z};
     chunk.size = std::max(b.x - a.x, b.z - a.z);
   }
@@ -125,18 +154,19 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
           indices.insert(indices.end(), {i00, i01, i10, i10, i01, i11});
         }
       // The skirt: a curtain down from each border edge of this level.
-      auto curtain = [&](int x0, int z0, int x1, int z1) {
+      auto curtain = [&](int x0, int z0, int x1, int z1, float depth) {
         const auto p = index(x0, z0), q = index(x1, z1);
-        const auto pd = skirtVertex(x0, z0), qd = skirtVertex(x1, z1);
+        const auto pd = skirtVertex(x0, z0, depth), qd = skirtVertex(x1, z1, depth);
         indices.insert(indices.end(), {p, pd, q, q, pd, qd});
       };
+      const Sides& d = sides[c];
       for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-        curtain(xs[i], s.z0, xs[i + 1], s.z0);
-        curtain(xs[i], s.z1, xs[i + 1], s.z1);
+        curtain(xs[i], s.z0, xs[i + 1], s.z0, d.z0);
+        curtain(xs[i], s.z1, xs[i + 1], s.z1, d.z1);
       }
       for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
-        curtain(s.x0, zs[j], s.x0, zs[j + 1]);
-        curtain(s.x1, zs[j], s.x1, zs[j + 1]);
+        curtain(s.x0, zs[j], s.x0, zs[j + 1], d.x0);
+        curtain(s.x1, zs[j], s.x1, zs[j + 1], d.x1);
       }
       l.count = static_cast<std::uint32_t>(indices.size()) - l.first;
     }

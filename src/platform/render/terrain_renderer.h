@@ -32,16 +32,16 @@ struct TerrainChunk {
 };
 
 // The mesh of a terrain's grid in world space, cut into chunks: one vertex per grid point
-// (normals from the neighbouring heights) plus one below each chunk-border point for the
-// skirts; per chunk and level, triangles split as the collider splits each cell (along the
-// diagonal from (x+1, z) to (x, z+1)), then the level's skirt. The skirts hang deeper than
-// the largest error of any level, so no crack between levels lets the sky through.
+// (normals from the neighbouring heights) plus the skirts' lower corners; per chunk and level,
+// triangles split as the collider splits each cell (along the diagonal from (x+1, z) to
+// (x, z+1)), then the level's skirt. Each border line's skirt hangs deeper than any level's
+// error along that line, so no crack between neighbours of different levels lets the sky through.
 struct TerrainChunks {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<TerrainChunk> chunks;
   int chunksX = 0, chunksZ = 0;
-  float skirtDepth = 0;
+  float skirtDepth = 0;  // the deepest skirt
 };
 void BuildTerrainChunks(const Terrain& terrain, TerrainChunks* out);
 
