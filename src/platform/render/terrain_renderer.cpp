@@ -137,6 +137,7 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
     chunk.lo = {a.x, lo - std::max({d.z0, d.z1, d.x0, d.x1}), a.z};
     chunk.hi = {b.x, hi, b.z};
     chunk.size = std::max(b.x - a.x, b.z - a.z);
+    chunk.cell = std::max(cx, cz);
   }
   // Level by level, chunk by chunk in rows: neighbouring chunks of one level lie side by side in
   // the index list, so the renderer joins them into one draw.
@@ -222,9 +223,8 @@ int ChooseTerrainLevel(const TerrainChunk& chunk, float distance, float screenHe
       screenHeight / (2.0f * std::tan(0.5f * fieldOfViewDeg * mathf::kDeg2Rad) * std::max(distance, 0.01f));
   int level = 0;
   for (int l = 1; l < kTerrainLods; ++l) {
-    // Level l only from 0.75, 1.5, 3 chunk sides away.
-    if (distance < chunk.size * 0.75f * static_cast<float>(1 << (l - 1))) break;
-    if (chunk.levels[l].error * pixelsPerMetre > 1.0f) break;
+    if (distance < kTerrainCoarseFromCells * chunk.cell * static_cast<float>(1 << (l - 1))) break;
+    if (chunk.levels[l].error * pixelsPerMetre > kTerrainPixelError) break;
     level = l;
   }
   return level;

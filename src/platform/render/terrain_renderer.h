@@ -19,12 +19,19 @@ class Terrain;
 
 namespace rt::render {
 
-inline constexpr int kTerrainChunkCells = 32;  // cells per chunk side
-inline constexpr int kTerrainLods = 4;         // every grid point, then every 2nd, 4th, 8th
+// Cells per chunk side. Small chunks cull close to the frustum's sides: on llvmpipe a frame's
+// ground costs about its triangle count (set-up and binning), hardly its pixels.
+inline constexpr int kTerrainChunkCells = 16;
+inline constexpr int kTerrainLods = 4;          // every grid point, then every 2nd, 4th, 8th
+// Level 1 only from this many grid cells away, level 2 from twice, level 3 from four times as far.
+inline constexpr float kTerrainCoarseFromCells = 24;
+// The height error, in pixels, that a coarser level may show.
+inline constexpr float kTerrainPixelError = 2;
 
 struct TerrainChunk {
   glm::vec3 lo{0.0f}, hi{0.0f};  // world bounds, skirts included
   float size = 0;                // the chunk's longer side, metres
+  float cell = 0;                // the grid's longer cell side, metres
   struct Level {
     std::uint32_t first = 0, count = 0;  // its range in the index list
     float error = 0;                     // the most any grid point lies off its triangles, metres
@@ -53,9 +60,9 @@ void BuildTerrainChunks(const Terrain& terrain, TerrainChunks* out);
 void BuildTerrainFacets(const TerrainChunks& chunks, float x0, float z0, float cx, float cz,
                         std::vector<Vertex>* out);
 
-// The level a chunk at `distance` metres draws at: the coarsest whose error stays under about a
-// pixel on a screen `screenHeight` pixels high at that field of view, and no coarser than its
-// distance allows (so near ground keeps its shape in the flat-shaded facets).
+// The level a chunk at `distance` metres draws at: the coarsest whose error stays under
+// kTerrainPixelError pixels on a screen `screenHeight` pixels high at that field of view, and no
+// coarser than its distance allows (so near ground keeps its shape in the flat-shaded facets).
 int ChooseTerrainLevel(const TerrainChunk& chunk, float distance, float screenHeight, float fieldOfViewDeg);
 
 // A run of the index list to draw (neighbouring chunks of one level joined).

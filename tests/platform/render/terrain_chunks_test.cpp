@@ -135,8 +135,8 @@ TEST_F(TerrainChunks, EveryLevelCoversTheGroundAndTheBoxesHoldTheSkirts) {
   });
   rt::render::TerrainChunks m;
   rt::render::BuildTerrainChunks(*t, &m);
-  ASSERT_EQ(m.chunksX, 3);
-  ASSERT_EQ(m.chunks.size(), 9u);
+  ASSERT_EQ(m.chunksX, 69 / rt::render::kTerrainChunkCells + 1);
+  ASSERT_EQ(m.chunks.size(), static_cast<std::size_t>(m.chunksX * m.chunksX));
   std::size_t triangles[kTerrainLods] = {};
   float worst = 0;
   for (const auto& c : m.chunks) {
