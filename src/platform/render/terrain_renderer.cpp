@@ -174,12 +174,54 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
   }
 }
 
-void BuildTerrainFacets(const TerrainChunks& chunks, float x0, float z0, float cx, float cz,
-                        std::vector<Vertex>* out) {
+TerrainFacetFrame TerrainFacetFrameOf(const TerrainChunks& chunks, float x0, float z0, float cx, float cz) {
+  float lo = 0, hi = 0;
+  if (!chunks.vertices.empty()) lo = hi = chunks.vertices.front().position[1];
+  for (const Vertex& v : chunks.vertices) {
+    lo = std::min(lo, v.position[1]);
+    hi = std::max(hi, v.position[1]);
+  }
+  // 65535 steps over the mesh's height range: about 2 mm for a range of 110 m.
+  return {{x0, lo, z0}, {cx, std::max(hi - lo, 1e-3f) / 65535.0f, cz}};
+}
+
+glm::vec3 TerrainFacetPosition(const TerrainFacetFrame& frame, const TerrainFacetVertex& v) {
+  return frame.offset + glm::vec3(v.position[0], v.position[1], v.position[2]) * frame.scale;
+}
+
+glm::vec3 TerrainFacetNormal(const TerrainFacetVertex& v) {
+  auto part = [&](int shift) {
+    int bits = static_cast<int>((v.normal >> shift) & 0x3FFu);
+    if (bits >= 512) bits -= 1024;
+    return std::max(static_cast<float>(bits) / 511.0f, -1.0f);
+  };
+  return {part(0), part(10), part(20)};
+}
+
+namespace {
+
+std::uint16_t Steps(float value, float scale) {
+  return static_cast<std::uint16_t>(std::clamp(std::lround(value / scale), 0L, 65535L));
+}
+
+std::uint32_t PackNormal(glm::vec3 n) {
+  auto part = [](float f, int shift) {
+    const long bits = std::lround(std::clamp(f, -1.0f, 1.0f) * 511.0f);
+    return (static_cast<std::uint32_t>(bits) & 0x3FFu) << shift;
+  };
+  return part(n.x, 0) | part(n.y, 10) | part(n.z, 20);
+}
+
+}  // namespace
+
+void BuildTerrainFacets(const TerrainChunks& chunks, const TerrainFacetFrame& frame, float x0, float z0, float cx,
+                        float cz, std::size_t first, std::size_t count, std::vector<TerrainFacetVertex>* out) {
   out->clear();
-  out->reserve(chunks.indices.size());
+  const std::size_t end = std::min(chunks.indices.size() / 3, first + count);
+  if (first >= end) return;
+  out->reserve((end - first) * 3);
   const auto& v = chunks.vertices;
-  for (std::size_t i = 0; i + 2 < chunks.indices.size(); i += 3) {
+  for (std::size_t i = first * 3; i < end * 3; i += 3) {
     const Vertex* corner[3] = {&v[chunks.indices[i]], &v[chunks.indices[i + 1]], &v[chunks.indices[i + 2]]};
     const glm::vec3 a(corner[0]->position[0], corner[0]->position[1], corner[0]->position[2]);
     const glm::vec3 b(corner[1]->position[0], corner[1]->position[1], corner[1]->position[2]);
@@ -202,17 +244,16 @@ void BuildTerrainFacets(const TerrainChunks& chunks, float x0, float z0, float c
     const float d = qx * (qy + 33.33f) + qy * (qx + 33.33f);
     qx += d;
     qy += d;
-    const float shade = fract((qx + qy) * qy);
+    const std::uint16_t shade = Steps(fract((qx + qy) * qy), 1.0f / 65535.0f);
+    const std::uint32_t faceNormal = PackNormal(face);
     for (const Vertex* k : corner) {
-      Vertex f = *k;
-      if (!skirt) {
-        f.normal[0] = face.x;
-        f.normal[1] = face.y;
-        f.normal[2] = face.z;
-      }
-      f.color[0] = k->normal[1];
-      f.color[1] = shade;
-      f.color[2] = 0;
+      TerrainFacetVertex f{};
+      f.position[0] = Steps(k->position[0] - frame.offset.x, frame.scale.x);
+      f.position[1] = Steps(k->position[1] - frame.offset.y, frame.scale.y);
+      f.position[2] = Steps(k->position[2] - frame.offset.z, frame.scale.z);
+      f.normal = skirt ? PackNormal({k->normal[0], k->normal[1], k->normal[2]}) : faceNormal;
+      f.facet[0] = Steps(std::clamp(k->normal[1], 0.0f, 1.0f), 1.0f / 65535.0f);
+      f.facet[1] = shade;
       out->push_back(f);
     }
   }
@@ -266,25 +307,36 @@ void TerrainRenderer::Prepare(Engine& engine, const FrameView& view) {
   if (t != terrain_ || t->version() != version_ || !(origin == origin_)) {
     TerrainChunks built;
     BuildTerrainChunks(*t, &built);
-    std::vector<Vertex> facets;
-    BuildTerrainFacets(built, origin.x, origin.z, t->cellSizeX(), t->cellSizeZ(), &facets);
+    frame_ = TerrainFacetFrameOf(built, origin.x, origin.z, t->cellSizeX(), t->cellSizeZ());
     if (!vao_) {
       glGenVertexArrays(1, &vao_);
       glGenBuffers(1, &vbo_);
       glBindVertexArray(vao_);
       glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-      const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+      const auto stride = static_cast<GLsizei>(sizeof(TerrainFacetVertex));
       glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+      glVertexAttribPointer(0, 3, GL_UNSIGNED_SHORT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(TerrainFacetVertex, position)));
       glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+      glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(TerrainFacetVertex, normal)));
       glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+      glVertexAttribPointer(2, 2, GL_UNSIGNED_SHORT, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(TerrainFacetVertex, facet)));
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(facets.size() * sizeof(Vertex)), facets.data(),
+    // Sized once, then filled a block of facets at a time: the whole list is held only by GL.
+    const std::size_t triangles = built.indices.size() / 3;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles * 3 * sizeof(TerrainFacetVertex)), nullptr,
                  GL_STATIC_DRAW);
+    std::vector<TerrainFacetVertex> block;
+    constexpr std::size_t kBlock = 16384;
+    for (std::size_t first = 0; first < triangles; first += kBlock) {
+      BuildTerrainFacets(built, frame_, origin.x, origin.z, t->cellSizeX(), t->cellSizeZ(), first, kBlock, &block);
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * 3 * sizeof(TerrainFacetVertex)),
+                      static_cast<GLsizeiptr>(block.size() * sizeof(TerrainFacetVertex)), block.data());
+    }
     glBindVertexArray(0);
     chunks_ = std::move(built.chunks);
     terrain_ = t;
@@ -310,6 +362,8 @@ void TerrainRenderer::Draw(Pass pass, const FrameView& view) {
   glDisable(GL_CULL_FACE);  // the skirts are seen from either side
   program_->Use();
   SetLitUniforms(*program_, view);
+  program_->Set("positionOffset", frame_.offset.x, frame_.offset.y, frame_.offset.z);
+  program_->Set("positionScale", frame_.scale.x, frame_.scale.y, frame_.scale.z);
   program_->Set("grassColor", view.groundColor.r, view.groundColor.g, view.groundColor.b);
   program_->Set("rockColor", rockColor_.r, rockColor_.g, rockColor_.b);
   program_->Set("snowColor", snowColor_.r, snowColor_.g, snowColor_.b);

@@ -52,13 +52,34 @@ struct TerrainChunks {
 };
 void BuildTerrainChunks(const Terrain& terrain, TerrainChunks* out);
 
-// The chunks' triangles as facets, three vertices each in index-list order (so a draw's range of
-// the index list is the same range of these vertices): position, the facet's upward face normal
-// (a skirt's corners keep their smooth normals, so it shows no seam under the ground above),
-// and in `color` the corner's smooth upward normal component and the facet's shade 0..1, a hash
-// of the grid cell (x0, z0 the grid's corner, cx, cz its cell) and half-cell under its middle.
-void BuildTerrainFacets(const TerrainChunks& chunks, float x0, float z0, float cx, float cz,
-                        std::vector<Vertex>* out);
+// One corner of a ground facet, packed into 16 bytes (the ground's buffer holds three of them
+// for each of its few hundred thousand triangles): the grid point's column and row and its
+// height in steps over the mesh's lowest point, the facet's face normal, and in `facet` the
+// corner's smooth upward normal component and the facet's shade 0..1, each as 0..65535.
+struct TerrainFacetVertex {
+  std::uint16_t position[4];  // column, height steps, row; the fourth is unused
+  std::uint32_t normal;       // x, y, z in 10 signed bits each, as GL_INT_2_10_10_10_REV reads them
+  std::uint16_t facet[2];
+};
+static_assert(sizeof(TerrainFacetVertex) == 16);
+
+// How a facet vertex's position maps to the world: world = offset + position * scale.
+struct TerrainFacetFrame {
+  glm::vec3 offset{0.0f}, scale{1.0f};
+};
+// The frame for the chunks of a grid whose corner is at (x0, z0) with cells cx by cz.
+TerrainFacetFrame TerrainFacetFrameOf(const TerrainChunks& chunks, float x0, float z0, float cx, float cz);
+glm::vec3 TerrainFacetPosition(const TerrainFacetFrame& frame, const TerrainFacetVertex& v);
+glm::vec3 TerrainFacetNormal(const TerrainFacetVertex& v);
+
+// The chunks' triangles from `first` on, `count` of them, as facets, three vertices each in
+// index-list order (so a draw's range of the index list is the same range of these vertices):
+// position, the facet's upward face normal (a skirt's corners keep their smooth normals, so it
+// shows no seam under the ground above), the corner's smooth upward normal component and the
+// facet's shade, a hash of the grid cell (x0, z0 the grid's corner, cx, cz its cell) and
+// half-cell under its middle. Built a block at a time, so the whole list is never held twice.
+void BuildTerrainFacets(const TerrainChunks& chunks, const TerrainFacetFrame& frame, float x0, float z0, float cx,
+                        float cz, std::size_t first, std::size_t count, std::vector<TerrainFacetVertex>* out);
 
 // The level a chunk at `distance` metres draws at: the coarsest whose error stays under
 // kTerrainPixelError pixels on a screen `screenHeight` pixels high at that field of view, and no
@@ -87,6 +108,7 @@ class TerrainRenderer : public Renderer {
  private:
   std::unique_ptr<ShaderProgram> program_;
   GLuint vao_ = 0, vbo_ = 0;
+  TerrainFacetFrame frame_;
   std::vector<TerrainChunk> chunks_;
   std::vector<TerrainDraw> draws_;
   std::size_t triangles_ = 0;

@@ -195,34 +195,43 @@ TEST_F(TerrainChunks, FacetsCarryTheirUpwardFaceAndOneShadeAndSkirtsTheSmoothGro
   });
   rt::render::TerrainChunks m;
   rt::render::BuildTerrainChunks(*t, &m);
-  std::vector<rt::render::Vertex> f;
-  rt::render::BuildTerrainFacets(m, -50, -30, t->cellSizeX(), t->cellSizeZ(), &f);
+  const auto frame = rt::render::TerrainFacetFrameOf(m, -50, -30, t->cellSizeX(), t->cellSizeZ());
+  // Built in blocks that do not divide the list evenly, as the renderer builds them.
+  std::vector<rt::render::TerrainFacetVertex> f, block;
+  for (std::size_t first = 0; first < m.indices.size() / 3; first += 1000) {
+    rt::render::BuildTerrainFacets(m, frame, -50, -30, t->cellSizeX(), t->cellSizeZ(), first, 1000, &block);
+    f.insert(f.end(), block.begin(), block.end());
+  }
   ASSERT_EQ(f.size(), m.indices.size());
   int skirts = 0;
-  std::set<float> shades;
+  std::set<std::uint16_t> shades;
+  // Heights within a step of 1/65535 of the range; normals within 10 bits.
+  const float heightStep = frame.scale.y, normalStep = 2.0f / 511;
   for (std::size_t i = 0; i < f.size(); i += 3) {
-    const glm::vec3 a(f[i].position[0], f[i].position[1], f[i].position[2]);
-    const glm::vec3 b(f[i + 1].position[0], f[i + 1].position[1], f[i + 1].position[2]);
-    const glm::vec3 c(f[i + 2].position[0], f[i + 2].position[1], f[i + 2].position[2]);
+    const auto& first = m.vertices[m.indices[i]].position;
+    const auto& second = m.vertices[m.indices[i + 1]].position;
+    const auto& third = m.vertices[m.indices[i + 2]].position;
+    const glm::vec3 a(first[0], first[1], first[2]), b(second[0], second[1], second[2]), c(third[0], third[1], third[2]);
     glm::vec3 face = glm::normalize(glm::cross(b - a, c - a));
     if (face.y < 0) face = -face;
     for (int k = 0; k < 3; ++k) {
-      const rt::render::Vertex& v = f[i + k];
+      const rt::render::TerrainFacetVertex& v = f[i + k];
       const rt::render::Vertex& source = m.vertices[m.indices[i + k]];
-      EXPECT_EQ(v.position[1], source.position[1]);
-      EXPECT_EQ(v.color[0], source.normal[1]);  // the smooth slope, for the rock
-      EXPECT_EQ(v.color[1], f[i].color[1]);     // one shade a facet
-      const glm::vec3 n(v.normal[0], v.normal[1], v.normal[2]);
+      const glm::vec3 p = rt::render::TerrainFacetPosition(frame, v);
+      EXPECT_NEAR(p.x, source.position[0], 1e-3f);
+      EXPECT_NEAR(p.y, source.position[1], heightStep);
+      EXPECT_NEAR(p.z, source.position[2], 1e-3f);
+      EXPECT_NEAR(v.facet[0] / 65535.0f, source.normal[1], 1e-4f);  // the smooth slope, for the rock
+      EXPECT_EQ(v.facet[1], f[i].facet[1]);                         // one shade a facet
+      const glm::vec3 n = rt::render::TerrainFacetNormal(v);
       if (face.y < 0.2f) {
-        EXPECT_EQ(n, glm::vec3(source.normal[0], source.normal[1], source.normal[2]));
+        EXPECT_LT(glm::length(n - glm::vec3(source.normal[0], source.normal[1], source.normal[2])), normalStep);
       } else {
-        EXPECT_LT(glm::length(n - face), 1e-4f) << "facet " << i / 3;
+        EXPECT_LT(glm::length(n - face), normalStep) << "facet " << i / 3;
       }
     }
     skirts += face.y < 0.2f;
-    EXPECT_GE(f[i].color[1], 0.0f);
-    EXPECT_LT(f[i].color[1], 1.0f);
-    shades.insert(f[i].color[1]);
+    shades.insert(f[i].facet[1]);
   }
   EXPECT_GT(skirts, 0);
   // Neighbouring facets differ (level ground still shows them).
