@@ -42,19 +42,22 @@ double AudioService::SynthesiseBank() {
 
 bool AudioService::OpenDevice(std::string* error) {
   if (backend_->live()) return true;
+  std::string why;
+  auto mixer = MixerBackend::Open(MixerOptions{}, &why);
+  if (!mixer) {
+    // Without a device no clip is synthesised: the bank's samples (about 17 MB of floats)
+    // would only take memory.
+    Log::Warning("no sound: " + why);
+    if (error) *error = why;
+    return false;
+  }
+  // The bank is synthesised before the mixer is handed any voice, so no first play waits for it.
   int clips = 0;
   for (Asset* a : engine_.Assets()) clips += dynamic_cast<SoundClip*>(a) != nullptr;
   double ms = SynthesiseBank();
   char line[96];
   std::snprintf(line, sizeof line, "sound bank: %d clips synthesised in %.1f ms", clips, ms);
   Log::Info(line);
-  std::string why;
-  auto mixer = MixerBackend::Open(MixerOptions{}, &why);
-  if (!mixer) {
-    Log::Warning("no sound: " + why);
-    if (error) *error = why;
-    return false;
-  }
   Log::Info("sound: mixing at " + std::to_string(mixer->outputRate()) + " Hz");
   mixer->SetPaused(paused_);
   SetBackend(std::move(mixer));
