@@ -45,8 +45,8 @@ bool AudioService::OpenDevice(std::string* error) {
   std::string why;
   auto mixer = MixerBackend::Open(MixerOptions{}, &why);
   if (!mixer) {
-    // Without a device no clip is synthesised: the bank's samples (about 17 MB of floats)
-    // would only take memory.
+    // Without a device no clip is synthesised: the bank's samples (about 9 MB) would only
+    // take memory.
     Log::Warning("no sound: " + why);
     if (error) *error = why;
     return false;
@@ -79,7 +79,10 @@ bool AudioService::ExportBank(const std::string& dir, std::string* error) {
     auto* clip = dynamic_cast<SoundClip*>(a);
     if (!clip) continue;
     std::string path = (std::filesystem::path(dir) / (clip->name() + ".wav")).string();
-    if (!WriteWavFile(path, SamplesOf(*clip)->data, ClipSamples::kBankRate, error)) return false;
+    const ClipSamples& samples = *SamplesOf(*clip);
+    std::vector<float> wave(samples.data.size());
+    for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = samples.at(i);  // written back to the same steps
+    if (!WriteWavFile(path, wave, ClipSamples::kBankRate, error)) return false;
   }
   return true;
 }
