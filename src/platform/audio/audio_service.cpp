@@ -42,19 +42,22 @@ double AudioService::SynthesiseBank() {
 
 bool AudioService::OpenDevice(std::string* error) {
   if (backend_->live()) return true;
+  std::string why;
+  auto mixer = MixerBackend::Open(MixerOptions{}, &why);
+  if (!mixer) {
+    // Without a device no clip is synthesised: the bank's samples (about 9 MB) would only
+    // take memory.
+    Log::Warning("no sound: " + why);
+    if (error) *error = why;
+    return false;
+  }
+  // The bank is synthesised before the mixer is handed any voice, so no first play waits for it.
   int clips = 0;
   for (Asset* a : engine_.Assets()) clips += dynamic_cast<SoundClip*>(a) != nullptr;
   double ms = SynthesiseBank();
   char line[96];
   std::snprintf(line, sizeof line, "sound bank: %d clips synthesised in %.1f ms", clips, ms);
   Log::Info(line);
-  std::string why;
-  auto mixer = MixerBackend::Open(MixerOptions{}, &why);
-  if (!mixer) {
-    Log::Warning("no sound: " + why);
-    if (error) *error = why;
-    return false;
-  }
   Log::Info("sound: mixing at " + std::to_string(mixer->outputRate()) + " Hz");
   mixer->SetPaused(paused_);
   SetBackend(std::move(mixer));
@@ -76,7 +79,10 @@ bool AudioService::ExportBank(const std::string& dir, std::string* error) {
     auto* clip = dynamic_cast<SoundClip*>(a);
     if (!clip) continue;
     std::string path = (std::filesystem::path(dir) / (clip->name() + ".wav")).string();
-    if (!WriteWavFile(path, SamplesOf(*clip)->data, ClipSamples::kBankRate, error)) return false;
+    const ClipSamples& samples = *SamplesOf(*clip);
+    std::vector<float> wave(samples.data.size());
+    for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = samples.at(i);  // written back to the same steps
+    if (!WriteWavFile(path, wave, ClipSamples::kBankRate, error)) return false;
   }
   return true;
 }

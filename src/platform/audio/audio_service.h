@@ -73,8 +73,9 @@ class AudioService : public Service {
   AudioBackend& backend() { return *backend_; }
 
   // ---- The sound device (the windowed game, the demo with --sound) ----
-  // Synthesises the bank and opens the default audio device through the mixer; false (logged,
-  // with the reason in `error`) when there is none: the game then runs silent as headless.
+  // Opens the default audio device through the mixer and synthesises the bank; false (logged,
+  // with the reason in `error`) when there is no device: the game then runs silent as headless,
+  // and no clip is synthesised.
   bool OpenDevice(std::string* error = nullptr);
   void CloseDevice();
   // Synthesises every clip of the bank not synthesised yet; returns the milliseconds it took.

@@ -108,7 +108,8 @@ int Mixer::playingCount() const {
 }
 
 void Mixer::MixChannel(Channel& c, int frames) {
-  const std::vector<float>& d = c.samples->data;
+  const std::vector<std::int16_t>& d = c.samples->data;
+  constexpr float kStep = ClipSamples::kStep;
   const double size = static_cast<double>(d.size());
   const float bus = busVolume_[c.bus == AudioBus::Music];
   // Gains glide to their targets over the buffer (a fade-out over kFadeFrames at most).
@@ -128,8 +129,8 @@ void Mixer::MixChannel(Channel& c, int frames) {
     }
     const std::size_t i = static_cast<std::size_t>(pos);
     const float frac = static_cast<float>(pos - static_cast<double>(i));
-    const float a = d[i];
-    const float b = i + 1 < d.size() ? d[i + 1] : (c.loop ? d[0] : 0.0f);
+    const float a = static_cast<float>(d[i]) * kStep;
+    const float b = static_cast<float>(i + 1 < d.size() ? d[i + 1] : (c.loop ? d[0] : std::int16_t{0})) * kStep;
     const float s = a + (b - a) * frac;
     if (f < glide) l += dl, r += dr;
     out[2 * f] += s * l;

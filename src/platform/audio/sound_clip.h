@@ -50,10 +50,16 @@ struct SoundRecipe {
   bool loop = false;               // made to repeat seamlessly
 };
 
-// Samples of a synthesised clip: mono floats at kBankRate.
+// Samples of a synthesised clip: mono at kBankRate in 16 bits, what the device plays (floats
+// would take twice the memory: 17 MB for the shipped bank's 99 seconds).
 struct ClipSamples {
   static constexpr int kBankRate = 44100;
-  std::vector<float> data;
+  static constexpr float kStep = 1.0f / 32767.0f;  // one step of a sample, of full scale
+  std::vector<std::int16_t> data;
+  // Sample i as -1..1.
+  float at(std::size_t i) const { return static_cast<float>(data[i]) * kStep; }
+  // A sample -1..1 (clamped) to its nearest step.
+  static std::int16_t Step(float v);
 };
 
 class SoundClip : public Asset {

@@ -186,6 +186,10 @@ void RenderLayer(const SoundLayer& l, std::uint32_t seed, std::vector<float>& ou
 
 }  // namespace
 
+std::int16_t ClipSamples::Step(float v) {
+  return static_cast<std::int16_t>(std::lrint(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
 std::shared_ptr<const ClipSamples> SynthesiseClip(const SoundClip& clip) {
   const SoundRecipe& r = clip.recipe;
   const int n = std::max(1, static_cast<int>(std::lround(clip.length * kRate)));
@@ -220,7 +224,8 @@ std::shared_ptr<const ClipSamples> SynthesiseClip(const SoundClip& clip) {
     for (float& v : buf) v *= scale;
   }
   auto out = std::make_shared<ClipSamples>();
-  out->data = std::move(buf);
+  out->data.reserve(buf.size());
+  for (float v : buf) out->data.push_back(ClipSamples::Step(v));
   return out;
 }
 

@@ -49,6 +49,11 @@ bool SphereInView(const glm::mat4& m, glm::vec3 c, float radius) {
 
 glm::mat4 WorldMatrix(const Transform& t) { return Compose(t.position(), t.rotation(), t.lossyScale()); }
 
+bool ModelIsFar(float radius, float distance, float screenHeight, float fieldOfViewDeg) {
+  const float halfHeight = std::max(distance, 0.01f) * std::tan(0.5f * fieldOfViewDeg * mathf::kDeg2Rad);
+  return radius * 0.5f * screenHeight / halfHeight < kFarModelPixels;
+}
+
 ModelShape MeasureModel(const Model& model) {
   ModelShape s;
   s.serial = model.serial();
@@ -156,8 +161,10 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
     const glm::mat4 root = Compose(t.position(), t.rotation(), scale);
     if (!PoseParts(*player, shape, root, &world_)) continue;
     ++drawn_;
+    const bool far = ModelIsFar(shape.radius * grow, glm::distance(origin, view.eye), static_cast<float>(view.height),
+                                view.fieldOfView);
     for (const ModelSolid& solid : shape.solids)
-      batch_->Add(solid.shape, world_[static_cast<std::size_t>(solid.part)] * solid.local, solid.color);
+      batch_->Add(solid.shape, world_[static_cast<std::size_t>(solid.part)] * solid.local, solid.color, far);
 
     if (glm::distance(origin, view.eye) > shadowReach) continue;
     // The blob lies on the ground under the footprint, turned with the creature and tilted

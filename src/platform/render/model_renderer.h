@@ -24,6 +24,13 @@ namespace rt::render {
 // A sphere is at least partly inside the view's frustum (the planes of `viewProjection`).
 bool SphereInView(const glm::mat4& viewProjection, glm::vec3 center, float radius);
 
+// Whether a model whose reach is `radius` metres, `distance` metres away, draws with the far
+// part meshes: when its reach is under kFarModelPixels pixels on a screen `screenHeight` pixels
+// high at that field of view (bevels and rounder ellipsoids would be under a pixel there). The
+// scope's narrow view brings the near meshes back.
+inline constexpr float kFarModelPixels = 40;
+bool ModelIsFar(float radius, float distance, float screenHeight, float fieldOfViewDeg);
+
 // One solid of a model: its part's main solid or one of the part's details.
 struct ModelSolid {
   int part = 0;

@@ -42,15 +42,17 @@ class PartBatch {
  public:
   PartBatch();  // builds the unit mesh of every shape; needs the GL context
   void Clear();
-  void Add(PartShape shape, const glm::mat4& world, const glm::vec4& color);
+  // `far`: drawn with the shape's far mesh (BuildPartMesh).
+  void Add(PartShape shape, const glm::mat4& world, const glm::vec4& color, bool far = false);
   // Draws every shape that has instances with the program in use.
   void Draw();
   std::size_t size() const;
 
  private:
   static constexpr int kShapes = kPartShapeCount - 1;  // all but None
-  std::array<InstancedMesh, kShapes> meshes_;
-  std::array<std::vector<PartInstance>, kShapes> items_;
+  // Near meshes first, then far ones.
+  std::array<InstancedMesh, 2 * kShapes> meshes_;
+  std::array<std::vector<PartInstance>, 2 * kShapes> items_;
 };
 
 }  // namespace rt::render

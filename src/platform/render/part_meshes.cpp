@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kSides = 8;          // around cones, cylinders and ellipsoids: a low-poly look
 constexpr int kRings = 6;          // from pole to pole of an ellipsoid
+constexpr int kFarRings = 4;       // the same, far away (still reaching the cube's faces at its equator)
 constexpr float kChamfer = 0.16f;  // of a rounded box's unit edge
 
 // One flat face from the points of a convex polygon in order around it (either way round).
@@ -97,28 +98,28 @@ void Cylinder(std::vector<Vertex>* v, std::vector<std::uint32_t>* i) {
   AddFace(bottom, v, i);
 }
 
-void Ellipsoid(std::vector<Vertex>* v, std::vector<std::uint32_t>* i) {
-  auto point = [](int ring, int side) {
-    const float polar = 3.14159265f * static_cast<float>(ring) / kRings;
+void Ellipsoid(int rings, std::vector<Vertex>* v, std::vector<std::uint32_t>* i) {
+  auto point = [rings](int ring, int side) {
+    const float polar = 3.14159265f * static_cast<float>(ring) / static_cast<float>(rings);
     return Around(side, 0.5f * std::sin(polar), 0.5f * std::cos(polar));
   };
-  for (int r = 0; r < kRings; ++r)
+  for (int r = 0; r < rings; ++r)
     for (int s = 0; s < kSides; ++s) {
       if (r == 0) AddFace({point(0, 0), point(1, s), point(1, s + 1)}, v, i);
-      else if (r == kRings - 1) AddFace({point(r, s), point(r, s + 1), point(kRings, 0)}, v, i);
+      else if (r == rings - 1) AddFace({point(r, s), point(r, s + 1), point(rings, 0)}, v, i);
       else AddFace({point(r, s), point(r, s + 1), point(r + 1, s + 1), point(r + 1, s)}, v, i);
     }
 }
 
 }  // namespace
 
-void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices) {
+void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices, bool far) {
   vertices->clear();
   indices->clear();
   switch (shape) {
     case PartShape::Box: Box(0, vertices, indices); break;
-    case PartShape::RoundedBox: Box(kChamfer, vertices, indices); break;
-    case PartShape::Ellipsoid: Ellipsoid(vertices, indices); break;
+    case PartShape::RoundedBox: Box(far ? 0 : kChamfer, vertices, indices); break;
+    case PartShape::Ellipsoid: Ellipsoid(far ? kFarRings : kRings, vertices, indices); break;
     case PartShape::Cone: Cone(vertices, indices); break;
     case PartShape::Cylinder: Cylinder(vertices, indices); break;
     case PartShape::None: break;

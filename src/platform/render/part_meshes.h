@@ -12,7 +12,8 @@ namespace rt::render {
 
 // The unit mesh of `shape` (nothing for PartShape::None): white vertices, outward unit normals,
 // triangles wound counter-clockwise seen from outside. Cones point up (+y); cylinders stand
-// along y.
-void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices);
+// along y. `far`: the mesh for a model a few dozen pixels tall, with fewer triangles where they
+// would not show (a rounded box without its bevels, an ellipsoid of fewer rings).
+void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices, bool far = false);
 
 }  // namespace rt::render

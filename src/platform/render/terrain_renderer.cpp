@@ -52,7 +52,7 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
     }
   }
 
-  // Each chunk's levels and their errors first: the skirts must hang below the worst of them.
+  // Each chunk's levels and their errors first.
   std::vector<int> xs, zs;
   struct Span {
     int x0, z0, x1, z1;
@@ -63,7 +63,6 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
       spans.push_back({cx0 * kTerrainChunkCells, cz0 * kTerrainChunkCells,
                        std::min(cells, (cx0 + 1) * kTerrainChunkCells), std::min(cells, (cz0 + 1) * kTerrainChunkCells)});
   out->chunks.resize(spans.size());
-  float worst = 0;
   for (std::size_t c = 0; c < spans.size(); ++c) {
     const Span& s = spans[c];
     for (int level = 1; level < kTerrainLods; ++level) {
@@ -76,22 +75,51 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
             for (int x = xs[a]; x <= xs[a + 1]; ++x)
               error = std::max(error, std::fabs(t.GridHeight(x, z) - LevelHeight(t, xs[a], xs[a + 1], zs[b], zs[b + 1], x, z)));
       out->chunks[c].levels[level].error = error;
-      worst = std::max(worst, error);
     }
   }
-  out->skirtDepth = worst * 1.5f + 0.1f * std::min(cx, cz);
 
-  // One skirt vertex below each grid point on a chunk border, made when first needed.
-  std::vector<std::uint32_t> skirt(static_cast<std::size_t>(n) * n, 0);
-  auto skirtVertex = [&](int x, int z) {
-    std::uint32_t& k = skirt[static_cast<std::size_t>(z) * n + x];
-    if (!k) {
-      Vertex v = vertices[static_cast<std::size_t>(z) * n + x];
-      v.position[1] -= out->skirtDepth;
-      k = static_cast<std::uint32_t>(vertices.size());
-      vertices.push_back(v);
+  // How deep each border line's skirt hangs. Two neighbours share a border line and, at any
+  // level, the same points along it (every level keeps the points of the coarser ones), so
+  // the crack between them is no wider than the coarser level's error along that line alone,
+  // which is far less than the worst error inside a chunk. A deep skirt is costly: it is
+  // rasterised (and rejected by depth) below every chunk's border.
+  const float margin = 0.1f * std::min(cx, cz);
+  auto lineDepth = [&](int xa, int za, int xb, int zb) {
+    // The line from (xa, za) to (xb, zb) runs along x or along z.
+    const bool alongX = za == zb;
+    const int a = alongX ? xa : za, b = alongX ? xb : zb;
+    float error = 0;
+    for (int level = 1; level < kTerrainLods; ++level) {
+      LevelLines(a, b, 1 << level, &xs);
+      for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        const int p = xs[i], q = xs[i + 1];
+        const float hp = alongX ? t.GridHeight(p, za) : t.GridHeight(xa, p);
+        const float hq = alongX ? t.GridHeight(q, za) : t.GridHeight(xa, q);
+        for (int k = p + 1; k < q; ++k) {
+          const float h = alongX ? t.GridHeight(k, za) : t.GridHeight(xa, k);
+          error = std::max(error, std::fabs(h - (hp + (hq - hp) * static_cast<float>(k - p) / static_cast<float>(q - p))));
+        }
+      }
     }
-    return k;
+    return error * 1.5f + margin;
+  };
+  struct Sides {
+    float z0, z1, x0, x1;  // the skirt's depth under each border line
+  };
+  std::vector<Sides> sides(spans.size());
+  for (std::size_t c = 0; c < spans.size(); ++c) {
+    const Span& s = spans[c];
+    sides[c] = {lineDepth(s.x0, s.z0, s.x1, s.z0), lineDepth(s.x0, s.z1, s.x1, s.z1),
+                lineDepth(s.x0, s.z0, s.x0, s.z1), lineDepth(s.x1, s.z0, s.x1, s.z1)};
+    out->skirtDepth = std::max({out->skirtDepth, sides[c].z0, sides[c].z1, sides[c].x0, sides[c].x1});
+  }
+
+  // A skirt vertex below a border point, at its line's depth.
+  auto skirtVertex = [&](int x, int z, float depth) {
+    Vertex v = vertices[static_cast<std::size_t>(z) * n + x];
+    v.position[1] -= depth;
+    vertices.push_back(v);
+    return static_cast<std::uint32_t>(vertices.size() - 1);
   };
   auto index = [n](int x, int z) { return static_cast<std::uint32_t>(z * n + x); };
   auto& indices = out->indices;
@@ -105,9 +133,11 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
         hi = std::max(hi, vertices[index(x, z)].position[1]);
       }
     const Vector3 a = t.GridPoint(s.x0, s.z0), b = t.GridPoint(s.x1, s.z1);
-    chunk.lo = {a.x, lo - out->skirtDepth, a.z};
+    const Sides& d = sides[c];
+    chunk.lo = {a.x, lo - std::max({d.z0, d.z1, d.x0, d.x1}), a.z};
     chunk.hi = {b.x, hi, b.z};
     chunk.size = std::max(b.x - a.x, b.z - a.z);
+    chunk.cell = std::max(cx, cz);
   }
   // Level by level, chunk by chunk in rows: neighbouring chunks of one level lie side by side in
   // the index list, so the renderer joins them into one draw.
@@ -125,30 +155,73 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
           indices.insert(indices.end(), {i00, i01, i10, i10, i01, i11});
         }
       // The skirt: a curtain down from each border edge of this level.
-      auto curtain = [&](int x0, int z0, int x1, int z1) {
+      auto curtain = [&](int x0, int z0, int x1, int z1, float depth) {
         const auto p = index(x0, z0), q = index(x1, z1);
-        const auto pd = skirtVertex(x0, z0), qd = skirtVertex(x1, z1);
+        const auto pd = skirtVertex(x0, z0, depth), qd = skirtVertex(x1, z1, depth);
         indices.insert(indices.end(), {p, pd, q, q, pd, qd});
       };
+      const Sides& d = sides[c];
       for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-        curtain(xs[i], s.z0, xs[i + 1], s.z0);
-        curtain(xs[i], s.z1, xs[i + 1], s.z1);
+        curtain(xs[i], s.z0, xs[i + 1], s.z0, d.z0);
+        curtain(xs[i], s.z1, xs[i + 1], s.z1, d.z1);
       }
       for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
-        curtain(s.x0, zs[j], s.x0, zs[j + 1]);
-        curtain(s.x1, zs[j], s.x1, zs[j + 1]);
+        curtain(s.x0, zs[j], s.x0, zs[j + 1], d.x0);
+        curtain(s.x1, zs[j], s.x1, zs[j + 1], d.x1);
       }
       l.count = static_cast<std::uint32_t>(indices.size()) - l.first;
     }
   }
 }
 
-void BuildTerrainFacets(const TerrainChunks& chunks, float x0, float z0, float cx, float cz,
-                        std::vector<Vertex>* out) {
+TerrainFacetFrame TerrainFacetFrameOf(const TerrainChunks& chunks, float x0, float z0, float cx, float cz) {
+  float lo = 0, hi = 0;
+  if (!chunks.vertices.empty()) lo = hi = chunks.vertices.front().position[1];
+  for (const Vertex& v : chunks.vertices) {
+    lo = std::min(lo, v.position[1]);
+    hi = std::max(hi, v.position[1]);
+  }
+  // 65535 steps over the mesh's height range: about 2 mm for a range of 110 m.
+  return {{x0, lo, z0}, {cx, std::max(hi - lo, 1e-3f) / 65535.0f, cz}};
+}
+
+glm::vec3 TerrainFacetPosition(const TerrainFacetFrame& frame, const TerrainFacetVertex& v) {
+  return frame.offset + glm::vec3(v.position[0], v.position[1], v.position[2]) * frame.scale;
+}
+
+glm::vec3 TerrainFacetNormal(const TerrainFacetVertex& v) {
+  auto part = [&](int shift) {
+    int bits = static_cast<int>((v.normal >> shift) & 0x3FFu);
+    if (bits >= 512) bits -= 1024;
+    return std::max(static_cast<float>(bits) / 511.0f, -1.0f);
+  };
+  return {part(0), part(10), part(20)};
+}
+
+namespace {
+
+std::uint16_t Steps(float value, float scale) {
+  return static_cast<std::uint16_t>(std::clamp(std::lround(value / scale), 0L, 65535L));
+}
+
+std::uint32_t PackNormal(glm::vec3 n) {
+  auto part = [](float f, int shift) {
+    const long bits = std::lround(std::clamp(f, -1.0f, 1.0f) * 511.0f);
+    return (static_cast<std::uint32_t>(bits) & 0x3FFu) << shift;
+  };
+  return part(n.x, 0) | part(n.y, 10) | part(n.z, 20);
+}
+
+}  // namespace
+
+void BuildTerrainFacets(const TerrainChunks& chunks, const TerrainFacetFrame& frame, float x0, float z0, float cx,
+                        float cz, std::size_t first, std::size_t count, std::vector<TerrainFacetVertex>* out) {
   out->clear();
-  out->reserve(chunks.indices.size());
+  const std::size_t end = std::min(chunks.indices.size() / 3, first + count);
+  if (first >= end) return;
+  out->reserve((end - first) * 3);
   const auto& v = chunks.vertices;
-  for (std::size_t i = 0; i + 2 < chunks.indices.size(); i += 3) {
+  for (std::size_t i = first * 3; i < end * 3; i += 3) {
     const Vertex* corner[3] = {&v[chunks.indices[i]], &v[chunks.indices[i + 1]], &v[chunks.indices[i + 2]]};
     const glm::vec3 a(corner[0]->position[0], corner[0]->position[1], corner[0]->position[2]);
     const glm::vec3 b(corner[1]->position[0], corner[1]->position[1], corner[1]->position[2]);
@@ -171,17 +244,16 @@ void BuildTerrainFacets(const TerrainChunks& chunks, float x0, float z0, float c
     const float d = qx * (qy + 33.33f) + qy * (qx + 33.33f);
     qx += d;
     qy += d;
-    const float shade = fract((qx + qy) * qy);
+    const std::uint16_t shade = Steps(fract((qx + qy) * qy), 1.0f / 65535.0f);
+    const std::uint32_t faceNormal = PackNormal(face);
     for (const Vertex* k : corner) {
-      Vertex f = *k;
-      if (!skirt) {
-        f.normal[0] = face.x;
-        f.normal[1] = face.y;
-        f.normal[2] = face.z;
-      }
-      f.color[0] = k->normal[1];
-      f.color[1] = shade;
-      f.color[2] = 0;
+      TerrainFacetVertex f{};
+      f.position[0] = Steps(k->position[0] - frame.offset.x, frame.scale.x);
+      f.position[1] = Steps(k->position[1] - frame.offset.y, frame.scale.y);
+      f.position[2] = Steps(k->position[2] - frame.offset.z, frame.scale.z);
+      f.normal = skirt ? PackNormal({k->normal[0], k->normal[1], k->normal[2]}) : faceNormal;
+      f.facet[0] = Steps(std::clamp(k->normal[1], 0.0f, 1.0f), 1.0f / 65535.0f);
+      f.facet[1] = shade;
       out->push_back(f);
     }
   }
@@ -192,9 +264,8 @@ int ChooseTerrainLevel(const TerrainChunk& chunk, float distance, float screenHe
       screenHeight / (2.0f * std::tan(0.5f * fieldOfViewDeg * mathf::kDeg2Rad) * std::max(distance, 0.01f));
   int level = 0;
   for (int l = 1; l < kTerrainLods; ++l) {
-    // Level l only from 0.75, 1.5, 3 chunk sides away.
-    if (distance < chunk.size * 0.75f * static_cast<float>(1 << (l - 1))) break;
-    if (chunk.levels[l].error * pixelsPerMetre > 1.0f) break;
+    if (distance < kTerrainCoarseFromCells * chunk.cell * static_cast<float>(1 << (l - 1))) break;
+    if (chunk.levels[l].error * pixelsPerMetre > kTerrainPixelError) break;
     level = l;
   }
   return level;
@@ -236,25 +307,36 @@ void TerrainRenderer::Prepare(Engine& engine, const FrameView& view) {
   if (t != terrain_ || t->version() != version_ || !(origin == origin_)) {
     TerrainChunks built;
     BuildTerrainChunks(*t, &built);
-    std::vector<Vertex> facets;
-    BuildTerrainFacets(built, origin.x, origin.z, t->cellSizeX(), t->cellSizeZ(), &facets);
+    frame_ = TerrainFacetFrameOf(built, origin.x, origin.z, t->cellSizeX(), t->cellSizeZ());
     if (!vao_) {
       glGenVertexArrays(1, &vao_);
       glGenBuffers(1, &vbo_);
       glBindVertexArray(vao_);
       glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-      const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+      const auto stride = static_cast<GLsizei>(sizeof(TerrainFacetVertex));
       glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+      glVertexAttribPointer(0, 3, GL_UNSIGNED_SHORT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(TerrainFacetVertex, position)));
       glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+      glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(TerrainFacetVertex, normal)));
       glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+      glVertexAttribPointer(2, 2, GL_UNSIGNED_SHORT, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(TerrainFacetVertex, facet)));
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(facets.size() * sizeof(Vertex)), facets.data(),
+    // Sized once, then filled a block of facets at a time: the whole list is held only by GL.
+    const std::size_t triangles = built.indices.size() / 3;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles * 3 * sizeof(TerrainFacetVertex)), nullptr,
                  GL_STATIC_DRAW);
+    std::vector<TerrainFacetVertex> block;
+    constexpr std::size_t kBlock = 16384;
+    for (std::size_t first = 0; first < triangles; first += kBlock) {
+      BuildTerrainFacets(built, frame_, origin.x, origin.z, t->cellSizeX(), t->cellSizeZ(), first, kBlock, &block);
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * 3 * sizeof(TerrainFacetVertex)),
+                      static_cast<GLsizeiptr>(block.size() * sizeof(TerrainFacetVertex)), block.data());
+    }
     glBindVertexArray(0);
     chunks_ = std::move(built.chunks);
     terrain_ = t;
@@ -280,6 +362,8 @@ void TerrainRenderer::Draw(Pass pass, const FrameView& view) {
   glDisable(GL_CULL_FACE);  // the skirts are seen from either side
   program_->Use();
   SetLitUniforms(*program_, view);
+  program_->Set("positionOffset", frame_.offset.x, frame_.offset.y, frame_.offset.z);
+  program_->Set("positionScale", frame_.scale.x, frame_.scale.y, frame_.scale.z);
   program_->Set("grassColor", view.groundColor.r, view.groundColor.g, view.groundColor.b);
   program_->Set("rockColor", rockColor_.r, rockColor_.g, rockColor_.b);
   program_->Set("snowColor", snowColor_.r, snowColor_.g, snowColor_.b);

@@ -128,6 +128,7 @@ TEST_F(DeviceTest, WithoutADeviceTheGameRunsSilentAsHeadless) {
   EXPECT_FALSE(audio->OpenDevice(&error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(audio->backend().live());
+  EXPECT_FALSE(tick->samples) << "no bank synthesised for a device that is not there";
   rifle->PlayOneShot(tick);
   EXPECT_EQ(audio->HeardCount("tick"), 1);
 }

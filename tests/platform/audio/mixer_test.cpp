@@ -14,7 +14,7 @@ constexpr int kRate = rt::ClipSamples::kBankRate;
 
 std::shared_ptr<const rt::ClipSamples> Tone(int frames, float level = 0.5f) {
   auto c = std::make_shared<rt::ClipSamples>();
-  for (int i = 0; i < frames; ++i) c->data.push_back(level * std::sin(0.1f * static_cast<float>(i)));
+  for (int i = 0; i < frames; ++i) c->data.push_back(rt::ClipSamples::Step(level * std::sin(0.1f * static_cast<float>(i))));
   return c;
 }
 

@@ -46,6 +46,13 @@ class SoundBankTest : public ::testing::Test {
   rt::AudioService* audio = nullptr;
 };
 
+// A clip's samples as -1..1.
+std::vector<float> Floats(const rt::ClipSamples& c) {
+  std::vector<float> out(c.data.size());
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = c.at(i);
+  return out;
+}
+
 float Rms(const std::vector<float>& s) {
   double sum = 0;
   for (float v : s) sum += static_cast<double>(v) * v;
@@ -85,7 +92,7 @@ TEST_F(SoundBankTest, EveryClipIsWrittenAudibleUnclippedAndOfItsLength) {
 TEST_F(SoundBankTest, LoopsJoinWithoutAClickAndOneShotsEndInSilence) {
   for (const Expected& e : kBank) {
     SCOPED_TRACE(e.name);
-    const std::vector<float>& s = rt::SamplesOf(*engine.FindAsset<rt::SoundClip>(e.name))->data;
+    const std::vector<float> s = Floats(*rt::SamplesOf(*engine.FindAsset<rt::SoundClip>(e.name)));
     if (e.loop) {
       // The seam is no bigger a step than the sound takes anywhere else.
       float largest = 0;
@@ -129,11 +136,11 @@ TEST(SoundSynth, LayersAndRecipesShapeTheSound) {
                                  "t.json", clips, &error))
       << error;
   auto lateClip = rt::SynthesiseClip(*clips[0]), tuneClip = rt::SynthesiseClip(*clips[1]);
-  const std::vector<float>& late = lateClip->data;
+  const std::vector<float> late = Floats(*lateClip);
   for (std::size_t i = 0; i < 22000; ++i) ASSERT_EQ(late[i], 0.0f) << "nothing before the layer's delay, at " << i;
   EXPECT_GT(Rms({late.begin() + 22050, late.begin() + 26000}), 0.1f);
   // The second note is an octave up: twice the sign changes of the first in the same time.
-  const std::vector<float>& tune = tuneClip->data;
+  const std::vector<float> tune = Floats(*tuneClip);
   auto crossings = [&](std::size_t from) {
     int n = 0;
     for (std::size_t i = from + 1; i < from + 8820; ++i) n += (tune[i - 1] < 0) != (tune[i] < 0);
@@ -142,8 +149,8 @@ TEST(SoundSynth, LayersAndRecipesShapeTheSound) {
   EXPECT_NEAR(crossings(22050 + 441), 2 * crossings(441), 2);
   float peak = 0;
   auto quiet = rt::SynthesiseClip(*clips[2]);
-  for (float v : quiet->data) peak = std::max(peak, std::abs(v));
-  EXPECT_NEAR(peak, 0.25f * rt::kHeadroom, 1e-4f) << "the recipe's gain is the clip's peak";
+  for (float v : Floats(*quiet)) peak = std::max(peak, std::abs(v));
+  EXPECT_NEAR(peak, 0.25f * rt::kHeadroom, rt::ClipSamples::kStep) << "the recipe's gain is the clip's peak";
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The unit solids of model parts: few triangles, flat faces with outward unit normals, wound so
-// that back-face culling keeps the outside, closed, and filling the unit cube.
+// that back-face culling keeps the outside, closed, and filling the unit cube, near and far.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <glm/glm.hpp>
+
+#include "platform/render/model_renderer.h"
 
 #include "platform/render/part_meshes.h"
 
@@ -14,17 +18,20 @@ glm::vec3 Normal(const rt::render::Vertex& v) { return {v.normal[0], v.normal[1]
 TEST(PartMeshes, EachShapeIsAClosedFlatShadedSolidInTheUnitCube) {
   struct Case {
     rt::PartShape shape;
+    bool far;  // the mesh of a model far away
     std::size_t triangles;
   };
   const Case cases[] = {
-      {rt::PartShape::Box, 12},       {rt::PartShape::RoundedBox, 12 + 24 + 8}, {rt::PartShape::Ellipsoid, 80},
-      {rt::PartShape::Cone, 8 + 6},   {rt::PartShape::Cylinder, 16 + 12},
+      {rt::PartShape::Box, false, 12},       {rt::PartShape::RoundedBox, false, 12 + 24 + 8},
+      {rt::PartShape::Ellipsoid, false, 80}, {rt::PartShape::Cone, false, 8 + 6},
+      {rt::PartShape::Cylinder, false, 16 + 12},
+      {rt::PartShape::RoundedBox, true, 12}, {rt::PartShape::Ellipsoid, true, 48},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(rt::PartShapeName(c.shape));
+    SCOPED_TRACE(std::string(rt::PartShapeName(c.shape)) + (c.far ? " far" : ""));
     std::vector<rt::render::Vertex> vertices;
     std::vector<std::uint32_t> indices;
-    rt::render::BuildPartMesh(c.shape, &vertices, &indices);
+    rt::render::BuildPartMesh(c.shape, &vertices, &indices, c.far);
     ASSERT_EQ(indices.size(), 3 * c.triangles);
     glm::vec3 lo(1e9f), hi(-1e9f), areaSum(0.0f);
     for (const auto& v : vertices) {
@@ -59,6 +66,21 @@ TEST(PartMeshes, EachShapeIsAClosedFlatShadedSolidInTheUnitCube) {
   rt::render::BuildPartMesh(rt::PartShape::None, &vertices, &indices);
   EXPECT_TRUE(vertices.empty());
   EXPECT_TRUE(indices.empty());
+}
+
+TEST(PartMeshes, AModelTakesTheFarMeshesOnlyWhereItIsAFewDozenPixelsTall) {
+  struct Case {
+    float radius, distance, fieldOfView;
+    bool far;
+  } cases[] = {
+      {2, 10, 60, false},   // close by
+      {2, 150, 60, true},   // across the meadow: about 14 pixels
+      {2, 150, 6, false},   // the same through the scope
+      {2, 1, 60, false},    // the eye inside its reach
+      {0.3f, 20, 60, true}, // a small one not far off
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rt::render::ModelIsFar(c.radius, c.distance, 720, c.fieldOfView), c.far) << c.radius << " m at " << c.distance;
 }
 
 }  // namespace
