@@ -50,11 +50,11 @@ const std::vector<std::string>& HuntStoreKeys() {
   return k;
 }
 
-rt::Recording::Outcome HuntOutcome(const char* otherwise) {
+rt::Recording::Outcome HuntOutcome(const rt::Engine& engine) {
   rt::Recording::Outcome o;
   const bool paid = !GUI_Controller::adstatus;
-  o.result = paid && GUI_Controller::missionsuccess ? "won" : paid && GUI_Controller::missionfailed ? "lost" : otherwise;
-  const GUI_Controller* hunt = rt::Engine::Current().FindObjectOfType<GUI_Controller>(true);
+  o.result = paid && GUI_Controller::missionsuccess ? "won" : paid && GUI_Controller::missionfailed ? "lost" : "left";
+  const GUI_Controller* hunt = engine.FindObjectOfType<GUI_Controller>(true);
   o.counts = {{"kills", VuvureCounter::killedanimals},
               {"head", VuvureCounter::headshoots},
               {"body", VuvureCounter::bodyshoots},
@@ -65,7 +65,7 @@ rt::Recording::Outcome HuntOutcome(const char* otherwise) {
 
 void HuntRecording::OnSceneLoading(const std::string& name) {
   // A hunt left before its result (the pause menu's buttons) ends its recording here.
-  if (recorder_.recording()) recorder_.Finish(last_ = HuntOutcome("left"));
+  if (recorder_.recording()) recorder_.Finish(last_ = HuntOutcome(engine_));
   if (!recordingOn || !IsHuntScene(name)) return;
   const std::string file = path();
   if (file.empty()) return;
@@ -74,11 +74,15 @@ void HuntRecording::OnSceneLoading(const std::string& name) {
     rt::Log::Warning("the hunt is not recorded: " + why);
 }
 
+void HuntRecording::OnUnloadAll() {
+  if (recorder_.recording()) recorder_.Finish(last_ = HuntOutcome(engine_));
+}
+
 void HuntRecording::OnFrameEnd() {
   // The result is paid in the frame its panel shows: the outcome is complete at that frame's end.
   if (!recorder_.recording() || GUI_Controller::adstatus) return;
   if (!GUI_Controller::missionsuccess && !GUI_Controller::missionfailed) return;
-  recorder_.Finish(last_ = HuntOutcome("left"));
+  recorder_.Finish(last_ = HuntOutcome(engine_));
 }
 
 // ---- the replay
@@ -118,7 +122,7 @@ bool Replay::Finish(std::string* message) {
     return false;
   }
   auto* rec = engine_.GetService<HuntRecording>();
-  played_ = rec && !rec->lastOutcome().result.empty() ? rec->lastOutcome() : HuntOutcome("unfinished");
+  played_ = rec && !rec->lastOutcome().result.empty() ? rec->lastOutcome() : HuntOutcome(engine_);
   std::string m;
   bool same = played_ == r_.outcome;
   if (backend_->polled() < r_.frames.size())

@@ -24,6 +24,8 @@ class HuntRecording : public rt::Service {
 
   void OnSceneLoading(const std::string& name) override;
   void OnFrameEnd() override;
+  // The game quits mid-hunt: the hunt is left where it stands.
+  void OnUnloadAll() override;
 
   bool recording() const { return recorder_.recording(); }
   // The outcome of the last hunt recorded in this engine (empty result: none yet).
@@ -38,9 +40,9 @@ class HuntRecording : public rt::Service {
 
 // The store keys a hunt reads at its start that decide how it goes.
 const std::vector<std::string>& HuntStoreKeys();
-// The hunt's outcome as things stand: "won" or "lost" once paid, else `otherwise`; the kills,
-// the head and body kills, the pay and the balance after it.
-rt::Recording::Outcome HuntOutcome(const char* otherwise);
+// The hunt's outcome as things stand in `engine`: "won" or "lost" once paid, else "left"; the
+// kills, the head and body kills, the pay and the balance after it.
+rt::Recording::Outcome HuntOutcome(const rt::Engine& engine);
 
 // A recording being played: made by StartReplay, which restores the recorded start into the
 // current store (the caller's scratch store, never the player's) and loads the scene; the caller

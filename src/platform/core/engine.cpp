@@ -740,6 +740,7 @@ void Engine::UnloadScene(Scene& scene) {
 }
 
 void Engine::UnloadAll() {
+  for (auto& s : services_) s->OnUnloadAll();
   UnloadScene(*active_);
   UnloadScene(*persistent_);
   active_->name.clear();

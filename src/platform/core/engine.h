@@ -32,6 +32,7 @@ class Service {
   virtual void OnSceneLoaded(Scene& /*scene*/) {}
   // A scene is about to be built: the old one is unloaded, nothing of the new one exists yet.
   virtual void OnSceneLoading(const std::string& /*name*/) {}
+  virtual void OnUnloadAll() {}               // every scene is about to go (the game quits)
   virtual void OnObjectsDestroyed() {}        // objects were just freed
 };
 
