@@ -89,15 +89,18 @@ void Recorder::Finish(const Recording::Outcome& outcome) {
 }
 
 void Recorder::Abandon() {
+  if (!file_) return;
   Write(true);
   Stop();
 }
 
 void Recorder::Stop() {
-  if (engine_)
-    if (auto* input = engine_->GetService<InputService>(); input && input->listener() == this) input->SetListener(nullptr);
-  if (file_) std::fclose(file_);
+  // Only while recording: once stopped the engine may be going (its services are destroyed).
+  if (!file_) return;
+  if (auto* input = engine_->GetService<InputService>(); input && input->listener() == this) input->SetListener(nullptr);
+  std::fclose(file_);
   file_ = nullptr;
+  engine_ = nullptr;
   buffer_.clear();
   pending_.clear();
 }

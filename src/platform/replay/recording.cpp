@@ -52,15 +52,22 @@ bool Unescape(std::string_view s, std::string* out) {
   return true;
 }
 
+// The shortest text that reads back to the same bits.
+template <class T>
+void Put(std::string& out, T v) {
+  char b[40];
+  auto r = std::to_chars(b, b + sizeof b, v);
+  out.append(b, r.ptr);
+}
 std::string F(float v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.9g", static_cast<double>(v));
-  return b;
+  std::string s;
+  Put(s, v);
+  return s;
 }
 std::string D(double v) {
-  char b[40];
-  std::snprintf(b, sizeof b, "%.17g", v);
-  return b;
+  std::string s;
+  Put(s, v);
+  return s;
 }
 
 const char* EventWord(InputEvent::Kind k) {
@@ -340,23 +347,46 @@ std::string RecordingHeader(const Recording& r) {
 }
 
 void AppendFrame(std::string& out, float step, const std::vector<InputEvent>& events) {
-  out += "f " + F(step) + "\n";
+  out += "f ";
+  Put(out, step);
+  out += '\n';
   using K = InputEvent::Kind;
+  auto point = [&out](Vector2 p) {
+    out += ' ';
+    Put(out, p.x);
+    out += ' ';
+    Put(out, p.y);
+  };
   for (const InputEvent& e : events) {
     out += EventWord(e.kind);
     switch (e.kind) {
       case K::TouchDown:
       case K::TouchMove:
-      case K::TouchUp: out += " " + std::to_string(e.id) + " " + F(e.position.x) + " " + F(e.position.y); break;
-      case K::TouchCancel: out += " " + std::to_string(e.id); break;
+      case K::TouchUp:
+        out += ' ';
+        Put(out, e.id);
+        point(e.position);
+        break;
+      case K::TouchCancel:
+        out += ' ';
+        Put(out, e.id);
+        break;
       case K::PointerDown:
       case K::PointerMove:
-      case K::PointerUp: out += " " + F(e.position.x) + " " + F(e.position.y); break;
+      case K::PointerUp: point(e.position); break;
       case K::KeyDown:
-      case K::KeyUp: out += std::string(" ") + KeyName(static_cast<Key>(e.id)); break;
-      case K::Axis: out += " " + Escape(e.name) + " " + F(e.value); break;
+      case K::KeyUp:
+        out += ' ';
+        out += KeyName(static_cast<Key>(e.id));
+        break;
+      case K::Axis:
+        out += ' ';
+        out += Escape(e.name);
+        out += ' ';
+        Put(out, e.value);
+        break;
     }
-    out += "\n";
+    out += '\n';
   }
 }
 
