@@ -254,6 +254,7 @@ int PlayRecording(const std::string& file, const std::filesystem::path& assets, 
           const float step = replay->recording().frames[k].step;
           next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(step));
           std::this_thread::sleep_until(next);
+          replay->BeforeFrame(k);
           if (!window->Frame(step)) break;
         }
       } else {

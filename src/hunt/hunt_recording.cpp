@@ -5,6 +5,7 @@
 
 #include "hunt/gui_controller.h"
 #include "hunt/vuvure_counter.h"
+#include "platform/app/app_pause.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -17,6 +18,11 @@ DINO_SERVICE(HuntRecording, 90)
 namespace {
 
 bool recordingOn = true;
+
+// Leaving the game pauses a running hunt without any input: the recording keeps it as a mark.
+const bool notesLeave = rt::AppPause::Register("recording", [](rt::Engine& engine) {
+  if (auto* rec = engine.GetService<HuntRecording>()) rec->NoteLeave();
+});
 
 bool IsHuntScene(const std::string& name) {
   for (int q = 0; q < 4; ++q)
@@ -95,6 +101,10 @@ std::unique_ptr<Replay> Replay::Start(rt::Engine& engine, rt::Recording recordin
   if (!engine.HasScene(recording.scene)) return fail("the recording's scene \"" + recording.scene + "\" is not in this game");
   auto* input = engine.GetService<rt::InputService>();
   if (!input) return fail("no input service to play the recording into");
+  for (std::size_t k = 0; k < recording.frames.size(); ++k)
+    for (const std::string& m : recording.frames[k].marks)
+      if (m != HuntRecording::kLeaveMark)
+        return fail("frame " + std::to_string(k + 1) + " has a mark \"" + m + "\" this game does not know");
   std::unique_ptr<Replay> r(new Replay(engine, std::move(recording)));
   std::string why;
   if (!rt::RestoreStart(engine, r->r_, &why)) return fail(why);
@@ -111,9 +121,22 @@ Replay::~Replay() {
   if (backend_ && input && input->backend() == backend_) input->SetBackend(std::move(previous_));
 }
 
+void Replay::BeforeFrame(std::size_t k) {
+  if (k >= r_.frames.size()) return;
+  // The player left (the hunt's pause hook runs) and, as far as the hunt can tell, came back at
+  // once: the audio pause ends, and a later leave counts again.
+  for (std::size_t i = 0; i < r_.frames[k].marks.size(); ++i) {
+    rt::AppPause::Leave(engine_);
+    rt::AppPause::Return(engine_);
+  }
+}
+
 void Replay::PlayAll() {
   if (!backend_) return;
-  for (std::size_t k = backend_->polled(); k < r_.frames.size(); ++k) engine_.Frame(r_.frames[k].step);
+  for (std::size_t k = backend_->polled(); k < r_.frames.size(); ++k) {
+    BeforeFrame(k);
+    engine_.Frame(r_.frames[k].step);
+  }
 }
 
 bool Replay::Finish(std::string* message) {

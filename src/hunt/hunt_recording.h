@@ -28,6 +28,9 @@ class HuntRecording : public rt::Service {
   void OnUnloadAll() override;
 
   bool recording() const { return recorder_.recording(); }
+  // The player left the game (AppPause): kept as the mark "leave" of the next frame.
+  void NoteLeave() { recorder_.Mark(kLeaveMark); }
+  static constexpr const char* kLeaveMark = "leave";
   // The outcome of the last hunt recorded in this engine (empty result: none yet).
   const rt::Recording::Outcome& lastOutcome() const { return last_; }
   std::string path() const;
@@ -53,6 +56,9 @@ class Replay {
   ~Replay();
   const rt::Recording& recording() const { return r_; }
   std::size_t frameCount() const { return r_.frames.size(); }
+  // What befell the game before frame k, played back (the player leaving it); then the caller
+  // runs the frame.
+  void BeforeFrame(std::size_t k);
   // Plays every frame at once (headless).
   void PlayAll();
   // True when the replay ended as the recording did; otherwise false and `message` says how

@@ -10,6 +10,7 @@
 #include "bot/hunting_bot.h"
 #include "hunt/hunt_recording.h"
 #include "hunt/mission_start.h"
+#include "platform/app/app_pause.h"
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -140,7 +141,8 @@ TEST_F(HuntReplay, ATamperedRecordingGoesDifferentlyAndSaysSo) {
 TEST_F(HuntReplay, AHuntReachedThroughTheMenusReplaysToTheSameResult) {
   // A script goes through the menus into the first Stegosaurus level after the menus' own clock
   // has run; in the hunt its finger taps the start button, Escape pauses, a tap on the resume
-  // button goes on, then the bot finishes the hunt. The replay starts from the recorded clocks,
+  // button goes on, the player leaves the game (which pauses) and comes back and resumes, then
+  // the bot finishes the hunt. The replay starts from the recorded clocks,
   // not from zero.
   const fs::path kept = dir_ / "menus.replay";
   rt::RegisterScenarioCommand("keep-last-hunt", [kept](rt::ScenarioContext& ctx, const std::vector<std::string>&) {
@@ -164,6 +166,13 @@ TEST_F(HuntReplay, AHuntReachedThroughTheMenusReplaysToTheSameResult) {
       }
     rt::script::Fail(a[0] + " is not on the screen");
   });
+  // The player leaving the game and coming back, as the window's focus does between frames.
+  rt::RegisterScenarioCommand("leave-game", [](rt::ScenarioContext& ctx, const std::vector<std::string>&) {
+    rt::AppPause::Leave(ctx.engine());
+  });
+  rt::RegisterScenarioCommand("return-to-game", [](rt::ScenarioContext& ctx, const std::vector<std::string>&) {
+    rt::AppPause::Return(ctx.engine());
+  });
   const std::string script =
       "seed 77\n"
       "load MainMenu\n"
@@ -178,6 +187,13 @@ TEST_F(HuntReplay, AHuntReachedThroughTheMenusReplaysToTheSameResult) {
       "key Escape down\n"
       "key Escape up\n"
       "seconds 0.5\n"
+      "expect active Canvas/PauseMenu == true\n"
+      "tap-on Canvas/PauseMenu/ResumeButton\n"
+      "seconds 1.6\n"
+      "expect static GUI_Controller.gameover == false\n"
+      "leave-game\n"
+      "frames 20\n"
+      "return-to-game\n"
       "expect active Canvas/PauseMenu == true\n"
       "tap-on Canvas/PauseMenu/ResumeButton\n"
       "seconds 0.6\n"

@@ -56,6 +56,7 @@ bool Recorder::Start(Engine& engine, const std::string& path, const Recording& s
   frames_ = 0;
   unwritten_ = 0;
   pending_.clear();
+  marks_.clear();
   buffer_ = RecordingHeader(start);
   Write(true);
   if (auto* input = engine.GetService<InputService>()) input->SetListener(this);
@@ -65,8 +66,9 @@ bool Recorder::Start(Engine& engine, const std::string& path, const Recording& s
 void Recorder::OnInputStep() {
   if (!file_) return;
   const float step = engine_->frameStep();
-  AppendFrame(buffer_, step, pending_);
+  AppendFrame(buffer_, step, marks_, pending_);
   pending_.clear();
+  marks_.clear();
   ++frames_;
   unwritten_ += step;
   Write(false);
@@ -103,6 +105,7 @@ void Recorder::Stop() {
   engine_ = nullptr;
   buffer_.clear();
   pending_.clear();
+  marks_.clear();
 }
 
 bool RestoreStart(Engine& engine, const Recording& r, std::string* error) {

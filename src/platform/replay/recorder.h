@@ -31,6 +31,10 @@ class Recorder : public InputListener {
   bool recording() const { return file_ != nullptr; }
   std::size_t frames() const { return frames_; }
 
+  // Notes a mark (Recording::Frame::marks) for the next frame.
+  void Mark(std::string name) {
+    if (file_) marks_.push_back(std::move(name));
+  }
   void OnInputEvent(const InputEvent& event) override { pending_.push_back(event); }
   void OnInputStep() override;
 
@@ -41,6 +45,7 @@ class Recorder : public InputListener {
   Engine* engine_ = nullptr;
   std::FILE* file_ = nullptr;
   std::vector<InputEvent> pending_;
+  std::vector<std::string> marks_;
   std::string buffer_;
   float unwritten_ = 0;  // seconds of frames in the buffer
   std::size_t frames_ = 0;

@@ -145,8 +145,15 @@ class Reader {
         ended = true;
       } else {
         if (r_->frames.empty()) return Fail("an event before the first frame, or an unknown line \"" + std::string(w) + "\"");
-        if (r_->frames.back().events.size() >= Recording::kMaxEventsPerFrame)
+        Recording::Frame& f = r_->frames.back();
+        if (f.events.size() + f.marks.size() >= Recording::kMaxEventsPerFrame)
           return Fail("more than " + std::to_string(Recording::kMaxEventsPerFrame) + " events in one frame");
+        if (w == "m") {
+          std::string mark;
+          if (!Count(t, 2) || !Text(t[1], &mark, "mark")) return false;
+          f.marks.push_back(std::move(mark));
+          continue;
+        }
         InputEvent e;
         if (!EventLine(t, &e)) return false;
         r_->frames.back().events.push_back(std::move(e));
@@ -346,10 +353,15 @@ std::string RecordingHeader(const Recording& r) {
   return s;
 }
 
-void AppendFrame(std::string& out, float step, const std::vector<InputEvent>& events) {
+void AppendFrame(std::string& out, float step, const std::vector<std::string>& marks, const std::vector<InputEvent>& events) {
   out += "f ";
   Put(out, step);
   out += '\n';
+  for (const std::string& m : marks) {
+    out += "m ";
+    out += Escape(m);
+    out += '\n';
+  }
   using K = InputEvent::Kind;
   auto point = [&out](Vector2 p) {
     out += ' ';
@@ -404,7 +416,7 @@ std::string DescribeOutcome(const Recording::Outcome& o) {
 
 std::string FormatRecording(const Recording& r) {
   std::string s = RecordingHeader(r);
-  for (const Recording::Frame& f : r.frames) AppendFrame(s, f.step, f.events);
+  for (const Recording::Frame& f : r.frames) AppendFrame(s, f.step, f.marks, f.events);
   return s + OutcomeLine(r.outcome);
 }
 

@@ -20,7 +20,7 @@ struct Recording {
   static constexpr std::size_t kMaxFileBytes = 64u << 20;
   static constexpr std::size_t kMaxLineBytes = 4096;
   static constexpr std::size_t kMaxFrames = 1u << 22;  // over 19 hours at 60 frames a second
-  static constexpr std::size_t kMaxEventsPerFrame = 256;
+  static constexpr std::size_t kMaxEventsPerFrame = 256;  // marks included
   static constexpr std::size_t kMaxValues = 4096;      // stored values and statics together
   static constexpr float kMaxFrameStep = 3600;
 
@@ -33,6 +33,9 @@ struct Recording {
   };
   struct Frame {
     float step = 0;  // as given to Engine::Frame
+    // What befell the game before the frame that is no input, by name ("leave": the player left
+    // it, as a window losing focus); the game that records them plays them back.
+    std::vector<std::string> marks;
     std::vector<InputEvent> events;
   };
   struct Outcome {
@@ -54,7 +57,7 @@ struct Recording {
 
 // The lines of the header (everything before the first frame), of one frame, and the end line.
 std::string RecordingHeader(const Recording& r);
-void AppendFrame(std::string& out, float step, const std::vector<InputEvent>& events);
+void AppendFrame(std::string& out, float step, const std::vector<std::string>& marks, const std::vector<InputEvent>& events);
 std::string OutcomeLine(const Recording::Outcome& outcome);
 // "won kills 3 pay 450", for messages.
 std::string DescribeOutcome(const Recording::Outcome& outcome);

@@ -30,11 +30,11 @@ rt::Recording Sample() {
               {rt::Recording::Value::Kind::Text, "Gun1", ""},
               {rt::Recording::Value::Kind::Text, "odd key", "back\\slash, tab\t, new\nline \\0"},
               {rt::Recording::Value::Kind::Static, "GUI_Controller.hint", "Hunt Two Stegosaurus's by sniper gun."}};
-  r.frames = {{1.0f / 60, {{K::TouchDown, 0, {640, 224}, 0, {}}, {K::Axis, 0, {}, 1e-7f, "Mouse Y"}}},
-              {0.1f, {{K::TouchMove, 0, {641.5f, 223}, 0, {}}, {K::TouchUp, 0, {641.5f, 223}, 0, {}},
+  r.frames = {{1.0f / 60, {}, {{K::TouchDown, 0, {640, 224}, 0, {}}, {K::Axis, 0, {}, 1e-7f, "Mouse Y"}}},
+              {0.1f, {"leave"}, {{K::TouchMove, 0, {641.5f, 223}, 0, {}}, {K::TouchUp, 0, {641.5f, 223}, 0, {}},
                       {K::TouchCancel, 4, {}, 0, {}}}},
-              {0, {}},
-              {1.0f / 30, {{K::PointerDown, 0, {1, 2}, 0, {}}, {K::PointerMove, 0, {-3, 4e5f}, 0, {}},
+              {0, {"leave", "odd mark"}, {}},
+              {1.0f / 30, {}, {{K::PointerDown, 0, {1, 2}, 0, {}}, {K::PointerMove, 0, {-3, 4e5f}, 0, {}},
                            {K::PointerUp, 0, {5, 6}, 0, {}}, {K::KeyDown, static_cast<int>(rt::Key::Mouse0), {}, 0, {}},
                            {K::KeyUp, static_cast<int>(rt::Key::R), {}, 0, {}}}}};
   r.outcome = {"won", {{"kills", 2}, {"pay", -9000000000ll}}};
@@ -61,6 +61,7 @@ void ExpectSame(const rt::Recording& a, const rt::Recording& b) {
   ASSERT_EQ(a.frames.size(), b.frames.size());
   for (std::size_t i = 0; i < a.frames.size(); ++i) {
     EXPECT_EQ(a.frames[i].step, b.frames[i].step) << "frame " << i;
+    EXPECT_EQ(a.frames[i].marks, b.frames[i].marks) << "frame " << i;
     ASSERT_EQ(a.frames[i].events.size(), b.frames[i].events.size()) << "frame " << i;
     for (std::size_t j = 0; j < a.frames[i].events.size(); ++j) {
       const rt::InputEvent &x = a.frames[i].events[j], &y = b.frames[i].events[j];
@@ -101,6 +102,7 @@ TEST(Recording, RefusesBadFilesWithAMessage) {
       {head + "f 0.1\npm 1 inf\nend won\n", "not a finite number"},
       {head + "f 0.1\nax Mouse\\q 1\nend won\n", "a bad axis name"},
       {head + "f 0.1\n\nend won\n", "line 5: empty"},
+      {head + "f 0.1\nm\nend won\n", "\"m\" takes 1 values, got 0"},
       {head + "end won kills\n", "pairs of a name and a count"},
       {head + "end won\nf 0.1\n", "a line after the outcome"},
       {"dinoscope-replay 1\nscene Level5\nclock 1 1 5 0 1\nhunt\nend won\n", "clock values out of range"},
