@@ -21,6 +21,7 @@
 #include "platform/scene/scene_file.h"
 #include "platform/window/game_window.h"
 #include "bot/hunting_bot.h"
+#include "hunt/hunt_recording.h"
 #include "hunt/mission_start.h"
 #include "hunt/vuvure_counter.h"
 #include "progress/keys.h"
@@ -32,6 +33,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--mission QUARRY:LEVEL | --autoplay QUARRY:LEVEL] [--frames N] [--sound | --no-sound]\n"
                 "                 [--size WxH] [--no-vsync] [--fullscreen] [--fps] [--screenshot FILE] [--headless]\n"
+               "       dinoscope --replay FILE [--headless]   (plays a recorded hunt again, checks its outcome)\n"
                "       dinoscope --list-components\n"
                "       dinoscope --sound-bank DIR   (every sound of the bank as DIR/<name>.wav)\n"
                "       dinoscope --validate FILE...\n");
@@ -210,6 +212,66 @@ int Autoplay(rt::GameHost& host, const progress::Mission& mission, const std::st
   return s.wonAt >= 0 ? 0 : 1;
 }
 
+// Plays a recorded hunt in a scratch game (its own throw-away data folder: the player's progress is
+// never touched), headless as fast as the machine runs or in the window at the recorded pace;
+// 0 when it ends as recorded, 1 when it goes differently, 2 when the file is refused.
+int PlayRecording(const std::string& file, const std::filesystem::path& assets, bool headless, rt::WindowOptions windowOptions) {
+  rt::Recording recording;
+  std::string why;
+  if (!rt::ReadRecording(file, &recording, &why)) {
+    std::fprintf(stderr, "dinoscope: --replay: %s\n", why.c_str());
+    return 2;
+  }
+  std::filesystem::path tmp;
+  if (!rt::TemporaryFolder(&tmp, &why)) {
+    std::fprintf(stderr, "dinoscope: %s\n", why.c_str());
+    return 2;
+  }
+  const std::filesystem::path scratch = tmp / ("dinoscope-replay-" + std::to_string(::getpid()));
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  int status = 1;
+  {
+    rt::GameHost host({scratch, assets});
+    std::unique_ptr<rt::GameWindow> window;
+    if (!headless) {
+      windowOptions.width = recording.screenWidth;
+      windowOptions.height = recording.screenHeight;
+      window = rt::GameWindow::Open(host, windowOptions, &why);
+    }
+    std::printf("dinoscope: replay of %s: scene \"%s\", %zu frames, %s\n", file.c_str(), recording.scene.c_str(),
+                recording.frames.size(), window ? "in the window" : "headless");
+    std::fflush(stdout);
+    std::unique_ptr<hunt::Replay> replay = hunt::Replay::Start(host.engine(), std::move(recording), &why);
+    if (!replay) {
+      std::fprintf(stderr, "dinoscope: --replay: %s\n", why.c_str());
+      status = 2;
+    } else {
+      if (window) {
+        // The recorded steps at their own pace, so that a person watches the hunt as it was played.
+        auto next = std::chrono::steady_clock::now();
+        for (std::size_t k = 0; k < replay->frameCount(); ++k) {
+          const float step = replay->recording().frames[k].step;
+          next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(step));
+          std::this_thread::sleep_until(next);
+          replay->BeforeFrame(k);
+          if (!window->Frame(step)) break;
+        }
+      } else {
+        replay->PlayAll();
+      }
+      std::string message;
+      status = replay->Finish(&message) ? 0 : 1;
+      std::printf("dinoscope: %s\n", message.c_str());
+    }
+    replay.reset();
+    host.Quit();
+    window.reset();
+  }
+  std::filesystem::remove_all(scratch, ec);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +288,7 @@ int main(int argc, char** argv) {
   std::string screenshot;
   std::vector<std::string> validate;
   bool validating = false;
+  std::string replayFile;  // --replay: a recorded hunt to play again
   int sound = -1;  // -1: the window opens the sound device, the headless demo does not
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -242,6 +305,7 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--validate") validating = true;
     else if (a == "--sound-bank") return SoundBank(value(), options.assetsDir);
+    else if (a == "--replay") replayFile = value();
     else if (a == "--sound") sound = 1;
     else if (a == "--no-sound") sound = 0;
     else if (a == "--data-dir") options.dataDir = value();
@@ -287,6 +351,7 @@ int main(int argc, char** argv) {
     }
   }
   if (validating) return Validate(validate);
+  if (!replayFile.empty()) return PlayRecording(replayFile, options.assetsDir, headless, windowOptions);
   if (!screenshot.empty() && (headless || !framesGiven || frames < 1)) {
     std::fprintf(stderr, "dinoscope: --screenshot needs a window and --frames N (N at least 1)\n");
     return 2;

@@ -1,6 +1,8 @@
 // Bot speed: the hunting bot plays all 32 missions of the level buttons headless at 60 frames
 // per second of game time (each on a fresh game: loading its level included). The counter
 // `game_seconds` is game time played per second of the machine's: the goal is 200 at least.
+// The argument says whether each hunt is recorded into its data folder, as the game does (1),
+// or not (0), to show what the recording costs.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include "bot/hunting_bot.h"
+#include "hunt/hunt_recording.h"
 #include "hunt/mission_start.h"
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"
@@ -20,6 +23,7 @@ namespace {
 
 void BM_BotPlaysEveryMission(benchmark::State& state) {
   rt::Log::SetEcho(false);
+  hunt::HuntRecording::SetEnabled(state.range(0) != 0);
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("dinoscope-bench-bot-" + std::to_string(::getpid()));
   double played = 0;
   for (auto _ : state) {
@@ -41,8 +45,9 @@ void BM_BotPlaysEveryMission(benchmark::State& state) {
       }
   }
   std::filesystem::remove_all(dir);
+  hunt::HuntRecording::SetEnabled(true);
   state.counters["game_seconds"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BotPlaysEveryMission)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BotPlaysEveryMission)->ArgName("recorded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

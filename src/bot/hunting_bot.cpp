@@ -181,7 +181,10 @@ void HuntingBot::PressStart(rt::InputService& input) {
   if (startFinger_ >= 0) {
     input.CancelTouch(startFinger_);
     startFinger_ = -1;
+    return;
   }
+  // No briefing and the hunt runs: someone else pressed start before the bot took over.
+  if (!GUI_Controller::gameover) stats_.startedAt = static_cast<float>(engine_.time());
 }
 
 bool HuntingBot::InSight(const rt::Collider& body, rt::Vector3 eye, rt::Vector3 point, const rt::Transform& rig) const {

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -94,4 +98,57 @@ TEST(Tools, TheBotPlaysAMissionToItsEnd) {
   ToolRun cut = Tool("", "dinoscope", data + " --headless --frames 30 --autoplay Spinosaurus:1");
   EXPECT_EQ(cut.status, 1) << cut.output;
   EXPECT_NE(cut.output.find("dinoscope: boar:1 not finished: 0 of 1 kills"), std::string::npos) << cut.output;
+}
+
+namespace {
+std::string Slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> Folder(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) files[e.path().filename().string()] = Slurp(e.path());
+  return files;
+}
+}  // namespace
+
+// The bot's hunt leaves its recording in the data folder; --replay plays it in a scratch game, so
+// the player's folder stays as it was to the byte, and says whether it ended the same way.
+TEST(Tools, AReplayPlaysTheLastHuntAgainAndLeavesTheStoreAlone) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "dinoscope-replay-tool-test";
+  fs::remove_all(dir);
+  ASSERT_EQ(Tool("", "dinoscope", "--data-dir " + (dir / "recorded").string() + " --headless --autoplay boar:2").status, 0);
+  const fs::path last = dir / "recorded" / "last-hunt.replay";
+  // The player's own folder holds other progress and another last hunt.
+  const fs::path player = dir / "player";
+  ASSERT_EQ(Tool("", "dinoscope", "--data-dir " + player.string() + " --headless --autoplay rabbit:1").status, 0);
+  const auto before = Folder(player);
+  ASSERT_TRUE(before.count("last-hunt.replay"));
+
+  ToolRun same = Tool("", "dinoscope", "--data-dir " + player.string() + " --headless --replay " + last.string());
+  EXPECT_EQ(same.status, 0) << same.output;
+  EXPECT_NE(same.output.find("dinoscope: the replay ended as recorded: won kills 2 "), std::string::npos) << same.output;
+  EXPECT_EQ(Folder(player), before);
+
+  // The start tap a few pixels lower, off its button: the hunt never starts.
+  std::string text = Slurp(last);
+  const std::size_t tap = text.find("\ntd 0 ");
+  ASSERT_NE(tap, std::string::npos);
+  const std::size_t y = text.find(' ', tap + 7);
+  text = text.substr(0, y) + " 5" + text.substr(text.find('\n', y + 1));
+  std::ofstream(dir / "tampered.replay", std::ios::binary) << text;
+  ToolRun other = Tool("", "dinoscope", "--headless --replay " + (dir / "tampered.replay").string());
+  EXPECT_EQ(other.status, 1) << other.output;
+  EXPECT_NE(other.output.find("dinoscope: the replay went differently: recorded won kills 2 "), std::string::npos)
+      << other.output;
+
+  std::ofstream(dir / "cut.replay", std::ios::binary) << Slurp(last).substr(0, 300);
+  ToolRun cut = Tool("", "dinoscope", "--headless --replay " + (dir / "cut.replay").string());
+  EXPECT_EQ(cut.status, 2);
+  EXPECT_NE(cut.output.find("dinoscope: --replay: " + (dir / "cut.replay").string() + ": line "), std::string::npos) << cut.output;
+  fs::remove_all(dir);
 }

@@ -1,7 +1,10 @@
 // Every mission of the level buttons is won by the hunting bot within its time limit: rifle 1,
-// the scope's sway on, a seeded hunt, played headless at 60 frames per second.
+// the scope's sway on, a seeded hunt, played headless at 60 frames per second. A mission that is
+// not won keeps its recording in the build folder (bot-replays/stag-3.replay), for
+// `dinoscope --replay` to show what the bot did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +14,7 @@
 #include "bot/hunting_bot.h"
 #include "hunt/fps_input_controller.h"
 #include "hunt/gui_controller.h"
+#include "hunt/hunt_recording.h"
 #include "hunt/mission_start.h"
 #include "hunt/player_health.h"
 #include "hunt/vuvure_counter.h"
@@ -33,8 +37,20 @@ class Missions : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("dinoscope-bot-" + std::to_string(::getpid()));
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
+  void KeepRecording(const std::string& mission);
   std::filesystem::path dir_;
 };
+
+// The recording of a mission that went wrong, as an artefact of the build.
+void Missions::KeepRecording(const std::string& mission) {
+  std::string file = mission;
+  std::replace(file.begin(), file.end(), ':', '-');
+  const std::filesystem::path to = std::filesystem::path(DINO_BOT_REPLAYS) / (file + ".replay");
+  std::error_code ec;
+  std::filesystem::create_directories(to.parent_path(), ec);
+  std::filesystem::copy_file(dir_ / mission / hunt::kLastHuntFile, to, std::filesystem::copy_options::overwrite_existing, ec);
+  std::printf("%s: %s\n", mission.c_str(), ec ? ("its recording could not be kept: " + ec.message()).c_str() : ("recording kept as " + to.string()).c_str());
+}
 
 TEST_F(Missions, TheBotWinsEveryMissionInTime) {
   std::printf("| mission | scene | kills | time limit s | won after s | shots | health |\n| --- | --- | --- | --- | --- | --- | --- |\n");
@@ -63,7 +79,9 @@ TEST_F(Missions, TheBotWinsEveryMissionInTime) {
       EXPECT_TRUE(GUI_Controller::missionsuccess);
       // The charging predators are shot before they reach the player.
       EXPECT_EQ(PlayerHealth::playerhealth, 100.0f);
+      const bool won = s.wonAt >= 0 && GUI_Controller::missionsuccess && PlayerHealth::playerhealth == 100.0f;
       host.Quit();
+      if (!won) KeepRecording(name);
     }
 }
 

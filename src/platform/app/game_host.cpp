@@ -48,6 +48,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_ = std::make_unique<Engine>();
   engine_->AddService<PrefsPoller>(*prefs_);
   engine_->SetAssetsDir(options_.assetsDir.string());
+  engine_->SetDataDir(options_.dataDir.string());
   ServiceRegistry::InstallAll(*engine_);
   std::filesystem::path scenes = options_.assetsDir / "scenes";
   if (std::filesystem::is_directory(scenes)) RegisterSceneFolder(*engine_, scenes.string());

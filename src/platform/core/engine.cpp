@@ -55,6 +55,7 @@ void Engine::MakeCurrent() { current_ = this; }
 
 void Engine::Frame(float dt) {
   if (dt < 0) dt = 0;
+  frameStep_ = dt;
   inFrame_ = true;
   ++frameCount_;
   unscaledTime_ += dt;
@@ -90,6 +91,16 @@ void Engine::Frame(float dt) {
   }
   inFrame_ = false;
   for (auto& s : services_) s->OnFrameEnd();
+}
+
+void Engine::RestoreClock(const Clock& clock) {
+  assert(!inFrame_);
+  time_ = clock.time;
+  unscaledTime_ = clock.unscaledTime;
+  physicsAccumulator_ = clock.physicsAccumulator;
+  frameCount_ = clock.frameCount;
+  timeScale_ = clock.timeScale < 0 ? 0 : clock.timeScale;
+  routines_.SetClock(time_, frameCount_);
 }
 
 void Engine::RunStarts() {
@@ -681,6 +692,7 @@ bool Engine::DoLoad(const std::string& name, SceneSource& source) {
   }
   lastLoadError_.clear();
   UnloadScene(*active_);
+  for (auto& s : services_) s->OnSceneLoading(name);
   active_->name = name;
   active_->handle = nextSceneHandle_++;
   active_->roots.clear();
@@ -728,6 +740,7 @@ void Engine::UnloadScene(Scene& scene) {
 }
 
 void Engine::UnloadAll() {
+  for (auto& s : services_) s->OnUnloadAll();
   UnloadScene(*active_);
   UnloadScene(*persistent_);
   active_->name.clear();

@@ -30,6 +30,9 @@ class Service {
   virtual void OnRender() {}                  // after late callbacks, before the drawing pass
   virtual void OnFrameEnd() {}                // after destroys and a scene load
   virtual void OnSceneLoaded(Scene& /*scene*/) {}
+  // A scene is about to be built: the old one is unloaded, nothing of the new one exists yet.
+  virtual void OnSceneLoading(const std::string& /*name*/) {}
+  virtual void OnUnloadAll() {}               // every scene is about to go (the game quits)
   virtual void OnObjectsDestroyed() {}        // objects were just freed
 };
 
@@ -75,6 +78,18 @@ class Engine : private EngineState {
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   std::uint64_t frameCount() const { return frameCount_; }
+  // The step this frame was run with, as given to Frame (before the clamp).
+  float frameStep() const { return frameStep_; }
+  // The clocks, so that a recorded hunt can be played again from the same moment: the clock
+  // seconds the game reads (and their fractions) and the physics steps' phase depend on them.
+  struct Clock {
+    double time = 0, unscaledTime = 0, physicsAccumulator = 0;
+    std::uint64_t frameCount = 0;
+    float timeScale = 1;
+  };
+  Clock clock() const { return {time_, unscaledTime_, physicsAccumulator_, frameCount_, timeScale_}; }
+  // Between frames only.
+  void RestoreClock(const Clock& clock);
 
   // ---- Scenes ----
   using SceneFactory = EngineState::SceneFactory;
@@ -133,6 +148,9 @@ class Engine : private EngineState {
   // their assets when installed. Set by the game host before the services are installed.
   void SetAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
   const std::string& assetsDir() const { return assetsDir_; }
+  // The folder the player's data lives in ("" when none), for services that keep files there.
+  void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
+  const std::string& dataDir() const { return dataDir_; }
 
   // ---- Services ----
   template <class T, class... Args>

@@ -27,6 +27,9 @@ void Random::Seed(std::uint64_t seed) {
   Gen().Next();
 }
 
+std::uint64_t Random::State() { return Gen().state; }
+void Random::SetState(std::uint64_t state) { Gen().state = state; }
+
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);

@@ -74,44 +74,44 @@ bool InputService::BeginTouch(int fingerId, Vector2 position, std::string* error
   if (fingerId < 0) return Fail(error, "finger ids are 0 and up, got " + std::to_string(fingerId));
   if (plannedTouches_.count(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is already down");
   plannedTouches_.insert(fingerId);
-  queue_.push_back({Ev::TouchDown, fingerId, position, 0, {}});
+  Queue({Ev::TouchDown, fingerId, position, 0, {}});
   return true;
 }
 
 bool InputService::MoveTouch(int fingerId, Vector2 position, std::string* error) {
   if (!plannedTouches_.count(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is not down");
-  queue_.push_back({Ev::TouchMove, fingerId, position, 0, {}});
+  Queue({Ev::TouchMove, fingerId, position, 0, {}});
   return true;
 }
 
 bool InputService::EndTouch(int fingerId, Vector2 position, std::string* error) {
   if (!plannedTouches_.erase(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is not down");
-  queue_.push_back({Ev::TouchUp, fingerId, position, 0, {}});
+  Queue({Ev::TouchUp, fingerId, position, 0, {}});
   return true;
 }
 
 bool InputService::CancelTouch(int fingerId, std::string* error) {
   if (!plannedTouches_.erase(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is not down");
-  queue_.push_back({Ev::TouchCancel, fingerId, {}, 0, {}});
+  Queue({Ev::TouchCancel, fingerId, {}, 0, {}});
   return true;
 }
 
 bool InputService::PointerDown(Vector2 position, std::string* error) {
   if (plannedMouse_) return Fail(error, "the pointer is already down");
   plannedMouse_ = true;
-  queue_.push_back({Ev::MouseDown, 0, position, 0, {}});
+  Queue({Ev::MouseDown, 0, position, 0, {}});
   return true;
 }
 
 bool InputService::PointerMove(Vector2 position) {
-  queue_.push_back({Ev::MouseMove, 0, position, 0, {}});
+  Queue({Ev::MouseMove, 0, position, 0, {}});
   return true;
 }
 
 bool InputService::PointerUp(Vector2 position, std::string* error) {
   if (!plannedMouse_) return Fail(error, "the pointer is not down");
   plannedMouse_ = false;
-  queue_.push_back({Ev::MouseUp, 0, position, 0, {}});
+  Queue({Ev::MouseUp, 0, position, 0, {}});
   return true;
 }
 
@@ -120,7 +120,7 @@ bool InputService::KeyDown(Key key, std::string* error) {
   int k = static_cast<int>(key);
   if (plannedKeys_.count(k)) return Fail(error, std::string("key ") + KeyName(key) + " is already down");
   plannedKeys_.insert(k);
-  queue_.push_back({Ev::KeyDown, k, {}, 0, {}});
+  Queue({Ev::KeyDown, k, {}, 0, {}});
   return true;
 }
 
@@ -128,11 +128,60 @@ bool InputService::KeyUp(Key key, std::string* error) {
   if (key == Key::None || key >= Key::Count) return Fail(error, "no such key");
   int k = static_cast<int>(key);
   if (!plannedKeys_.erase(k)) return Fail(error, std::string("key ") + KeyName(key) + " is not down");
-  queue_.push_back({Ev::KeyUp, k, {}, 0, {}});
+  Queue({Ev::KeyUp, k, {}, 0, {}});
   return true;
 }
 
-void InputService::SetAxis(const std::string& name, float value) { queue_.push_back({Ev::Axis, 0, {}, value, name}); }
+void InputService::SetAxis(const std::string& name, float value) { Queue({Ev::Axis, 0, {}, value, name}); }
+
+void InputService::Queue(Event e) {
+  if (listener_)
+    listener_->OnInputEvent({static_cast<InputEvent::Kind>(e.kind), e.id, e.position, e.value, e.name});
+  queue_.push_back(std::move(e));
+}
+
+bool InputService::Push(const InputEvent& e, std::string* error) {
+  using K = InputEvent::Kind;
+  switch (e.kind) {
+    case K::TouchDown: return BeginTouch(e.id, e.position, error);
+    case K::TouchMove: return MoveTouch(e.id, e.position, error);
+    case K::TouchUp: return EndTouch(e.id, e.position, error);
+    case K::TouchCancel: return CancelTouch(e.id, error);
+    case K::PointerDown: return PointerDown(e.position, error);
+    case K::PointerMove: return PointerMove(e.position);
+    case K::PointerUp: return PointerUp(e.position, error);
+    case K::KeyDown: return KeyDown(static_cast<Key>(e.id), error);
+    case K::KeyUp: return KeyUp(static_cast<Key>(e.id), error);
+    case K::Axis: SetAxis(e.name, e.value); return true;
+  }
+  return Fail(error, "no such event");
+}
+
+InputHeld InputService::Held() const {
+  InputHeld h;
+  h.mouse = mouse_.position;
+  h.mouseHeld = mouse_.held;
+  for (const Touch& t : touches_)
+    if (!Lifted(t.phase)) h.fingers.emplace_back(t.fingerId, t.position);
+  for (std::size_t k = 1; k < std::size(keys_); ++k)
+    if (keys_[k].held) h.keys.push_back(static_cast<Key>(k));
+  for (const auto& [name, value] : axes_) h.axes.emplace_back(name, value);
+  return h;
+}
+
+void InputService::PresetHeld(const InputHeld& h) {
+  mouse_.position = h.mouse;
+  mouse_.held = plannedMouse_ = h.mouseHeld;
+  for (const auto& [id, position] : h.fingers)
+    if (id >= 0 && plannedTouches_.insert(id).second) touches_.push_back({id, position, {}, TouchPhase::Stationary});
+  for (Key k : h.keys)
+    if (k > Key::None && k < Key::Count) {
+      keys_[Index(k)].held = true;
+      plannedKeys_.insert(static_cast<int>(k));
+    }
+  for (const auto& [name, value] : h.axes) axes_[name] = value;
+  BuildPointerAndContacts();
+}
 
 int InputService::FreeFingerId() const {
   int id = 0;
@@ -161,6 +210,7 @@ void InputService::SetPixelDensity(float pixelsPerDp) {
 
 void InputService::OnFrameStart() {
   if (backend_) backend_->Poll(*this);
+  if (listener_) listener_->OnInputStep();
   // Last frame's lifted fingers are gone; the others stand still until an event moves them.
   std::erase_if(touches_, [](const Touch& t) { return Lifted(t.phase); });
   for (Touch& t : touches_) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -54,6 +55,35 @@ struct Contact {
 
 class InputService;
 
+// One raw event as the service took it: what a recording keeps and plays back.
+struct InputEvent {
+  enum class Kind : unsigned char { TouchDown, TouchMove, TouchUp, TouchCancel, PointerDown, PointerMove, PointerUp,
+                                    KeyDown, KeyUp, Axis };
+  Kind kind = Kind::PointerMove;
+  int id = 0;          // finger id, or the Key as a number
+  Vector2 position;    // touches and the pointer (not TouchCancel)
+  float value = 0;     // Axis
+  std::string name;    // Axis
+};
+
+// Hears every raw event the service takes, and each input step before the events apply.
+class InputListener {
+ public:
+  virtual ~InputListener() = default;
+  virtual void OnInputEvent(const InputEvent& event) = 0;
+  // The backend has been polled: every event heard since the last step applies in this one.
+  virtual void OnInputStep() = 0;
+};
+
+// What is held at a moment: the mouse, the fingers and keys down, the axes' values.
+struct InputHeld {
+  Vector2 mouse;
+  bool mouseHeld = false;
+  std::vector<std::pair<int, Vector2>> fingers;
+  std::vector<Key> keys;
+  std::vector<std::pair<std::string, float>> axes;
+};
+
 // Where raw events come from (SDL, a recorded session). Polled at the start of each input
 // step; it pushes what happened since the last poll through the service's event methods.
 class InputBackend {
@@ -83,6 +113,15 @@ class InputService : public Service {
   bool KeyDown(Key key, std::string* error = nullptr);
   bool KeyUp(Key key, std::string* error = nullptr);
   void SetAxis(const std::string& name, float value);  // holds until set again
+  // Any of the above, by kind; false with the reason as they give it.
+  bool Push(const InputEvent& event, std::string* error = nullptr);
+  // Hears every event taken from now on (nullptr: none). The listener outlives its use.
+  void SetListener(InputListener* listener) { listener_ = listener; }
+  InputListener* listener() const { return listener_; }
+  // What is held now (after this frame's events), and the same set back between frames, without
+  // events: a recorded session starts from where the recording did.
+  InputHeld Held() const;
+  void PresetHeld(const InputHeld& held);
   // A finger id that is neither down nor queued to go down (for taps).
   int FreeFingerId() const;
   bool FingerPlannedDown(int fingerId) const { return plannedTouches_.count(fingerId) != 0; }
@@ -151,10 +190,12 @@ class InputService : public Service {
     bool held = false, down = false, up = false;
   };
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+  void Queue(Event e);
   void Apply(std::vector<Event>& events);
   void BuildPointerAndContacts();
 
   std::unique_ptr<InputBackend> backend_;
+  InputListener* listener_ = nullptr;
   std::vector<Event> queue_;
   std::vector<Event> carried_;  // events for a finger or key that already changed this frame
   // Fingers, mouse button and keys as they will be once the queue is applied: lets each

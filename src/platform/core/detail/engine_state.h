@@ -59,6 +59,7 @@ class EngineState {
   double time_ = 0, unscaledTime_ = 0;
   double physicsAccumulator_ = 0;
   std::uint64_t frameCount_ = 0;
+  float frameStep_ = 0;
   bool inFixedStep_ = false;
   bool inFrame_ = false;
   int guiPasses_ = 2;
@@ -69,6 +70,7 @@ class EngineState {
   // Assets and services
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>, std::less<>> assets_;
   std::string assetsDir_;
+  std::string dataDir_;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceByType_;
   std::vector<std::string> missingServices_;  // already reported by a facade (FirstMissing)

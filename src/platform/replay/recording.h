@@ -1,0 +1,73 @@
+// A recorded session: where it started (scene, random state, clocks, screen, what was held, the
+// stored values and statics it read), each frame's step with the input events it took, and the
+// outcome the game wrote at its end. Written and read as text lines (docs/replay.md).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+
+namespace rt {
+
+struct Recording {
+  static constexpr int kVersion = 1;
+  // The reader's bounds: a larger file or line, or more of anything, is refused.
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
+  static constexpr std::size_t kMaxLineBytes = 4096;
+  static constexpr std::size_t kMaxFrames = 1u << 22;  // over 19 hours at 60 frames a second
+  static constexpr std::size_t kMaxEventsPerFrame = 256;  // marks included
+  static constexpr std::size_t kMaxValues = 4096;      // stored values and statics together
+  static constexpr float kMaxFrameStep = 3600;
+
+  struct Value {
+    enum class Kind { Int, Text, Static };
+    Kind kind = Kind::Int;
+    std::string name;
+    std::string text;  // the int in decimal, the text, or the static's value as rt::Statics gives it
+    bool operator==(const Value&) const = default;
+  };
+  struct Frame {
+    float step = 0;  // as given to Engine::Frame
+    // What befell the game before the frame that is no input, by name ("leave": the player left
+    // it, as a window losing focus); the game that records them plays them back.
+    std::vector<std::string> marks;
+    std::vector<InputEvent> events;
+  };
+  struct Outcome {
+    std::string result;                                  // one word: "won", "lost" ...
+    std::vector<std::pair<std::string, long long>> counts;  // "kills" 3, "pay" 450 ...
+    bool operator==(const Outcome&) const = default;
+  };
+
+  std::string scene;
+  std::uint64_t random = 0;  // the random source's state
+  Engine::Clock clock;
+  int screenWidth = InputService::kDefaultWidth, screenHeight = InputService::kDefaultHeight;
+  float pixelDensity = 1;
+  InputHeld held;
+  std::vector<Value> values;
+  std::vector<Frame> frames;
+  Outcome outcome;
+};
+
+// The lines of the header (everything before the first frame), of one frame, and the end line.
+std::string RecordingHeader(const Recording& r);
+void AppendFrame(std::string& out, float step, const std::vector<std::string>& marks, const std::vector<InputEvent>& events);
+std::string OutcomeLine(const Recording::Outcome& outcome);
+// "won kills 3 pay 450", for messages.
+std::string DescribeOutcome(const Recording::Outcome& outcome);
+
+// The whole file's text.
+std::string FormatRecording(const Recording& r);
+// Reads a recording's text; false with a message naming the line on anything it cannot take
+// (unknown version, bad number, a line cut short, no outcome at the end, sizes beyond the bounds).
+bool ParseRecording(std::string_view text, Recording* out, std::string* error);
+// Reads the file (at most kMaxFileBytes) and parses it; the message names the file.
+bool ReadRecording(const std::string& path, Recording* out, std::string* error);
+
+}  // namespace rt
