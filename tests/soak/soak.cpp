@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,12 +58,13 @@ long ResidentBytes() {
 struct Figures {
   int missions = 0, won = 0, lost = 0, restarts = 0, pauses = 0, menuTrips = 0, taps = 0, nextLevels = 0, adsClosed = 0, givenUp = 0;
   long frames = 0;
-  long rssFirst = 0, rssEnd = 0;
+  long rssFirst = 0, rssWarm = 0, rssEnd = 0;  // resident bytes after the first mission, once every level was played, at the end
+  int warmAfter = 0;                            // the mission after which every level had been played
 };
 
 class Soak {
  public:
-  Soak(rt::GameHost& host, std::uint64_t seed) : host_(host), engine_(host.engine()), seed_(seed), rng_(seed) {}
+  Soak(rt::Engine& engine, std::uint64_t seed) : engine_(engine), seed_(seed), rng_(seed) {}
 
   // Plays `missions` missions; false (with the message printed) on the first fault.
   bool Run(int missions) {
@@ -80,6 +82,13 @@ class Soak {
       if (!PlayMission()) return false;
       ++figures_.missions;
       if (mission_ == 1) figures_.rssFirst = ResidentBytes();
+      // The first visit of each hunting level grows the allocator's pools and free lists to
+      // what its scene needs; once all six have been played the size is the game's own.
+      levelsSeen_.insert(std::string(m_->scene));
+      if (levelsSeen_.size() == 6 && !figures_.rssWarm) {
+        figures_.rssWarm = ResidentBytes();
+        figures_.warmAfter = mission_;
+      }
       if (mission_ % 100 == 0)
         std::fprintf(stderr, "soak: %d missions, resident %.1f MiB\n", mission_, ResidentBytes() / 1048576.0);
     }
@@ -101,7 +110,9 @@ class Soak {
     return buf;
   }
   bool Fail(const std::string& what) {
-    std::fprintf(stderr, "soak: %s: %s\n", Where().c_str(), what.c_str());
+    // The run is the same for the same seed: its first `mission_` missions play this again.
+    std::fprintf(stderr, "soak: %s: %s (again: dino_soak %d %llu)\n", Where().c_str(), what.c_str(), mission_,
+                 static_cast<unsigned long long>(seed_));
     return false;
   }
 
@@ -350,7 +361,6 @@ class Soak {
     }
   }
 
-  rt::GameHost& host_;
   rt::Engine& engine_;
   std::uint64_t seed_;
   std::mt19937_64 rng_;
@@ -361,7 +371,8 @@ class Soak {
   int balance_ = 0;
   int adFinger_ = -1;  // the finger on an ad's close button, lifted the next frame
   rt::Vector2 adAt_;
-  std::vector<std::pair<int, rt::Vector2>> fingers_;  // the random taps' fingers, lifted the next frame
+  std::vector<std::pair<int, rt::Vector2>> fingers_;
+  std::set<std::string> levelsSeen_;  // the hunting scenes played so far  // the random taps' fingers, lifted the next frame
 };
 
 }  // namespace
@@ -386,7 +397,7 @@ int main(int argc, char** argv) {
     rt::GameHost host(rt::HostOptions{dir, {}});
     rt::Random::Seed(static_cast<unsigned>(seed));
     Gun::ViewSway = true;
-    Soak soak(host, seed);
+    Soak soak(host.engine(), seed);
     ok = soak.Run(missions);
     f = soak.figures();
     host.Quit();
@@ -396,15 +407,28 @@ int main(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf(
       "soak: %d missions, %ld frames (%.0f s of game time), %d won, %d lost, %d restarts, %d next levels, %d pauses, "
-      "%d trips to the menu, %d hunts given up, %d random taps, %d ads closed; resident %.1f MiB after the first mission, %.1f MiB at the end (%+.1f%%); "
-      "%.1f s\n",
+      "%d trips to the menu, %d hunts given up, %d random taps, %d ads closed; %.1f s\n",
       f.missions, f.frames, f.frames * static_cast<double>(kFrame), f.won, f.lost, f.restarts, f.nextLevels, f.pauses,
-      f.menuTrips, f.givenUp, f.taps, f.adsClosed, f.rssFirst / 1048576.0, f.rssEnd / 1048576.0,
-      f.rssFirst ? 100.0 * (f.rssEnd - f.rssFirst) / f.rssFirst : 0.0, wall);
-  if (ok && f.rssEnd > f.rssFirst + f.rssFirst / 20) {
+      f.menuTrips, f.givenUp, f.taps, f.adsClosed, wall);
+  auto change = [](long from, long to) { return from ? 100.0 * static_cast<double>(to - from) / static_cast<double>(from) : 0.0; };
+  std::printf("soak: resident %.1f MiB after the first mission, %.1f MiB at the end (%+.1f%%)", f.rssFirst / 1048576.0,
+              f.rssEnd / 1048576.0, change(f.rssFirst, f.rssEnd));
+  if (f.rssWarm)
+    std::printf("; %.1f MiB once every level had been played (after mission %d), %+.1f%% to the end", f.rssWarm / 1048576.0,
+                f.warmAfter, change(f.rssWarm, f.rssEnd));
+  std::printf("\n");
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer holds freed memory back (its quarantine): resident size says nothing here.
+  std::printf("soak: resident memory not compared in the sanitizer build\n");
+#else
+  // Flat: the end within 5% of the size once every level had been played (a run too short to
+  // play them all compares with the first mission).
+  const long base = f.rssWarm ? f.rssWarm : f.rssFirst;
+  if (ok && f.rssEnd > base + base / 20) {
     std::fprintf(stderr, "soak: resident memory grew by more than 5%%\n");
     ok = false;
   }
+#endif
   std::printf("%d passed, %d failed\n", ok ? 1 : 0, ok ? 0 : 1);
   return ok ? 0 : 1;
 }

@@ -99,7 +99,7 @@ class AudioService : public Service {
   // ---- What was heard ----
   // The latest sounds heard, in order. A long session keeps only its latest: once
   // kHeardLimit are held the older half goes. The counts per clip cover every sound.
-  static constexpr std::size_t kHeardLimit = 4096;
+  static constexpr std::size_t kHeardLimit = 1024;
   const std::vector<HeardSound>& heard() const { return heard_; }
   int HeardCount(std::string_view clip) const;
   void ClearHeard() {

@@ -22,7 +22,7 @@ class Log {
   // keeps only its latest: once kCaptureLimit lines are held the older half goes, so the
   // capture never holds more than kCaptureLimit nor, once that many were written, fewer than
   // half of them.
-  static constexpr std::size_t kCaptureLimit = 8192;
+  static constexpr std::size_t kCaptureLimit = 2048;
   static const std::vector<std::string>& Lines();
   static void Clear();
   // How many captured lines equal `line` exactly.
