@@ -24,7 +24,6 @@
 #include "bot/hunting_bot.h"
 #include "hunt/gui_controller.h"
 #include "hunt/hit_zones.h"
-#include "hunt/mission_start.h"
 #include "hunt/vuvure_counter.h"
 #include "menus/animal_secletion.h"
 #include "platform/adsdk/ad_display.h"
@@ -165,8 +164,6 @@ class Soak {
       if (!Step()) return false;
     return true;
   }
-
-  bool InHunt() { return engine_.FindObjectOfType<GUI_Controller>() != nullptr; }
 
   bool Check() {
     // Every kill is one head or body shot at most: the shot counts never pass the kills.
