@@ -20,6 +20,7 @@ DINO_COMPONENT(VuvureCounter)
 
 void VuvureCounter::Start() {
   totalkilled = 0;
+  waitStartedAt_ = std::numeric_limits<double>::quiet_NaN();
   headshoots = 0;
   bodyshoots = 0;
   killedanimals = 0;
@@ -31,13 +32,23 @@ void VuvureCounter::Update() {
   totalkilled = headshoots + bodyshoots;
   if (totalkilled >= totalanimals) {
     GUI_Controller::timerstop = true;
-    StartRoutine(waitcomplete());
+    StartWait();
   }
   // Reaching or passing the total counts: two kills in one frame may jump past it.
   if (killedanimals >= totalanimals) {
     GUI_Controller::timerstop = true;
-    StartRoutine(waitcomplete());
+    StartWait();
   }
+}
+
+void VuvureCounter::StartWait() {
+  // Waits started at one moment of the game clock end in the same frame and do the same, so
+  // one is enough: while the hunt is paused the clock stands still, and a wait each frame
+  // would pile up for as long as the pause lasts.
+  const double now = rt::Time::time();
+  if (now == waitStartedAt_) return;
+  waitStartedAt_ = now;
+  StartRoutine(waitcomplete());
 }
 
 rt::Routine VuvureCounter::waitcomplete() {

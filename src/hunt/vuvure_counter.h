@@ -1,6 +1,8 @@
 // The kill counter and the target check: when the mission's total is reached the clock
 // freezes and the hunt is won 2 s later.
 #pragma once
+#include <limits>
+
 #include "platform/core/runtime.h"
 
 class VuvureCounter : public rt::Behaviour {
@@ -20,4 +22,9 @@ class VuvureCounter : public rt::Behaviour {
   rt::Routine waitcomplete();
 
   static void Reflect(rt::ClassBuilder<VuvureCounter>& c);
+
+ private:
+  void StartWait();
+  // The game clock when the last wait started (NaN: none yet this hunt).
+  double waitStartedAt_ = std::numeric_limits<double>::quiet_NaN();
 };

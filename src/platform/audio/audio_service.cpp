@@ -114,7 +114,8 @@ void AudioService::SetPaused(bool paused) {
 }
 
 int AudioService::HeardCount(std::string_view clip) const {
-  return static_cast<int>(std::count_if(heard_.begin(), heard_.end(), [clip](const HeardSound& h) { return h.clip == clip; }));
+  const auto it = heardCounts_.find(clip);
+  return it == heardCounts_.end() ? 0 : it->second;
 }
 
 bool AudioService::StartVoice(const AudioSource& source, const SoundClip& clip, bool oneShot, bool loop, float volume) {
@@ -137,7 +138,14 @@ bool AudioService::StartVoice(const AudioSource& source, const SoundClip& clip, 
   if (backend_->live()) Place(v);
   voices_.push_back(v);
   backend_->Start(v);
+  // The game plays sounds all session long and never clears the record: the oldest half goes
+  // when it is full, so its memory stays bounded.
+  if (heard_.size() >= kHeardLimit)
+    heard_.erase(heard_.begin(), heard_.begin() + static_cast<std::ptrdiff_t>(kHeardLimit / 2));
   heard_.push_back(HeardSound{clip.name(), v.source, source.gameObject().path(), engine_.time(), v.start, oneShot});
+  auto counted = heardCounts_.find(clip.name());
+  if (counted == heardCounts_.end()) heardCounts_.emplace(clip.name(), 1);
+  else ++counted->second;
   return true;
 }
 

@@ -1,7 +1,10 @@
 // The audio service: the sound bank, the sounds playing now (tracked by clip length), a log
 // of every sound heard, the global audio pause, and the backend that renders the sound.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,9 +98,15 @@ class AudioService : public Service {
   bool paused() const { return paused_; }
 
   // ---- What was heard ----
+  // The latest sounds heard, in order. A long session keeps only its latest: once
+  // kHeardLimit are held the older half goes. The counts per clip cover every sound.
+  static constexpr std::size_t kHeardLimit = 1024;
   const std::vector<HeardSound>& heard() const { return heard_; }
   int HeardCount(std::string_view clip) const;
-  void ClearHeard() { heard_.clear(); }
+  void ClearHeard() {
+    heard_.clear();
+    heardCounts_.clear();
+  }
 
   // ---- Voices (AudioSource uses these) ----
   // Starts a voice unless paused; returns whether it sounds.
@@ -116,6 +125,7 @@ class AudioService : public Service {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Voice> voices_;
   std::vector<HeardSound> heard_;
+  std::map<std::string, int, std::less<>> heardCounts_;  // by clip name, since the last ClearHeard
   const Transform* listener_ = nullptr;
   std::uint64_t nextVoice_ = 1;
   bool paused_ = false;

@@ -23,6 +23,10 @@ void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
 void Log::Write(LogLevel level, std::string_view line) {
   LogState& s = State();
+  // The game writes lines all session long and never clears them: the oldest half goes when
+  // the capture is full, so its memory stays bounded.
+  if (s.lines.size() >= kCaptureLimit)
+    s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(kCaptureLimit / 2));
   s.lines.emplace_back(line);
   if (s.echo) {
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";

@@ -1,5 +1,6 @@
 // The platform log: plain text lines, printed and captured so tests can read them.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,11 @@ class Log {
   static void Error(std::string_view line);
   static void Write(LogLevel level, std::string_view line);
 
-  // Every line written since the last Clear(), in order (the capture sink).
+  // The lines written since the last Clear(), in order (the capture sink). A long session
+  // keeps only its latest: once kCaptureLimit lines are held the older half goes, so the
+  // capture never holds more than kCaptureLimit nor, once that many were written, fewer than
+  // half of them.
+  static constexpr std::size_t kCaptureLimit = 2048;
   static const std::vector<std::string>& Lines();
   static void Clear();
   // How many captured lines equal `line` exactly.

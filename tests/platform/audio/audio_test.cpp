@@ -66,6 +66,23 @@ TEST_F(AudioTest, OneShotsPlayBesideTheClipAndAreCountedPerClip) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioTest, ALongSessionKeepsItsLatestSoundsAndCountsThemAll) {
+  Load();
+  // Three records' worth of shots and a few, a handful a frame: hours of hunting.
+  const int played = 3 * static_cast<int>(rt::AudioService::kHeardLimit) + 5;
+  for (int i = 0; i < played; ++i) {
+    source->PlayOneShot(i % 2 ? shot : click);
+    if (i % 8 == 7) Frames(1);
+  }
+  EXPECT_LE(audio->heard().size(), rt::AudioService::kHeardLimit);
+  EXPECT_GE(audio->heard().size(), rt::AudioService::kHeardLimit / 2);
+  EXPECT_EQ(audio->heard().back().clip, "click");  // the last one, played at an even count
+  EXPECT_EQ(audio->HeardCount("shot") + audio->HeardCount("click"), played);
+  EXPECT_EQ(audio->HeardCount("shot"), played / 2);
+  audio->ClearHeard();
+  EXPECT_EQ(audio->HeardCount("shot"), 0);
+}
+
 TEST_F(AudioTest, SoundsLastTheirClipLength) {
   Load();
   source->loop = false;
