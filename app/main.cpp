@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 #include <string>
@@ -134,6 +135,7 @@ struct WindowedRun {
   std::string screenshot;
   std::chrono::steady_clock::time_point processStart;
   bool sound = true;
+  std::function<bool()> over;  // when set and true after a frame, the run ends (--autoplay's result seen)
 };
 
 // The game in its window until it is closed, the game quits, or the frames are done.
@@ -169,7 +171,7 @@ int RunWindowed(rt::GameHost& host, std::unique_ptr<rt::GameWindow> window, cons
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - run.processStart).count();
       std::printf("first frame: %.0f ms after start\n", ms);
     }
-    if (!goOn) break;
+    if (!goOn || (run.over && run.over())) break;
   }
   if (window->screenshotDone()) {
     if (window->screenshotError().empty()) std::printf("dinoscope: screenshot written to %s\n", run.screenshot.c_str());
@@ -379,8 +381,18 @@ int main(int argc, char** argv) {
   if (scene.empty()) scene = window ? "MainMenu" : "Demo";
   // In the window the bot sits in front of the window's input: a person watches it play and
   // may still close the window.
-  if (autoplay && window) bot::HuntingBot::Install(host.engine(), bot::HuntingBot::PrefixOfQuarry(mission->quarry));
-  if (window) return RunWindowed(host, std::move(window), {scene, framesGiven ? frames : -1, fps, screenshot, processStart, sound != 0});
+  if (window) {
+    WindowedRun run{scene, framesGiven ? frames : -1, fps, screenshot, processStart, sound != 0, {}};
+    if (autoplay) {
+      // The window closes once the result panel has been on screen for two seconds of game time.
+      bot::HuntingBot* player = bot::HuntingBot::Install(host.engine(), bot::HuntingBot::PrefixOfQuarry(mission->quarry));
+      run.over = [&host, player] {
+        const float at = std::max(player->stats().wonAt, player->stats().lostAt);
+        return at >= 0 && host.engine().time() > at + 2.0f;
+      };
+    }
+    return RunWindowed(host, std::move(window), run);
+  }
   if (!screenshot.empty()) {
     std::fprintf(stderr, "dinoscope: --screenshot needs a window: %s\n", why.c_str());
     return 1;

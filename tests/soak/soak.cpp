@@ -26,6 +26,7 @@
 #include "hunt/hit_zones.h"
 #include "hunt/vuvure_counter.h"
 #include "menus/animal_secletion.h"
+#include "menus/gun_menu.h"
 #include "platform/adsdk/ad_display.h"
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"
@@ -233,7 +234,16 @@ class Soak {
     if (Active("LevelCanvas") && !Press("LevelCanvas/Header/BackButton")) return false;
     if (Chance(0.5) || rt::Prefs::GetInt(keys::kPlayerGuns) != rifle_) {
       if (!Press("Canvas/TabStrip/GunShopTab")) return false;
-      if (!Press("Canvas/GunShopPanel/Content/Rifles/Rifle" + std::to_string(rifle_) + "/ChooseButton")) return false;
+      // The shop is a paged viewer: turn to the rifle's page, then take it.
+      auto* viewer = engine_.FindObjectOfType<GunMenu>();
+      if (!viewer) return Fail("the gun shop has no rifle viewer");
+      const std::string shop = "Canvas/GunShopPanel/Content/";
+      for (int i = 0; i < 8 && viewer->tab + 1 != rifle_; ++i)
+        if (!Press(shop + "Details/Rifle" + std::to_string(viewer->tab + 1) +
+                   (viewer->tab + 1 < rifle_ ? "/NextButton" : "/BackButton")))
+          return false;
+      if (viewer->tab + 1 != rifle_) return Fail("the gun shop does not turn to rifle " + std::to_string(rifle_));
+      if (!Press(shop + "Buttons/Rifle" + std::to_string(rifle_) + "/ChooseButton")) return false;
       if (!Press("Canvas/TabStrip/HuntTab")) return false;
     }
     auto* chooser = engine_.FindObjectOfType<AnimalSecletion>();

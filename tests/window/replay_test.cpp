@@ -15,8 +15,8 @@ using namespace window_test;
 TEST(ReplayWindow, AHuntPlayedInTheWindowReplaysTheSameHeadlessAndInTheWindow) {
   const auto dir = TempDir("replay-window");
   // The bot in a small window (quick to draw without a graphics card), its frames as fast as they
-  // come; they run out some seconds after the result (the window stays open until then).
-  GameRun played = Game("--no-sound --no-vsync --size 320x180 --frames 900 --data-dir " + dir.string() + " --autoplay boar:1");
+  // come; the window closes two seconds after the result panel (the frames are only a bound).
+  GameRun played = Game("--no-sound --no-vsync --size 320x180 --frames 20000 --data-dir " + dir.string() + " --autoplay boar:1");
   ASSERT_EQ(played.status, 0) << played.output;
   const std::string file = (dir / "last-hunt.replay").string();
   std::ifstream in(file);
