@@ -190,8 +190,11 @@ class Engine : private EngineState {
   void DestroyComponent(Component& c);
   void DetachComponent(Component& c);
   void RunStarts();
+  // On a cache line, so that where the linker puts it never moves the frame loop within its
+  // lines: without the guard GCC used to add (see src/CMakeLists.txt), its starts within a line
+  // still measured up to 7% apart.
   template <CallbackList List>
-  void RunList();
+  [[gnu::aligned(64)]] void RunList();
   void StopRoutines(Component& owner) { routines_.Stop(owner.routineOwner_); }
   void ProcessDestroys();
   void MarkForDestroy(Object& object);
