@@ -33,17 +33,6 @@ std::string Join(std::initializer_list<std::string_view> items, const char* last
   return out;
 }
 
-// 1-based line and column of byte offset `pos`.
-std::pair<std::size_t, std::size_t> LineColumn(const std::string& text, std::size_t pos) {
-  pos = std::min(pos, text.size());
-  std::size_t line = 1, col = 1;
-  for (std::size_t i = 0; i < pos; ++i) {
-    if (text[i] == '\n') ++line, col = 1;
-    else ++col;
-  }
-  return {line, col};
-}
-
 }  // namespace
 
 std::string Describe(const Value& v) {
@@ -176,7 +165,7 @@ bool Read(const std::string& text, const std::string& displayName, const std::fu
       if (std::size_t end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
     if (parsed.errorByte == 0) return fail(displayName + ": (document): " + what);
     // The parser counts the bytes read up to the fault.
-    auto [line, col] = LineColumn(text, parsed.errorByte - 1);
+    auto [line, col] = scenejson::LineColumn(text, parsed.errorByte - 1);
     return fail(displayName + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
                 ": invalid JSON: " + what);
   }

@@ -254,6 +254,17 @@ std::size_t Document::memoryBytes() const {
          duplicates_.capacity() * sizeof(duplicates_[0]);
 }
 
+// 1-based line and column of byte offset `pos`.
+std::pair<std::size_t, std::size_t> LineColumn(const std::string& text, std::size_t pos) {
+  pos = std::min(pos, text.size());
+  std::size_t line = 1, col = 1;
+  for (std::size_t i = 0; i < pos; ++i) {
+    if (text[i] == '\n') ++line, col = 1;
+    else ++col;
+  }
+  return {line, col};
+}
+
 namespace detail {
 
 // How many children each container has, in the order the parser opens them, and the totals, so

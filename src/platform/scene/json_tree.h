@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt::scenejson {
@@ -44,6 +45,9 @@ struct ParseResult {
   std::size_t errorByte = 0;  // bytes read up to the fault (0 when no position applies)
   std::string error;          // the parser's description of the fault
 };
+
+// 1-based line and column of byte offset `pos` in `text` (a parse fault's errorByte - 1).
+std::pair<std::size_t, std::size_t> LineColumn(const std::string& text, std::size_t pos);
 
 // JSON files (and texts) larger than this are refused before they are parsed: far above any
 // of the game's files, and it bounds what a hostile file can make the parser hold.

@@ -719,17 +719,6 @@ void Apply(void* p, const TypeDesc& t, const PlanValue& v, const std::vector<Obj
   }
 }
 
-// 1-based line and column of byte offset `pos`.
-std::pair<std::size_t, std::size_t> LineColumn(const std::string& text, std::size_t pos) {
-  pos = std::min(pos, text.size());
-  std::size_t line = 1, col = 1;
-  for (std::size_t i = 0; i < pos; ++i) {
-    if (text[i] == '\n') ++line, col = 1;
-    else ++col;
-  }
-  return {line, col};
-}
-
 }  // namespace
 
 // The file's document stays with the plan: names, tags and field values view it.
@@ -776,7 +765,7 @@ std::string JsonSceneSource::Prepare() {
     if (!parsed.ok) {
       if (parsed.errorByte == 0) return name_ + ": (document): " + parsed.error;
       // The parser counts the bytes read up to the fault.
-      auto [line, col] = LineColumn(*text, parsed.errorByte - 1);
+      auto [line, col] = scenejson::LineColumn(*text, parsed.errorByte - 1);
       return name_ + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": invalid JSON: " +
              parsed.error;
     }
