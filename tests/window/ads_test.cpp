@@ -62,7 +62,7 @@ class Listener : public rt::TarvoAdsShowListener {
   int clicks = 0;
 };
 
-class AdsWindow : public ::testing::Test {
+class AdsWindow : public WindowFixture<> {
  protected:
   void Open(const std::string& scene, int width = kWidth, int height = kHeight) {
     dir_ = TempDir("ads");
@@ -77,16 +77,8 @@ class AdsWindow : public ::testing::Test {
     ASSERT_TRUE(host_->engine().LoadSceneNow(scene));
     Frames(1);
   }
-  void TearDown() override {
-    if (host_) host_->Quit();
-    window_.reset();
-    host_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  void Frames(int n, float dt = 0.1f) {
-    for (int i = 0; i < n; ++i) window_->Frame(dt);
-  }
-  Picture Shot(const std::string& name = "shot") { return window_test::Shot(*window_, dir_, name); }
+  // The ads' timers are long: their frames run a tenth of a second unless told otherwise.
+  void Frames(int n, float dt = 0.1f) { WindowFixture::Frames(n, dt); }
   // A left click at a point of the picture (top-down), down in one frame and up in the next.
   void Click(int x, int y) {
     SDL_Event e{};
@@ -104,10 +96,6 @@ class AdsWindow : public ::testing::Test {
   }
   rt::SimulatedAdNetwork& Ads() { return *host_->engine().GetService<rt::AdService>()->simulated(); }
   rt::VideoAdService& Videos() { return *host_->engine().GetService<rt::VideoAdService>(); }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<rt::GameHost> host_;
-  std::unique_ptr<rt::GameWindow> window_;
 };
 
 TEST_F(AdsWindow, InterstitialCloseButtonClosesItAndPressesNothingUnderIt) {

@@ -44,7 +44,7 @@ Mean MeanOf(const Picture& p, int x0, int y0, int x1, int y1) {
 }
 double Apart(const Mean& a, const Mean& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
-class LevelOnScreen : public ::testing::TestWithParam<std::pair<int, int>> {
+class LevelOnScreen : public WindowFixture<::testing::TestWithParam<std::pair<int, int>>> {
  protected:
   void SetUp() override {
     rt::Log::SetEcho(false);
@@ -63,22 +63,12 @@ class LevelOnScreen : public ::testing::TestWithParam<std::pair<int, int>> {
   }
   void TearDown() override {
     Gun::ViewSway = true;
-    if (host_) host_->Quit();
-    window_.reset();
-    host_.reset();
-    std::filesystem::remove_all(dir_);
+    WindowFixture::TearDown();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) window_->Frame(1.0f / 60.0f);
-  }
-  Picture Shot(const std::string& name) { return window_test::Shot(*window_, dir_, name); }
   rt::Engine& engine() { return host_->engine(); }
 
   const char* keep_ = nullptr;
   int width_ = 320, height_ = 180;
-  std::filesystem::path dir_;
-  std::unique_ptr<rt::GameHost> host_;
-  std::unique_ptr<rt::GameWindow> window_;
 };
 
 TEST_P(LevelOnScreen, BriefingThenSkyGroundAndACreatureThroughTheScope) {

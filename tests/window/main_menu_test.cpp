@@ -28,7 +28,7 @@ using namespace window_test;
 bool Orange(const unsigned char* c) { return c[0] > 60 && c[0] * 2 > c[1] * 3 && c[0] > c[2] * 2; }
 bool Bright(const unsigned char* c) { return c[0] > 215 && c[1] > 215 && c[2] > 190; }
 
-class MainMenuOnScreen : public ::testing::Test {
+class MainMenuOnScreen : public WindowFixture<> {
  protected:
   void SetUp() override {
     rt::Log::SetEcho(false);
@@ -46,16 +46,6 @@ class MainMenuOnScreen : public ::testing::Test {
     ASSERT_TRUE(window_) << why;
     ASSERT_EQ(window_->drawableWidth(), width_);
   }
-  void TearDown() override {
-    if (host_) host_->Quit();
-    window_.reset();
-    host_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) window_->Frame(1.0f / 60.0f);
-  }
-  Picture Shot(const std::string& name) { return window_test::Shot(*window_, dir_, name); }
   // A widget's rectangle in the picture's top-down pixels.
   rt::Rect Rect(const std::string& path) {
     rt::Object* o = host_->engine().FindPath(path);
@@ -80,9 +70,6 @@ class MainMenuOnScreen : public ::testing::Test {
   }
   const char* keep_ = nullptr;
   int width_ = 0, height_ = 0;
-  std::filesystem::path dir_;
-  std::unique_ptr<rt::GameHost> host_;
-  std::unique_ptr<rt::GameWindow> window_;
 };
 
 TEST_F(MainMenuOnScreen, CoverThenMenuWithATurningDinosaurThenItsScreens) {

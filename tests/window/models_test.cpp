@@ -36,7 +36,7 @@ constexpr int kWidth = 480, kHeight = 270;
 bool PlateColoured(const unsigned char* c) { return c[0] > 50 && c[0] * 2 > c[1] * 3 && c[0] > c[2] * 2; }
 int Brightness(const unsigned char* c) { return (c[0] + c[1] + c[2]) / 3; }
 
-class ModelsOnScreen : public ::testing::Test {
+class ModelsOnScreen : public WindowFixture<> {
  protected:
   void SetUp() override {
     dir_ = TempDir("models");
@@ -55,15 +55,8 @@ class ModelsOnScreen : public ::testing::Test {
   }
   void TearDown() override {
     Gun::ViewSway = true;
-    if (host_) host_->Quit();
-    window_.reset();
-    host_.reset();
-    std::filesystem::remove_all(dir_);
+    WindowFixture::TearDown();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) window_->Frame(1.0f / 60.0f);
-  }
-  Picture Shot(const std::string& name) { return window_test::Shot(*window_, dir_, name); }
   rt::Object& Find(const std::string& path) {
     rt::Object* o = host_->engine().FindPath(path);
     EXPECT_TRUE(o) << path;
@@ -86,10 +79,6 @@ class ModelsOnScreen : public ::testing::Test {
       for (int x = std::max(0, lo.x); x < std::min(p.width, hi.x); ++x) n += match(p.at(x, y)) ? 1 : 0;
     return n;
   }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<rt::GameHost> host_;
-  std::unique_ptr<rt::GameWindow> window_;
 };
 
 TEST_F(ModelsOnScreen, DinosaursShowInTheirColoursWhereTheyStandAndOnlyThere) {

@@ -178,7 +178,7 @@ TEST(Screen, LabelIsDrawnInTheFontWhereTheSceneLaysItOut) {
 }
 
 // The game in its window on a fixture, in this process, so a test can press and switch things.
-class ScreenScene : public ::testing::Test {
+class ScreenScene : public WindowFixture<> {
  protected:
   void Open(const std::string& fixture) {
     dir_ = TempDir("screen");
@@ -193,15 +193,6 @@ class ScreenScene : public ::testing::Test {
     ASSERT_EQ(window_->drawableWidth(), kWidth);
     ASSERT_TRUE(host_->engine().LoadSceneNow("Fixture"));
     Frames(1);
-  }
-  void TearDown() override {
-    if (host_) host_->Quit();
-    window_.reset();
-    host_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  void Frames(int n, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < n; ++i) window_->Frame(dt);
   }
   Picture Shot() {
     const auto file = dir_ / "shot.png";
@@ -228,9 +219,6 @@ class ScreenScene : public ::testing::Test {
     return {{cx - d, cy - d}, {cx + d, cy - d}, {cx - d, cy + d}, {cx + d, cy + d}};
   }
   rt::DeviceService& Device() { return *host_->engine().GetService<rt::DeviceService>(); }
-  std::filesystem::path dir_;
-  std::unique_ptr<rt::GameHost> host_;
-  std::unique_ptr<rt::GameWindow> window_;
 };
 
 TEST_F(ScreenScene, ButtonsShowSwitchedOffAndPressedLooks) {

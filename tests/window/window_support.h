@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/app/game_host.h"
 #include "platform/window/game_window.h"
 
 namespace window_test {
@@ -80,5 +82,26 @@ inline Picture Shot(rt::GameWindow& window, const std::filesystem::path& dir, co
   EXPECT_TRUE(Load(file, &p));
   return p;
 }
+
+// What every windowed fixture holds: a scratch folder, the game and its window, closed in that
+// order after each test. `Base` is ::testing::Test or a parameterised test.
+template <class Base = ::testing::Test>
+class WindowFixture : public Base {
+ protected:
+  void TearDown() override {
+    if (host_) host_->Quit();
+    window_.reset();
+    host_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  void Frames(int n, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) window_->Frame(dt);
+  }
+  Picture Shot(const std::string& name = "shot") { return window_test::Shot(*window_, dir_, name); }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<rt::GameHost> host_;
+  std::unique_ptr<rt::GameWindow> window_;
+};
 
 }  // namespace window_test

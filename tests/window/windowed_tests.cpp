@@ -43,7 +43,7 @@ TEST(Window, DemoScreenshotShowsSkyAboveGround) {
 }
 
 // A host with its window open on a scene of the fixtures.
-class WindowedScene : public ::testing::Test {
+class WindowedScene : public WindowFixture<> {
  protected:
   void Open(const std::string& fixture) {
     dir_ = TempDir("window");
@@ -57,15 +57,6 @@ class WindowedScene : public ::testing::Test {
     ASSERT_TRUE(window_) << why;
     ASSERT_TRUE(host_->engine().LoadSceneNow("Fixture"));
     Frames(1);
-  }
-  void TearDown() override {
-    if (host_) host_->Quit();
-    window_.reset();
-    host_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) window_->Frame(1.0f / 60.0f);
   }
   // The centre of a widget in window units, top-down (as SDL's events give it).
   SDL_Point WindowPoint(const std::string& path) {
@@ -82,9 +73,6 @@ class WindowedScene : public ::testing::Test {
     auto* w = host_->engine().Find(walker)->GetComponent<DemoWalker>();
     return rt::FieldToText(*w, *w->classInfo().FindField("paused")) == "true";
   }
-  std::filesystem::path dir_;
-  std::unique_ptr<rt::GameHost> host_;
-  std::unique_ptr<rt::GameWindow> window_;
 };
 
 void PushMouseButton(Uint32 type, SDL_Point at, Uint32 which = 0) {

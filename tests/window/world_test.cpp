@@ -20,7 +20,7 @@ namespace {
 
 using namespace window_test;
 
-class WorldShot : public ::testing::Test {
+class WorldShot : public WindowFixture<> {
  protected:
   // Opens a small window on `scene` (a scene of the game, or a fixture file), plays a few
   // frames and reads the last one back.
@@ -61,15 +61,6 @@ class WorldShot : public ::testing::Test {
       for (int x = x0; x < x1; ++x) n += pick(shot_.at(x, y));
     return static_cast<double>(n) / ((x1 - x0) * (y1 - y0));
   }
-  void TearDown() override {
-    if (host_) host_->Quit();
-    window_.reset();
-    host_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_;
-  std::unique_ptr<rt::GameHost> host_;
-  std::unique_ptr<rt::GameWindow> window_;
   Picture shot_;
 };
 
