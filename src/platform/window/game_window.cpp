@@ -43,6 +43,12 @@ GameWindow::GameWindow(GameHost& host) : host_(host), impl_(std::make_unique<Imp
 
 std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions& options, std::string* why) {
   if (!DisplayAvailable(why)) return nullptr;
+  // The window's class is the application identifier, as the desktop entry's StartupWMClass
+  // says, so that docks group the window under the game's entry and icon.
+  if (auto* device = host.engine().GetService<DeviceService>()) {
+    ::setenv("SDL_VIDEO_X11_WMCLASS", device->applicationIdentifier().c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", device->applicationIdentifier().c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *why = std::string("no window: ") + SDL_GetError();
     return nullptr;
