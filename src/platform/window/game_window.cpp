@@ -24,6 +24,7 @@ struct GameWindow::Impl {
   SdlInputBackend* input = nullptr;         // owned by the engine's input service
   std::chrono::steady_clock::time_point last{};
   bool started = false;
+  bool pads = false;  // the game controller subsystem is ours to quit
 };
 
 namespace {
@@ -54,6 +55,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
     return nullptr;
   }
   std::unique_ptr<GameWindow> w(new GameWindow(host));
+  // Gamepads: the pads plugged in now arrive as added devices at the first events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::Warning(std::string("no gamepads: ") + SDL_GetError());
+  else
+    w->impl_->pads = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -102,6 +108,7 @@ GameWindow::~GameWindow() {
   }
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // The last SDL user shuts SDL down whole, so that its helpers (the session bus) let go too.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
