@@ -406,6 +406,9 @@ int main(int argc, char** argv) {
     rt::Prefs::SetInt(keys::kSelectedAnimal, mission->quarry);
     hunt::StartMission(*mission);
   }
+  // The player's display settings (the settings panel), unless the command line says otherwise.
+  windowOptions.fullscreen = windowOptions.fullscreen || rt::Prefs::GetInt(keys::kFullscreen) == 1;
+  windowOptions.vsync = windowOptions.vsync && rt::Prefs::GetInt(keys::kVsync, 1) != 0;
   std::string why = "asked for with --headless";
   std::unique_ptr<rt::GameWindow> window;
   if (!headless && rt::GameWindow::DisplayAvailable(&why)) {

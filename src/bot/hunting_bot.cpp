@@ -9,6 +9,7 @@
 #include "hunt/desktop_controls.h"
 #include "hunt/gui_controller.h"
 #include "hunt/hit_zones.h"
+#include "hunt/key_bindings.h"
 #include "hunt/pad_controls.h"
 #include "platform/anim/clip_player.h"
 #include "platform/kit/bullet.h"
@@ -140,6 +141,10 @@ bool HuntingBot::Tap(rt::InputService& input, rt::Key key) {
     held_ = key;
     return true;
   }
+  // The keys as the player has bound them.
+  if (key == rt::Key::Mouse0) key = KeyBindings::KeyOf(KeyBindings::Action::Fire);
+  else if (key == rt::Key::Mouse1) key = KeyBindings::KeyOf(KeyBindings::Action::Scope);
+  else if (key == rt::Key::R) key = KeyBindings::KeyOf(KeyBindings::Action::Reload);
   if (!input.KeyDown(key)) return false;
   held_ = key;
   return true;
@@ -151,7 +156,7 @@ void HuntingBot::Look(rt::InputService& input, rt::Vector2 degrees) {
     const float perDegree = 1.0f / (DesktopControls::kLookPerAxisUnit * DesktopControls::LookSensitivity() *
                                     std::max(1e-4f, motor ? motor->sensitivity : 0.15f));
     input.SetAxis("Mouse X", degrees.x * perDegree);
-    input.SetAxis("Mouse Y", degrees.y * perDegree);
+    input.SetAxis("Mouse Y", degrees.y * perDegree * DesktopControls::LookUp());
     return;
   }
   // The right stick pushed so that the pad's controls turn this frame by half of what is off
@@ -163,7 +168,7 @@ void HuntingBot::Look(rt::InputService& input, rt::Vector2 degrees) {
     const float c = std::clamp(0.5f * d / perFullPush, -1.0f, 1.0f);
     return std::copysign(std::sqrt(std::fabs(c)), c);
   };
-  rt::Vector2 push{unsquare(degrees.x), unsquare(degrees.y)};
+  rt::Vector2 push{unsquare(degrees.x), unsquare(degrees.y * DesktopControls::LookUp())};
   const float length = push.magnitude();
   if (length > 1e-4f) {
     const float dz = rt::kPadDeadZone;

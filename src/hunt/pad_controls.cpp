@@ -38,8 +38,9 @@ void PadControls::OnFrameStart() {
   }
   if (FPSController* motor = rig_->FPSmotor; motor && motor->sensitivity > 0) {
     const float dt = rt::Time::deltaTime();
-    const rt::Vector2 look{Curve(rt::Input::GetAxis(rt::kPadRightX)), Curve(rt::Input::GetAxis(rt::kPadRightY))};
-    const rt::Vector2 aim{Curve(rt::Input::GetAxis(rt::kPadLeftX)), Curve(rt::Input::GetAxis(rt::kPadLeftY))};
+    const float up = DesktopControls::LookUp();
+    const rt::Vector2 look{Curve(rt::Input::GetAxis(rt::kPadRightX)), Curve(rt::Input::GetAxis(rt::kPadRightY)) * up};
+    const rt::Vector2 aim{Curve(rt::Input::GetAxis(rt::kPadLeftX)), Curve(rt::Input::GetAxis(rt::kPadLeftY)) * up};
     // Degrees this frame, as the motor's look input (its sensitivity is degrees per unit).
     const rt::Vector2 degrees = (look * kLookDegreesPerSecond + aim * kAimDegreesPerSecond) *
                                 (dt * DesktopControls::LookSensitivity());

@@ -81,10 +81,21 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
     *why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
     return nullptr;
   }
-  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
-    Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
+  w->ApplyVsync(options.vsync);
   w->fullscreen_ = options.fullscreen;
   w->title_ = options.title;
+  // The device's display settings start as the window does; the game changes them there.
+  if (auto* device = host.engine().GetService<DeviceService>()) {
+    device->SetFullscreen(options.fullscreen);
+    device->SetVsync(options.vsync);
+    w->displayChanges_ = device->displayChanges();
+    // Links open in the desktop's browser.
+    device->SetUrlOpener([](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) == 0) return true;
+      Log::Warning(std::string("OpenURL: ") + SDL_GetError());
+      return false;
+    });
+  }
 
   Engine& engine = host.engine();
   auto* input = engine.GetService<InputService>();
@@ -98,8 +109,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
   return w;
 }
 
+void GameWindow::ApplyVsync(bool on) {
+  vsync_ = on;
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
+}
+
 GameWindow::~GameWindow() {
   if (!host_.quit()) {
+    if (auto* device = host_.engine().GetService<DeviceService>()) device->SetUrlOpener(nullptr);
     // The engine outlives the window: its renderer must let go of GL before the context goes,
     // and its input of the backend.
     if (impl_->render) impl_->render->ReleaseGl();
@@ -143,6 +160,10 @@ void GameWindow::SetFullscreen(bool on) {
     return;
   }
   fullscreen_ = on;
+  if (auto* device = host_.engine().GetService<DeviceService>()) {
+    device->SetFullscreen(on);  // F11 and Alt+Enter as well as the settings
+    displayChanges_ = device->displayChanges();
+  }
   UpdateSizes();
 }
 
@@ -228,6 +249,12 @@ bool GameWindow::Frame(float dt) {
     SDL_SetRelativeMouseMode(cursorLocked_ ? SDL_TRUE : SDL_FALSE);
   }
   auto* device = engine.GetService<DeviceService>();
+  // Display settings the game changed this frame (the settings panel).
+  if (device && device->displayChanges() != displayChanges_) {
+    displayChanges_ = device->displayChanges();
+    if (device->vsync() != vsync_) ApplyVsync(device->vsync());
+    if (device->fullscreen() != fullscreen_) SetFullscreen(device->fullscreen());
+  }
   return !(device && device->quitRequested());
 }
 
