@@ -104,8 +104,15 @@ std::filesystem::path FixtureAssets(const std::filesystem::path& dir, const std:
   const auto assets = dir / "assets";
   std::filesystem::create_directories(assets / "scenes");
   for (const auto& entry : std::filesystem::directory_iterator(DINO_SOURCE_DIR "/assets"))
-    if (entry.path().filename() != "scenes") std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    if (entry.is_directory() && entry.path().filename() != "scenes")
+      std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
   std::filesystem::copy_file(kFixtures + "/" + fixture, assets / "scenes" / (scene + ".json"));
+  // The game's manifest with the one scene in place of the game's.
+  std::ifstream game(DINO_SOURCE_DIR "/assets/manifest.txt");
+  std::ofstream manifest(assets / "manifest.txt");
+  for (std::string line; std::getline(game, line);)
+    if (line.rfind("scenes/", 0) != 0) manifest << line << "\n";
+  manifest << "scenes/" << scene << ".json\n";
   return assets;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/scene/scene_file.h"
@@ -50,9 +51,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_->SetAssetsDir(options_.assetsDir.string());
   engine_->SetDataDir(options_.dataDir.string());
   ServiceRegistry::InstallAll(*engine_);
-  std::filesystem::path scenes = options_.assetsDir / "scenes";
-  if (std::filesystem::is_directory(scenes)) RegisterSceneFolder(*engine_, scenes.string());
-  else Log::Warning("no scenes folder at " + scenes.string());
+  RegisterAssetScenes(*engine_, AssetReader(options_.assetsDir.string()));
 }
 
 GameHost::~GameHost() { Quit(); }
