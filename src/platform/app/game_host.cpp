@@ -1,6 +1,8 @@
 // Starting and quitting the game's process state.
 #include "platform/app/game_host.h"
 
+#include <SDL_filesystem.h>
+
 #include <cstdlib>
 
 #include "platform/assets/asset_reader.h"
@@ -38,12 +40,29 @@ bool TemporaryFolder(std::filesystem::path* out, std::string* error) {
 
 std::filesystem::path GameHost::DefaultAssetsDir() {
   if (const char* env = std::getenv("DINOSCOPE_ASSETS"); env && *env) return env;
+#if defined(__ANDROID__)
+  return std::string(AssetReader::kPackage);
+#else
   return DINO_DEFAULT_ASSETS;
+#endif
+}
+
+std::filesystem::path GameHost::PlatformDataFolder() {
+#if defined(__ANDROID__)
+  // The app's internal storage; SDL makes the folder.
+  if (char* path = SDL_GetPrefPath("dinoscope", "dinoscope")) {
+    std::filesystem::path dir(path);
+    SDL_free(path);
+    return dir;
+  }
+  Log::Error(std::string("no data folder from the system: ") + SDL_GetError());
+#endif
+  return {};
 }
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   if (options_.assetsDir.empty()) options_.assetsDir = DefaultAssetsDir();
-  if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
+  if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir(PlatformDataFolder());
   prefs_ = SqlitePrefStore::Open(options_.dataDir);
   Prefs::SetStore(prefs_.get());
   engine_ = std::make_unique<Engine>();
