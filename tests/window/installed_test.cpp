@@ -115,7 +115,7 @@ TEST_F(InstalledGame, WithoutItsAssetsOrFontItSaysWhatIsMissing) {
   fs::remove(font);
   const GameRun noFont = Game("--size 640x360 --frames 3 " + DataDir());
   EXPECT_EQ(noFont.status, 1);
-  EXPECT_NE(noFont.output.find("the UI font: " + font.string() + ": cannot be read"), std::string::npos)
+  EXPECT_NE(noFont.output.find("the UI font: " + font.string() + ": cannot read the file"), std::string::npos)
       << noFont.output;
 }
 

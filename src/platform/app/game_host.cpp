@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/scene/scene_file.h"
@@ -77,6 +78,10 @@ bool GameHost::FindAssetsDir(std::filesystem::path* out, std::string* error) {
     *error = "DINOSCOPE_ASSETS is \"" + out->string() + "\", which holds no scenes folder";
     return false;
   }
+#if defined(__ANDROID__)
+  *out = std::string(AssetReader::kPackage);  // the app's package holds them
+  return true;
+#endif
   const std::filesystem::path program = ProgramFolder();
   const std::filesystem::path installed = (program / DINO_INSTALLED_ASSETS).lexically_normal();
   *out = installed;
@@ -98,9 +103,22 @@ std::filesystem::path GameHost::DefaultAssetsDir() {
   return dir;
 }
 
+std::filesystem::path GameHost::PlatformDataFolder() {
+#if defined(__ANDROID__)
+  // The app's internal storage; SDL makes the folder.
+  if (char* path = SDL_GetPrefPath("dinoscope", "dinoscope")) {
+    std::filesystem::path dir(path);
+    SDL_free(path);
+    return dir;
+  }
+  Log::Error(std::string("no data folder from the system: ") + SDL_GetError());
+#endif
+  return {};
+}
+
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   if (options_.assetsDir.empty()) options_.assetsDir = DefaultAssetsDir();
-  if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
+  if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir(PlatformDataFolder());
   prefs_ = SqlitePrefStore::Open(options_.dataDir);
   Prefs::SetStore(prefs_.get());
   engine_ = std::make_unique<Engine>();
@@ -108,9 +126,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_->SetAssetsDir(options_.assetsDir.string());
   engine_->SetDataDir(options_.dataDir.string());
   ServiceRegistry::InstallAll(*engine_);
-  std::filesystem::path scenes = options_.assetsDir / "scenes";
-  if (std::filesystem::is_directory(scenes)) RegisterSceneFolder(*engine_, scenes.string());
-  else Log::Warning("no scenes folder at " + scenes.string());
+  RegisterAssetScenes(*engine_, AssetReader(options_.assetsDir.string()));
 }
 
 GameHost::~GameHost() { Quit(); }

@@ -11,7 +11,7 @@
 namespace rt {
 
 struct HostOptions {
-  std::filesystem::path dataDir;    // empty: the player's data folder
+  std::filesystem::path dataDir;    // empty: the player's data folder (DefaultDataDir(PlatformDataFolder()))
   std::filesystem::path assetsDir;  // empty: DefaultAssetsDir()
 };
 
@@ -34,13 +34,17 @@ class GameHost {
   void Quit();
   bool quit() const { return quit_; }  // Quit has run: the engine is gone
 
-  // The assets folder when none is given: $DINOSCOPE_ASSETS; else the installed one beside
+  // The assets folder when none is given: $DINOSCOPE_ASSETS; on Android the app's package
+  // (AssetReader::kPackage); else the installed one beside
   // the program (<prefix>/share/dinoscope for <prefix>/bin/dinoscope, found from the program's
   // own folder, so an installed or moved tree runs); else, for a program still in the build
   // folder it was built in, the source tree's assets. False, with every place looked in, when
   // none of them holds a scenes folder (`out` is then the installed place).
   static bool FindAssetsDir(std::filesystem::path* out, std::string* error);
   static std::filesystem::path DefaultAssetsDir();  // FindAssetsDir's answer, found or not
+  // The platform's own per-app data folder where it gives one: on Android the app's internal
+  // storage (SDL_GetPrefPath). Empty on desktop Linux, whose folder follows XDG (DefaultDataDir).
+  static std::filesystem::path PlatformDataFolder();
 
  private:
   HostOptions options_;

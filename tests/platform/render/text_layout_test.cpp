@@ -128,7 +128,7 @@ TEST(UiFont, MissingOrBrokenFileIsAClearError) {
     const char* assets;
     const char* says;
   };
-  for (const Case& c : {Case{"missing", "cannot be read"}, Case{"broken", "not a TrueType font"}}) {
+  for (const Case& c : {Case{"missing", "cannot read the file"}, Case{"broken", "not a TrueType font"}}) {
     std::string error;
     EXPECT_EQ(Font::LoadUiFont(dir / c.assets, &error), nullptr) << c.assets;
     EXPECT_NE(error.find((dir / c.assets / "fonts" / Font::kFileName).string() + ": " + c.says), std::string::npos)
