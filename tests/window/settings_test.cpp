@@ -64,6 +64,11 @@ TEST_F(SettingsOnScreen, AreAppliedAndSurviveARestart) {
   EXPECT_EQ(Label("AudioGraphics/Vsync"), "VSYNC: ON");
   EXPECT_TRUE(window_->vsync());
   Shot("menu-settings-display");
+  // The Low preset does without vsync too, whatever the setting.
+  Press("Canvas/SettingsPanel/AudioGraphics/QualityLow");
+  EXPECT_FALSE(window_->vsync());
+  Press("Canvas/SettingsPanel/AudioGraphics/QualityHigh");
+  EXPECT_TRUE(window_->vsync());
 
   Press("Canvas/SettingsPanel/SubTabs/ControlsTab");
   Press("Canvas/SettingsPanel/Controls/InvertY");

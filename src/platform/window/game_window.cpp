@@ -241,11 +241,15 @@ bool GameWindow::Frame(float dt) {
     SDL_SetRelativeMouseMode(cursorLocked_ ? SDL_TRUE : SDL_FALSE);
   }
   auto* device = engine.GetService<DeviceService>();
-  // Display settings the game changed this frame (the settings panel).
-  if (device && device->displayChanges() != displayChanges_) {
-    displayChanges_ = device->displayChanges();
-    if (device->vsync() != vsync_) ApplyVsync(device->vsync());
-    if (device->fullscreen() != fullscreen_) SetFullscreen(device->fullscreen());
+  // Display settings the game changed this frame (the settings panel, the quality preset):
+  // frames wait for the screen when both the player's setting and the preset say so.
+  if (device) {
+    const bool wantVsync = device->vsync() && device->quality().vsync;
+    if (wantVsync != vsync_) ApplyVsync(wantVsync);
+    if (device->displayChanges() != displayChanges_) {
+      displayChanges_ = device->displayChanges();
+      if (device->fullscreen() != fullscreen_) SetFullscreen(device->fullscreen());
+    }
   }
   return !(device && device->quitRequested());
 }

@@ -46,7 +46,8 @@ class GameWindow {
   // the window applies them at the end of the frame.
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
-  bool vsync() const { return vsync_; }  // the swap interval asked of the driver
+  // Frames wait for the screen: the device's vsync setting and its quality preset's both on.
+  bool vsync() const { return vsync_; }
   // The drawable's size in pixels (the window's size times the screen's density).
   int drawableWidth() const { return drawableW_; }
   int drawableHeight() const { return drawableH_; }
