@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/kit/action_camera.h"
@@ -64,12 +65,12 @@ void RenderService::ReleaseGl() {
 }
 
 std::filesystem::path RenderService::shaderDir() const {
-  return std::filesystem::path(engine_.assetsDir()) / "shaders";
+  return AssetReader(engine_.assetsDir()).PathOf("shaders");  // inside the package on Android
 }
 
 void RenderService::SetDrawableSize(int width, int height) {
-  view_.width = std::max(1, width);
-  view_.height = std::max(1, height);
+  view_.width = view_.screenWidth = std::max(1, width);
+  view_.height = view_.screenHeight = std::max(1, height);
 }
 
 Renderer* RenderService::Find(const std::string& name) const {
@@ -172,7 +173,7 @@ void RenderService::UseScaledTarget(int width, int height) {
 void RenderService::OnRender() {
   if (released_) return;
   ReadView();
-  const int fullW = view_.width, fullH = view_.height;
+  const int fullW = view_.screenWidth, fullH = view_.screenHeight;
   // Below full scale the world passes draw into a smaller framebuffer of the same aspect.
   const bool scaled = view_.renderScale < 0.999f;
   if (scaled) {
