@@ -462,7 +462,10 @@ void RegisterScenarioExpression(const std::string& name, int argc, ScenarioExpre
 }
 
 void ScenarioContext::RunFrames(long n) {
-  for (long i = 0; i < n; ++i) engine().Frame(frameTime());
+  for (long i = 0; i < n; ++i) {
+    if (frameDriver) frameDriver(frameTime());
+    else engine().Frame(frameTime());
+  }
 }
 
 void ScenarioContext::RunSeconds(double seconds) {
@@ -570,14 +573,22 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
   ctx.scriptDir_ = dir;
   Result result = kPassed;
   int lineNo = 0;
-  auto StartHost = [](ScenarioContext& c, const std::filesystem::path& d) {
+  auto StartHost = [this](ScenarioContext& c, const std::filesystem::path& d) {
     HostOptions o;
     o.dataDir = d;
     c.host_ = std::make_unique<GameHost>(o);
+    if (hooks_.hostStarted) hooks_.hostStarted(c);
+  };
+  auto EndHost = [this](ScenarioContext& c) {
+    if (!c.host_) return;
+    c.host_->Quit();
+    if (hooks_.hostEnding) hooks_.hostEnding(c);
+    c.frameDriver = nullptr;
+    c.screenshot = nullptr;
+    c.host_.reset();
   };
   auto cleanup = [&] {
-    if (ctx.host_) ctx.host_->Quit();
-    ctx.host_.reset();
+    EndHost(ctx);
     if (ctx.ownsDataDir_) {
       std::error_code ec;
       std::filesystem::remove_all(ctx.dataDir_, ec);
@@ -623,8 +634,7 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
         }
       } else if (cmd == "data-dir") {
         NeedArgs(args, 1, "data-dir fresh|PATH");
-        ctx.host_->Quit();
-        ctx.host_.reset();
+        EndHost(ctx);
         if (ctx.ownsDataDir_) {
           std::error_code ec;
           std::filesystem::remove_all(ctx.dataDir_, ec);
@@ -639,8 +649,7 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
         StartHost(ctx, ctx.dataDir_);
       } else if (cmd == "restart") {
         NeedArgs(args, 0, "restart");
-        ctx.host_->Quit();
-        ctx.host_.reset();
+        EndHost(ctx);
         Statics::ResetAll();
         StartHost(ctx, ctx.dataDir_);
       } else if (cmd == "fps") {
