@@ -63,11 +63,6 @@ void DesktopControls::OnFrameStart() {
   // Held while the hunt runs; let go on the pause, the briefing and the result panels.
   if (rt::Input::cursorLocked() != running) rt::Input::SetCursorLocked(running);
   if (!running) return;
-  if (rt::Input::GetKeyDown(rt::Key::Escape)) {
-    hunt_->PasueBtn();
-    rt::Input::SetCursorLocked(false);
-    return;
-  }
   if (FPSController* motor = rig_->FPSmotor) {
     const float k = kLookPerAxisUnit * LookSensitivity();
     motor->mouseDirection = motor->mouseDirection +
