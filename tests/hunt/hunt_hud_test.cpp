@@ -24,7 +24,7 @@
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"
-#include "platform/physics/collider.h"
+#include "platform/anim/clip_player.h"
 #include "platform/prefs/prefs.h"
 #include "platform/terrain/terrain.h"
 #include "platform/ui/widgets.h"
@@ -141,15 +141,11 @@ TEST_F(HuntHudTest, TheKillCameraFramesTheCreatureAndATapSkipsIt) {
   for (int f = 0; f < 60 && !(cam->following() && cam->ObjectTargetRoot); ++f) Frames(1);
   ASSERT_TRUE(cam->ObjectTargetRoot) << "the camera looks at the struck stag";
   Frames(2);
-  // The stag's height on screen: from the ground under it to the top of its zones.
-  const rt::Vector3 body = stag.transform().Find("Body")->position();
-  const float ground = rt::Terrain::activeTerrain()->SampleHeight(body);
-  float top = ground;
-  for (const rt::BoxCollider* b : stag.GetComponentsInChildren<rt::BoxCollider>(true))
-    top = std::max(top, b->transform().TransformPoint(b->center).y + 0.5f * b->size.y * b->transform().lossyScale().y);
-  for (const rt::SphereCollider* b : stag.GetComponentsInChildren<rt::SphereCollider>(true))
-    top = std::max(top, b->transform().TransformPoint(b->center).y + b->radius * b->transform().lossyScale().y);
-  const rt::Vector3 middle{body.x, (top + ground) / 2, body.z};
+  // The stag's height on screen, as drawn.
+  rt::Vector3 lo, hi;
+  ASSERT_TRUE(stag.GetComponent<rt::ClipPlayer>()->DrawnBounds(&lo, &hi));
+  const rt::Vector3 middle = (lo + hi) * 0.5f;
+  const float top = hi.y, ground = lo.y;
   const float d = (middle - cam->transform().position()).magnitude();
   const float share = (top - ground) / (2 * d * std::tan(engine().FindObjectOfType<FPSCamera>()->NormalFieldOfView / 2 * 3.14159265f / 180));
   EXPECT_NEAR(share, 1.0f / 3, 0.06f) << "of the screen's height";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/clip_player.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -82,6 +83,17 @@ bool Reach(const rt::Collider& c, float* bottom, float* top, rt::Vector3* middle
 void AS_ActionCamera::Frame(rt::Object& root) {
   framed_ = false;
   if (FrameShare <= 0) return;
+  const FPSCamera* eye = FPSCamera::Active(&gameObject().engine());
+  const float fieldOfView = eye ? eye->NormalFieldOfView : 60;
+  // The creature as drawn, when a model poses it.
+  rt::Vector3 lo, hi;
+  if (auto* clips = root.GetComponentInParent<rt::ClipPlayer>(); clips && clips->DrawnBounds(&lo, &hi)) {
+    frameDistance_ = FramingDistance(std::max(hi.y - lo.y, 0.2f), FrameShare, fieldOfView);
+    frameMiddle_ = (lo + hi) * 0.5f - ObjectTarget->transform().position();
+    framed_ = true;
+    return;
+  }
+  // Else by its colliders, down to the ground under them.
   float bottom = 0, top = 0;
   rt::Vector3 sum{};
   int n = 0;
@@ -107,8 +119,7 @@ void AS_ActionCamera::Frame(rt::Object& root) {
   }
   const float height = std::max(top - bottom, 0.2f);
   middle.y = (top + bottom) / 2;
-  const FPSCamera* eye = FPSCamera::Active(&gameObject().engine());
-  frameDistance_ = FramingDistance(height, FrameShare, eye ? eye->NormalFieldOfView : 60);
+  frameDistance_ = FramingDistance(height, FrameShare, fieldOfView);
   frameMiddle_ = middle - ObjectTarget->transform().position();
   framed_ = true;
 }
