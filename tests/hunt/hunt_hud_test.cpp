@@ -145,10 +145,20 @@ TEST_F(HuntHudTest, TheKillCameraFramesTheCreatureAndATapSkipsIt) {
   rt::Vector3 lo, hi;
   ASSERT_TRUE(stag.GetComponent<rt::ClipPlayer>()->DrawnBounds(&lo, &hi));
   const rt::Vector3 middle = (lo + hi) * 0.5f;
-  const float top = hi.y, ground = lo.y;
-  const float d = (middle - cam->transform().position()).magnitude();
-  const float share = (top - ground) / (2 * d * std::tan(engine().FindObjectOfType<FPSCamera>()->NormalFieldOfView / 2 * 3.14159265f / 180));
-  EXPECT_NEAR(share, 1.0f / 3, 0.06f) << "of the screen's height";
+  // The drawn box's corners as the camera sees them: their spread over the screen's height.
+  const rt::Transform& view = cam->transform();
+  const float halfTan = std::tan(engine().FindObjectOfType<FPSCamera>()->NormalFieldOfView / 2 * 3.14159265f / 180);
+  float low = 1e9f, high = -1e9f;
+  for (int c = 0; c < 8; ++c) {
+    const rt::Vector3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+    const rt::Vector3 v = corner - view.position();
+    const float y = rt::Vector3::Dot(v, view.up()) / (rt::Vector3::Dot(v, view.forward()) * halfTan);
+    low = std::min(low, y);
+    high = std::max(high, y);
+  }
+  const float share = (high - low) / 2;
+  EXPECT_GT(share, 0.25f) << "of the screen's height";
+  EXPECT_LT(share, 0.45f) << "of the screen's height";
   EXPECT_GT(rt::Vector3::Dot(cam->transform().forward(), (middle - cam->transform().position()).normalized()), 0.995f)
       << "the camera looks at the stag's middle";
   EXPECT_FALSE(Shown("Canvas/FireButton"));

@@ -56,6 +56,11 @@ void AS_ActionCamera::OnBulletEnded(AS_Bullet& bullet, AS_BulletHiter* receiver,
   Frame(*ObjectTargetRoot);
 }
 
+rt::Vector3 AS_ActionCamera::FlatLook() const {
+  const rt::Vector3 flat{lookDirection_.x, 0, lookDirection_.z};
+  return flat.sqrMagnitude() > 1e-6f ? flat.normalized() : rt::Vector3{0, 0, 1};
+}
+
 float AS_ActionCamera::FramingDistance(float height, float share, float fieldOfView) {
   const float halfTan = std::tan(std::clamp(fieldOfView, 1.0f, 170.0f) * 0.5f * 3.14159265f / 180);
   return height / (2 * std::max(share, 0.01f) * halfTan);
@@ -88,7 +93,10 @@ void AS_ActionCamera::Frame(rt::Object& root) {
   // The creature as drawn, when a model poses it.
   rt::Vector3 lo, hi;
   if (auto* clips = root.GetComponentInParent<rt::ClipPlayer>(); clips && clips->DrawnBounds(&lo, &hi)) {
-    frameDistance_ = FramingDistance(std::max(hi.y - lo.y, 0.2f), FrameShare, fieldOfView);
+    // Its near end must fit too: a creature facing the camera reaches out towards it.
+    const rt::Vector3 back = FlatLook();
+    const float depth = 0.5f * (std::fabs(back.x) * (hi.x - lo.x) + std::fabs(back.z) * (hi.z - lo.z));
+    frameDistance_ = FramingDistance(std::max(hi.y - lo.y, 0.2f), FrameShare, fieldOfView) + depth;
     frameMiddle_ = (lo + hi) * 0.5f - ObjectTarget->transform().position();
     framed_ = true;
     return;
@@ -148,8 +156,7 @@ void AS_ActionCamera::LateUpdate() {
   if (framed_) {
     // The whole creature, centred, from the side the shot came from, a little above it.
     const rt::Vector3 middle = ObjectTarget->transform().position() + frameMiddle_;
-    rt::Vector3 back{lookDirection_.x, 0, lookDirection_.z};
-    back = back.sqrMagnitude() > 1e-6f ? back.normalized() : rt::Vector3{0, 0, 1};
+    const rt::Vector3 back = FlatLook();
     const rt::Vector3 from = middle - back * frameDistance_ + rt::Vector3{0, frameDistance_ * 0.15f, 0};
     transform().SetPosition(from);
     transform().LookAt(middle);

@@ -48,6 +48,7 @@ class AS_ActionCamera : public rt::Behaviour {
   double holdUntil_ = 0;
   rt::Vector3 lookDirection_{0, 0, 1};
   void Frame(rt::Object& root);
+  rt::Vector3 FlatLook() const;  // the shot's direction, level
   bool framed_ = false;          // looking at a creature framed by FrameShare
   rt::Vector3 frameMiddle_{};    // the creature's middle, relative to the target
   float frameDistance_ = 0;
