@@ -173,7 +173,9 @@ TEST_F(Levels, EveryStartFacesTheQuarryNearEnoughForTheFirstScope) {
         }
       }
       EXPECT_LT(nearest, 1e9f) << "no creature to hunt in view; the nearest lies " << closestAngle << " degrees past the edge";
-      if (nearest < 1e9f) EXPECT_GE(tallest, 40.0f) << "the nearest in view, " << nearest << " m away";
+      if (nearest < 1e9f) {
+        EXPECT_GE(tallest, 40.0f) << "the nearest in view, " << nearest << " m away";
+      }
       std::printf("%s: nearest %.0f m, %.0f px in rifle 1's scope, %.0f degrees inside the view\n", mission.c_str(), nearest, tallest, -closestAngle);
     }
 }
