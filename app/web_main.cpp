@@ -163,6 +163,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dino_centre(const char* path) {
   return text.c_str();
 }
 
+// For the page's test: "x y z", the world forward axis of an object (by path); "" when none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dino_forward(const char* path) {
+  static std::string text;
+  text.clear();
+  rt::Object* o = game && game->host ? game->host->engine().FindPath(path) : nullptr;
+  if (!o) return text.c_str();
+  const rt::Vector3 f = o->transform().forward();
+  text = rt::ShortestText(f.x) + " " + rt::ShortestText(f.y) + " " + rt::ShortestText(f.z);
+  return text.c_str();
+}
+
+// For the page's test: the name of the scene being played ("" before the game starts).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dino_scene() {
+  static std::string text;
+  text = game && game->host && !game->host->engine().loadPending() ? game->host->engine().activeScene().name : "";
+  return text.c_str();
+}
+
 int main() {
   game = new BrowserGame;  // lives as long as the page
   rt::web::Report("state", "loading");
