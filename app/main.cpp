@@ -34,6 +34,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--mission QUARRY:LEVEL | --autoplay QUARRY:LEVEL] [--frames N] [--sound | --no-sound]\n"
                 "                 [--size WxH] [--no-vsync] [--fullscreen] [--fps] [--screenshot FILE] [--headless]\n"
+               "                 [--quality low|medium|high]\n"
                "       dinoscope --replay FILE [--headless]   (plays a recorded hunt again, checks its outcome)\n"
                "       dinoscope --list-components\n"
                "       dinoscope --sound-bank DIR   (every sound of the bank as DIR/<name>.wav)\n"
@@ -292,6 +293,7 @@ int main(int argc, char** argv) {
   bool validating = false;
   std::string replayFile;  // --replay: a recorded hunt to play again
   int sound = -1;  // -1: the window opens the sound device, the headless demo does not
+  int quality = -1;  // --quality: the preset to start on (-1: the device's own, High)
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -338,6 +340,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dinoscope: --size takes WIDTHxHEIGHT (like 1280x720), got \"%s\"\n", v.c_str());
         return 2;
       }
+    } else if (a == "--quality") {
+      const std::string v = value();
+      quality = v == "low" ? 0 : v == "medium" ? 1 : v == "high" ? 2 : -1;
+      if (quality < 0) {
+        std::fprintf(stderr, "dinoscope: --quality takes low, medium or high, got \"%s\"\n", v.c_str());
+        return 2;
+      }
     } else if (a == "--screenshot") screenshot = value();
     else if (a == "--fps") fps = true;
     else if (a == "--no-vsync") windowOptions.vsync = false;
@@ -369,6 +378,7 @@ int main(int argc, char** argv) {
   }
 
   rt::GameHost host(options);
+  if (quality >= 0) host.engine().GetService<rt::DeviceService>()->SetQualityLevel(quality);
   if (mission) {
     // As the quarry chooser's hunt button and then the level button: the next-level button of
     // the hunt then opens this quarry's next level.

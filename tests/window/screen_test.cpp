@@ -104,8 +104,15 @@ std::filesystem::path FixtureAssets(const std::filesystem::path& dir, const std:
   const auto assets = dir / "assets";
   std::filesystem::create_directories(assets / "scenes");
   for (const auto& entry : std::filesystem::directory_iterator(DINO_SOURCE_DIR "/assets"))
-    if (entry.path().filename() != "scenes") std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    if (entry.is_directory() && entry.path().filename() != "scenes")
+      std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
   std::filesystem::copy_file(kFixtures + "/" + fixture, assets / "scenes" / (scene + ".json"));
+  // The game's manifest with the one scene in place of the game's.
+  std::ifstream game(DINO_SOURCE_DIR "/assets/manifest.txt");
+  std::ofstream manifest(assets / "manifest.txt");
+  for (std::string line; std::getline(game, line);)
+    if (line.rfind("scenes/", 0) != 0) manifest << line << "\n";
+  manifest << "scenes/" << scene << ".json\n";
   return assets;
 }
 
@@ -287,6 +294,38 @@ TEST_F(ScreenScene, SpinnerTurnsWhileTheIndicatorRuns) {
   EXPECT_EQ(bright(Shot()), 0);
 }
 
+// Presets change what the world costs, never the screen: at Low and Medium the widgets keep
+// their place and looks (the world is drawn smaller and blown up, the screen is not), and the
+// spinner stays where High draws it.
+TEST_F(ScreenScene, EveryPresetDrawsTheSameWidgets) {
+  ASSERT_NO_FATAL_FAILURE(Open("hud_screen.json"));
+  Device().SetActivityIndicatorStyle(rt::IndicatorStyle::Small);
+  Device().StartActivityIndicator();
+  struct Seen {
+    std::vector<double> fire, pause, zoomIn;
+    int spinner;
+  };
+  auto look = [&] {
+    const Picture p = Shot();
+    return Seen{MeanColour(p, DiscPoints(Rect("Canvas/FireButton"))), MeanColour(p, DiscPoints(Rect("Canvas/PauseButton"))),
+                MeanColour(p, DiscPoints(Rect("Canvas/ZoomIn"))),
+                BrightPixels(p, kWidth / 2 - 40, kHeight / 2 - 40, kWidth / 2 + 40, kHeight / 2 + 40)};
+  };
+  Device().SetQualityLevel(2);
+  const Seen high = look();
+  ASSERT_GT(high.spinner, 8);
+  for (int preset : {0, 1}) {
+    Device().SetQualityLevel(preset);
+    const Seen seen = look();
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(seen.fire[k], high.fire[k], 4) << "the fire button at preset " << preset;
+      EXPECT_NEAR(seen.pause[k], high.pause[k], 4) << "the pause button at preset " << preset;
+      EXPECT_NEAR(seen.zoomIn[k], high.zoomIn[k], 4) << "the zoom button at preset " << preset;
+    }
+    EXPECT_GT(seen.spinner, high.spinner / 2) << "the spinner at preset " << preset;
+  }
+}
+
 TEST_F(ScreenScene, ReadOnlyStoreNoticeShowsAtStartThenGoes) {
   ASSERT_NO_FATAL_FAILURE(Open("two_buttons.json"));
   // The band along the top middle, where the notice's banner goes.
@@ -311,6 +350,30 @@ TEST_F(ScreenScene, ReadOnlyStoreNoticeShowsAtStartThenGoes) {
   Frames(70, 0.1f);  // seven seconds
   EXPECT_EQ(banner(Shot()), 0);
   rt::Prefs::SetStore(&host_->prefs());
+}
+
+// --quality starts the game on a preset: Low draws the world without fog and smaller, so the
+// demo's valley looks otherwise than at High; a word that names no preset is refused.
+TEST(Screen, QualityOptionStartsOnThePreset) {
+  const auto dir = TempDir("screen-quality");
+  Picture shots[2];
+  const char* names[2] = {"low", "high"};
+  for (int k = 0; k < 2; ++k) {
+    const auto file = dir / (std::string(names[k]) + ".png");
+    GameRun r = Game("--data-dir " + (dir / "data").string() + " --scene Demo --size 320x180 --frames 3 --quality " +
+                     names[k] + " --screenshot " + file.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(Load(file, &shots[k]));
+  }
+  int differing = 0;
+  for (int y = 0; y < shots[0].height; ++y)
+    for (int x = 0; x < shots[0].width; ++x)
+      differing += std::abs(Luma(shots[0].at(x, y)) - Luma(shots[1].at(x, y))) > 12;
+  EXPECT_GT(differing, shots[0].width * shots[0].height / 20);
+  GameRun bad = Game("--data-dir " + (dir / "data").string() + " --headless --frames 1 --quality ultra");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("--quality takes low, medium or high"), std::string::npos) << bad.output;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Screen, FpsDrawsTheFrameTimeTopLeft) {

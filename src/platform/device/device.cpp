@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/core/log.h"
 #include "platform/core/missing_service.h"
 #include "platform/scene/checked_reader.h"
@@ -36,9 +36,9 @@ DeviceService::DeviceService(Engine* engine) : engine_(engine), presets_(Default
   // Phones start on the best preset the game ships; the settings panel can lower it.
   level_ = static_cast<int>(presets_.size()) - 1;
   applied_ = presets_[static_cast<std::size_t>(level_)];
-  if (engine_ && !engine_->assetsDir().empty()) {
-    std::filesystem::path config = std::filesystem::path(engine_->assetsDir()) / "config" / "app.json";
-    if (std::filesystem::exists(config)) LoadAppConfig(config.string());
+  if (engine_) {
+    const AssetReader assets(engine_->assetsDir());
+    if (!assets.empty()) LoadAppConfig(assets.PathOf("config/app.json"));
   }
 }
 DINO_SERVICE(DeviceService, 60)
@@ -107,8 +107,7 @@ bool DeviceService::OpenURL(const std::string& url) {
 }
 
 bool DeviceService::LoadAppConfig(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return false;  // no file: the default stands
+  if (!CanOpenFile(path)) return false;  // no file: the default stands
   AppConfig config;
   std::string error;
   if (!ReadAppConfigFile(path, &config, &error)) {

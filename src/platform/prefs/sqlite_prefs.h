@@ -83,8 +83,9 @@ class SqlitePrefStore final : public PrefStore {
   std::unique_ptr<Impl> impl_;
 };
 
-// The player's data folder, created when missing: $XDG_DATA_HOME/dinoscope, else
-// ~/.local/share/dinoscope. The app may pass another one (--data-dir).
-std::filesystem::path DefaultDataDir();
+// The player's data folder, created when missing: `platformFolder`, the per-app folder of a
+// platform that gives one (Android's internal storage), else $XDG_DATA_HOME/dinoscope, else
+// ~/.local/share/dinoscope. The app may pass another one (--data-dir), over both.
+std::filesystem::path DefaultDataDir(const std::filesystem::path& platformFolder = {});
 
 }  // namespace rt

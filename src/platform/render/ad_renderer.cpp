@@ -225,7 +225,7 @@ void AdRenderer::Prepare(Engine& engine, const FrameView& view) {
   // Laid out on the drawable, at the density the input service has from the window: the
   // same rectangles the ad display hit-tests.
   const auto* input = engine.GetService<InputService>();
-  layout_ = LayOutAds(engine, view.width, view.height, input ? input->pixelDensity() : 1.0f);
+  layout_ = LayOutAds(engine, view.screenWidth, view.screenHeight, input ? input->pixelDensity() : 1.0f);
   UiBatch& batch = drawer_.batch();
   batch.Begin();
   if (!BuildAdQuads(batch, layout_) && batch.atlas()) {

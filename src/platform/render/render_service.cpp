@@ -68,8 +68,8 @@ std::filesystem::path RenderService::shaderDir() const {
 }
 
 void RenderService::SetDrawableSize(int width, int height) {
-  view_.width = std::max(1, width);
-  view_.height = std::max(1, height);
+  view_.width = view_.screenWidth = std::max(1, width);
+  view_.height = view_.screenHeight = std::max(1, height);
 }
 
 Renderer* RenderService::Find(const std::string& name) const {
@@ -172,7 +172,7 @@ void RenderService::UseScaledTarget(int width, int height) {
 void RenderService::OnRender() {
   if (released_) return;
   ReadView();
-  const int fullW = view_.width, fullH = view_.height;
+  const int fullW = view_.screenWidth, fullH = view_.screenHeight;
   // Below full scale the world passes draw into a smaller framebuffer of the same aspect.
   const bool scaled = view_.renderScale < 0.999f;
   if (scaled) {

@@ -30,7 +30,12 @@ inline constexpr int kPassCount = 4;
 // What a frame shows, read from the scene once, after the late callbacks: every renderer
 // draws from this and the scene objects it registered for, never writing to the game.
 struct FrameView {
-  int width = 1, height = 1;      // the drawable, in pixels
+  // The target being drawn, in pixels: the drawable, or in the world's passes below render
+  // scale 1 the smaller framebuffer they draw into.
+  int width = 1, height = 1;
+  // The window's drawable in every pass: what the screen's widgets, the ads and everything
+  // else laid out in screen pixels use, so that no preset moves or hides them.
+  int screenWidth = 1, screenHeight = 1;
   glm::vec3 eye{0.0f};            // world position of the camera
   glm::vec3 forward{0, 0, 1};     // its forward (+z of its object)
   float fieldOfView = 60;         // degrees, vertical

@@ -48,9 +48,6 @@ bool OnScreen(const Rect& r, int width, int height) {
 }
 
 // Labels are laid out and rasterised at whole pixel sizes (crisp), larger ones as they are.
-float TextSize(float px) {
-  return px <= static_cast<float>(GlyphAtlas::kMaxPixelSize) ? std::max(1.0f, std::round(px)) : px;
-}
 
 // The button whose look a widget shares: the nearest at or above it on its canvas.
 const Button* OwningButton(const Object& o, const Object& canvasObject) {
@@ -185,7 +182,7 @@ void UiBatch::Begin() {
 bool UiBatch::AddLabel(const void* key, const std::string& text, float size, const Rect& rect,
                        TextAlignment alignment, Color c, bool wrap) {
   if (!font_ || text.empty()) return true;
-  size = TextSize(size);
+  size = UiTextSize(size);
   return AddText(Layout(key, text, size, rect, alignment, wrap), size, c);
 }
 
@@ -271,7 +268,7 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
 
     const Text* text = o.GetComponent<Text>();
     if (font_ && text && text->enabled() && !text->text.empty()) {
-      const float size = TextSize(text->fontSize * s);
+      const float size = UiTextSize(text->fontSize * s);
       const TextBlock& block = Layout(text, text->text, size, r, text->alignmentValue(), true);
       fits = AddText(block, size, look(text->color, false)) && fits;
     }
@@ -313,7 +310,7 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
   }
 
   if (font_ && !overlays.notice.empty() && overlays.noticeAlpha > 0) {
-    const float size = TextSize(18 * u), pad = 14 * u, margin = 12 * u;
+    const float size = UiTextSize(18 * u), pad = 14 * u, margin = 12 * u;
     const float room = std::max(1.0f, static_cast<float>(width) - 2 * (margin + pad));
     const TextBlock& measured = Layout(&noticeMeasureKey, overlays.notice, size, {0, 0, room, 0},
                                        TextAlignment::UpperLeft, true);
@@ -327,7 +324,7 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
   }
 
   if (font_ && !overlays.cornerText.empty()) {
-    const float size = TextSize(std::max(11.0f, 13 * u)), pad = std::round(4 * u), margin = std::round(6 * u);
+    const float size = UiTextSize(std::max(11.0f, 13 * u)), pad = std::round(4 * u), margin = std::round(6 * u);
     const float textWidth = MeasureLine(*font_, DecodeUtf8(overlays.cornerText), size);
     const float boxH = std::round(font_->LineHeight(size) + pad);
     const Rect box{margin, static_cast<float>(height) - margin - boxH, std::round(textWidth + 2 * pad), boxH};
@@ -336,6 +333,10 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
     fits = AddText(block, size, {1, 1, 1, 0.95f}) && fits;
   }
   return fits;
+}
+
+float UiTextSize(float px) {
+  return px <= static_cast<float>(GlyphAtlas::kMaxPixelSize) ? std::max(1.0f, std::round(px)) : px;
 }
 
 }  // namespace rt::render

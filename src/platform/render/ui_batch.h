@@ -40,6 +40,10 @@ struct ScreenOverlays {
   std::string cornerText;   // small, at the top-left ("" for none)
 };
 
+// The pixel size a label of `px` pixels per em is drawn at: whole pixels while the atlas holds
+// them, so glyphs stay crisp.
+float UiTextSize(float px);
+
 class UiBatch {
  public:
   // Without a font the shapes are drawn and the labels are not.

@@ -105,7 +105,7 @@ void UiDrawer::Draw(const FrameView& view) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_->Use();
-  glUniform2f(program_->Uniform("screenSize"), static_cast<float>(view.width), static_cast<float>(view.height));
+  glUniform2f(program_->Uniform("screenSize"), static_cast<float>(view.screenWidth), static_cast<float>(view.screenHeight));
   glUniform1i(program_->Uniform("atlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);

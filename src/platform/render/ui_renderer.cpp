@@ -31,7 +31,7 @@ void UiRenderer::Prepare(Engine& engine, const FrameView& view) {
     overlays.noticeAlpha = static_cast<float>(std::min(1.0, (kNoticeSeconds - shown) / kNoticeFade));
   }
   overlays.cornerText = cornerText_;
-  drawer_.batch().Build(engine, view.width, view.height, overlays);
+  drawer_.batch().Build(engine, view.screenWidth, view.screenHeight, overlays);
   drawer_.Upload();
 }
 

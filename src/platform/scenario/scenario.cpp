@@ -211,6 +211,38 @@ bool Compare(const std::string& actual, const std::string& op, const std::string
   Fail("unknown operator " + op + " (use == != < <= > >= ~=)");
 }
 
+// A countdown label's text as seconds: "[-]H:MM:SS" (the wheel's clock, hours of any number
+// of digits) or "MMM SSS " (the reward box: minutes of any number of digits, a blank after
+// each part optional at the end); minutes and seconds below 60 where hours or minutes lead.
+bool ReadCountdown(const std::string& text, long long* seconds) {
+  std::size_t i = 0;
+  auto digits = [&](long long* v, std::size_t least, std::size_t most) {
+    const std::size_t from = i;
+    *v = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - from < most) *v = *v * 10 + (text[i++] - '0');
+    return i - from >= least && (i >= text.size() || text[i] < '0' || text[i] > '9');
+  };
+  long long h = 0, m = 0, s = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  const std::size_t start = i;
+  if (digits(&h, 1, 12) && i < text.size() && text[i] == ':') {
+    ++i;
+    if (!digits(&m, 2, 2) || i >= text.size() || text[i++] != ':' || !digits(&s, 2, 2) || i != text.size()) return false;
+    if (m > 59 || s > 59) return false;
+    *seconds = (negative ? -1 : 1) * (h * 3600 + m * 60 + s);
+    return true;
+  }
+  i = start;
+  if (negative || !digits(&m, 2, 12) || i >= text.size() || text[i++] != 'M' || i >= text.size() || text[i++] != ' ' ||
+      !digits(&s, 2, 2) || i >= text.size() || text[i++] != 'S')
+    return false;
+  if (i < text.size() && text[i] == ' ') ++i;
+  if (i != text.size() || s > 59) return false;
+  *seconds = m * 60 + s;
+  return true;
+}
+
 std::string Evaluate(ScenarioContext& ctx, const std::vector<std::string>& w, std::size_t* used) {
   if (w.empty()) Fail("missing expression");
   auto it = Expressions().find(w[0]);
@@ -398,6 +430,14 @@ void RegisterBuiltins() {
     if (!t) Fail("no text label on " + a[0]);
     return t->text;
   });
+  expr("countdown", 1, [](ScenarioContext& ctx, const std::vector<std::string>& a) {
+    Text* t = FindText(*ctx.Resolve(a[0]));
+    if (!t) Fail("no text label on " + a[0]);
+    long long seconds = 0;
+    if (!ReadCountdown(t->text, &seconds))
+      Fail("countdown: the text \"" + t->text + "\" of " + a[0] + " is no duration ([-]H:MM:SS or MM SS)");
+    return std::to_string(seconds);
+  });
   expr("tag", 1, [](ScenarioContext& ctx, const std::vector<std::string>& a) { return ctx.Resolve(a[0])->tag(); });
   expr("position", 1, [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     return Vec(ctx.Resolve(a[0])->transform().position());
@@ -423,7 +463,10 @@ void RegisterScenarioExpression(const std::string& name, int argc, ScenarioExpre
 }
 
 void ScenarioContext::RunFrames(long n) {
-  for (long i = 0; i < n; ++i) engine().Frame(frameTime());
+  for (long i = 0; i < n; ++i) {
+    if (frameDriver) frameDriver(frameTime());
+    else engine().Frame(frameTime());
+  }
 }
 
 void ScenarioContext::RunSeconds(double seconds) {
@@ -482,7 +525,11 @@ std::vector<std::string> SplitScenarioLine(const std::string& line, std::string*
       bool closed = false;
       while (i < line.size()) {
         char ch = line[i++];
-        if (ch == '\\' && i < line.size()) word += line[i++];
+        if (ch == '\\' && i < line.size()) {
+          // \n is a line break, \\ a backslash, \" a quote (any other character stands for itself).
+          const char next = line[i++];
+          word += next == 'n' ? '\n' : next;
+        }
         else if (ch == '"') {
           closed = true;
           break;
@@ -527,14 +574,22 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
   ctx.scriptDir_ = dir;
   Result result = kPassed;
   int lineNo = 0;
-  auto StartHost = [](ScenarioContext& c, const std::filesystem::path& d) {
+  auto StartHost = [this](ScenarioContext& c, const std::filesystem::path& d) {
     HostOptions o;
     o.dataDir = d;
     c.host_ = std::make_unique<GameHost>(o);
+    if (hooks_.hostStarted) hooks_.hostStarted(c);
+  };
+  auto EndHost = [this](ScenarioContext& c) {
+    if (!c.host_) return;
+    c.host_->Quit();
+    if (hooks_.hostEnding) hooks_.hostEnding(c);
+    c.frameDriver = nullptr;
+    c.screenshot = nullptr;
+    c.host_.reset();
   };
   auto cleanup = [&] {
-    if (ctx.host_) ctx.host_->Quit();
-    ctx.host_.reset();
+    EndHost(ctx);
     if (ctx.ownsDataDir_) {
       std::error_code ec;
       std::filesystem::remove_all(ctx.dataDir_, ec);
@@ -580,8 +635,7 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
         }
       } else if (cmd == "data-dir") {
         NeedArgs(args, 1, "data-dir fresh|PATH");
-        ctx.host_->Quit();
-        ctx.host_.reset();
+        EndHost(ctx);
         if (ctx.ownsDataDir_) {
           std::error_code ec;
           std::filesystem::remove_all(ctx.dataDir_, ec);
@@ -596,8 +650,7 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
         StartHost(ctx, ctx.dataDir_);
       } else if (cmd == "restart") {
         NeedArgs(args, 0, "restart");
-        ctx.host_->Quit();
-        ctx.host_.reset();
+        EndHost(ctx);
         Statics::ResetAll();
         StartHost(ctx, ctx.dataDir_);
       } else if (cmd == "fps") {

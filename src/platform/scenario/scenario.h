@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/game_host.h"
@@ -40,6 +41,12 @@ class ScenarioContext {
   // Adds an asset a script supplied. Replacing one of the same type and name is refused once
   // objects exist, since they may hold the old one.
   void AddAsset(std::unique_ptr<Asset> asset);
+
+  // Set by a runner that shows the game (a window): runs one frame in its place, and renders
+  // the next frame into a picture named `name` (false with the reason when it cannot). Both
+  // are empty headless.
+  std::function<void(float dt)> frameDriver;
+  std::function<bool(const std::string& name, std::string* why)> screenshot;
 
  private:
   friend class ScenarioRunner;
@@ -89,6 +96,16 @@ class ScenarioRunner {
   // Runs one script from a fresh process state; messages go to stdout.
   Result RunFile(const std::filesystem::path& script);
   Result RunText(const std::string& text, const std::string& displayName, const std::filesystem::path& dir);
+
+  // Called after each game the script starts (at its start, `restart`, `data-dir`) and before
+  // each one ends (after its Quit): a window opens and closes around the game here.
+  struct Hooks {
+    std::function<void(ScenarioContext&)> hostStarted, hostEnding;
+  };
+  void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+ private:
+  Hooks hooks_;
 };
 
 // Splits a script line into words: blanks separate, double quotes hold blanks, "" is empty.

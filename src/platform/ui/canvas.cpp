@@ -12,6 +12,7 @@ void Canvas::Reflect(ClassBuilder<Canvas>& c) {
   c.Field("referenceResolution", &Canvas::referenceResolution);
   c.Field("scaleWithScreenSize", &Canvas::scaleWithScreenSize);
   c.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  c.Field("screenMatchMode", &Canvas::screenMatchMode);
   c.Field("sortingOrder", &Canvas::sortingOrder);
 }
 DINO_COMPONENT(Canvas)
@@ -32,7 +33,15 @@ float Canvas::scaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   float logW = std::log2(w / referenceResolution.x);
   float logH = std::log2(h / referenceResolution.y);
+  if (screenMatchMode == "Expand") return std::exp2(std::min(logW, logH));
+  if (screenMatchMode == "Shrink") return std::exp2(std::max(logW, logH));
   return std::exp2(logW + (logH - logW) * mathf::Clamp01(matchWidthOrHeight));
+}
+
+Rect GameScreenIn(int width, int height) {
+  if (height <= width) return {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  const float h = std::max(1.0f, std::round(static_cast<float>(width) * 9 / 16));
+  return {0, std::floor((static_cast<float>(height) - h) / 2), static_cast<float>(width), h};
 }
 
 Vector2 Canvas::size() const {

@@ -1,6 +1,7 @@
 // Screen layout: canvases that scale with the screen, anchored rectangles, and where every
 // widget lies on screen (hit-testing and drawing both read it).
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -33,6 +34,10 @@ class Canvas : public Component {
   // 0 scales by the width ratio, 1 by the height ratio, between blends them (logarithmically,
   // so a screen twice as wide and half as high keeps scale 1 at 0.5).
   float matchWidthOrHeight = 0.5f;
+  // "MatchWidthOrHeight" (as above), "Expand" (the smaller ratio: the whole reference layout
+  // fits on every screen shape, which grows in canvas units along its longer side; the game's
+  // canvases use it) or "Shrink" (the larger ratio). Any other word reads as MatchWidthOrHeight.
+  std::string screenMatchMode = "MatchWidthOrHeight";
   int sortingOrder = 0;  // canvases with a higher order draw on top (and take presses first)
 
   float scaleFactor() const;  // screen pixels per canvas unit
@@ -57,7 +62,8 @@ class RectTransform : public Component {
   Vector2 anchoredPosition{};
   Vector2 sizeDelta{100, 100};
 
-  // The rectangle in its own units, relative to the pivot (as Unity's rect is).
+  // The rectangle in its own units, relative to the pivot: the pivot at (0, 0), the lower left
+  // corner at minus the pivot's share of the size.
   Rect rect() const;
   // On screen, in pixels, before it is turned (about its centre, by its ScreenItem's angle);
   // false when the object is not on a canvas.
@@ -88,6 +94,11 @@ struct ScreenItem {
 // sorting order (scene order among equals), objects depth first, parents under children,
 // earlier siblings under later ones.
 std::vector<ScreenItem> LayoutScreen(const Engine& engine);
+// The landscape screen the game lays out in a window of `width` x `height` pixels: the whole
+// window when it is landscape (or square); in a portrait window a 16:9 band across its width,
+// centred, with bars above and below (the layout check lays portrait windows out so).
+Rect GameScreenIn(int width, int height);
+
 // The root canvas above `object` (or on it), or nullptr.
 Canvas* RootCanvas(const Object& object);
 

@@ -19,6 +19,15 @@ void Button::Reflect(ClassBuilder<Button>& c) {
 }
 DINO_COMPONENT(Button)
 
+void LayoutOverlap::Reflect(ClassBuilder<LayoutOverlap>& c) { c.Field("with", &LayoutOverlap::with); }
+DINO_COMPONENT(LayoutOverlap)
+
+bool LayoutOverlap::Allows(const Object& other) const {
+  for (const std::string& w : with)
+    if (w == "*" || w == other.name()) return true;
+  return false;
+}
+
 void Text::Reflect(ClassBuilder<Text>& c) {
   c.Field("text", &Text::text);
   c.Field("fontSize", &Text::fontSize);

@@ -35,6 +35,17 @@ class PointerHandler {
   virtual void OnPointerUp(const PointerEventData& /*e*/) {}
 };
 
+// A deliberate overlap, declared in the scene: this widget may lie over (or under) the objects
+// named in `with` (names, matched anywhere on its screens; "*" for any), which the layout
+// check (docs/ui-input.md, "Layout rules") then lets pass. Nested widgets need none.
+class LayoutOverlap : public Component {
+ public:
+  std::vector<std::string> with;
+  bool Allows(const Object& other) const;
+
+  static void Reflect(ClassBuilder<LayoutOverlap>& c);
+};
+
 class Button : public Component {
  public:
   bool interactable = true;  // a button that is not pressable calls nothing

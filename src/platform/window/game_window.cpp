@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/app/app_pause.h"
+#include "platform/app/app_events.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
@@ -148,6 +148,7 @@ void GameWindow::HandleEvents() {
   Engine& engine = host_.engine();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (HandleLifecycleEvent(engine, e)) continue;
     switch (e.type) {
       case SDL_QUIT:
         closed_ = true;
@@ -157,15 +158,6 @@ void GameWindow::HandleEvents() {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateSizes();
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-          case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN:
-            AppPause::Leave(engine);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_RESTORED:
-            AppPause::Return(engine);
             break;
           case SDL_WINDOWEVENT_CLOSE:
             closed_ = true;

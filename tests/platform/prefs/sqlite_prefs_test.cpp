@@ -303,5 +303,14 @@ TEST_F(DataDir, FollowsXdgDataHomeElseTheHomeFolder) {
   EXPECT_TRUE(fs::is_directory(dir_.path() / "home" / ".local" / "share" / "dinoscope"));
 }
 
+// A platform's own per-app folder (Android's internal storage) comes before XDG.
+TEST_F(DataDir, ThePlatformsOwnFolderComesFirst) {
+  setenv("XDG_DATA_HOME", (dir_.path() / "xdg").c_str(), 1);
+  const fs::path own = dir_.path() / "app" / "files";
+  EXPECT_EQ(DefaultDataDir(own), own);
+  EXPECT_TRUE(fs::is_directory(own));
+  EXPECT_FALSE(fs::exists(dir_.path() / "xdg" / "dinoscope"));
+}
+
 }  // namespace
 }  // namespace rt

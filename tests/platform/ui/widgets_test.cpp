@@ -75,6 +75,20 @@ TEST_F(WidgetTest, CanvasScalingMapsReferenceUnitsToTheScreen) {
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale) << c.w << "x" << c.h << " match " << c.match;
     EXPECT_FLOAT_EQ(canvas->size().x * c.scale, static_cast<float>(c.w));
   }
+  // Expand keeps the whole reference layout on the screen, whatever its shape; Shrink fills it.
+  const struct {
+    int w, h;
+    const char* mode;
+    float scale;
+  } modes[] = {{2400, 1080, "Expand", 1.5f}, {1024, 768, "Expand", 0.8f}, {720, 1280, "Expand", 0.5625f},
+               {2400, 1080, "Shrink", 1.875f}, {2400, 1080, "Fill", 1.5f}};
+  canvas->matchWidthOrHeight = 1;
+  for (const auto& c : modes) {
+    input->SetScreenSize(c.w, c.h);
+    canvas->screenMatchMode = c.mode;
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale) << c.w << "x" << c.h << " " << c.mode;
+  }
+  canvas->screenMatchMode = "MatchWidthOrHeight";
   // A button at the reference's top-right corner sits at the real screen's top-right corner.
   input->SetScreenSize(2560, 1440);
   canvas->matchWidthOrHeight = 0.5f;
