@@ -3,8 +3,9 @@ python3 tests/web/browser_test.py PAGE_DIR [SHOTS_DIR]
 
 Serves PAGE_DIR on 127.0.0.1, then checks, as a player on a 20:9 phone would see it: the main menu
 draws; touches tap the HUNT tab, a quarry, HUNT, level 1 and START HUNT; a touch drag turns the
-view while another finger is held; the hunting bot (?autoplay=stag:1) wins a mission and the page
-says so; after a reload the balance and the opened level are still there. Prints the load time
+view while another finger holds FIRE; the hunting bot (?autoplay=stag:1) wins a mission and the page
+says so; after a reload the balance and the opened level are still there; a damaged scene file
+gets the desktop's message in the console. Prints the load time
 (page load to the first frame of the main menu) and the compressed download size.
 """
 import functools
@@ -12,6 +13,8 @@ import gzip
 import http.server
 import math
 import os
+import re
+import shutil
 import sys
 import tempfile
 import threading
@@ -103,6 +106,33 @@ def menu_drawn(shot, hunt_tab):
         100 * black, colours, tab, corner)
 
 
+def bad_asset(browser, folder, checks):
+    """A damaged scene file gets the desktop's message in the console: a copy of the page whose
+    packed Level1.json starts with an 'x'."""
+    damaged = tempfile.mkdtemp(prefix="dinoscope-web-damaged-")
+    try:
+        for name in os.listdir(folder):
+            if os.path.isfile(os.path.join(folder, name)):
+                shutil.copy(os.path.join(folder, name), damaged)
+        with open(os.path.join(damaged, "dinoscope.js")) as f:
+            start = int(re.search(r'"filename":"/assets/scenes/Level1.json","start":(\d+)', f.read()).group(1))
+        with open(os.path.join(damaged, "dinoscope.data"), "r+b") as f:
+            f.seek(start)
+            f.write(b"x")
+        server, url = serve(damaged)
+        try:
+            browser.navigate(url + "?scene=Level1&sound=0")
+            error = browser.wait_for("window.dinoscope && window.dinoscope.error", 60, "the page's error")
+            expected = ("/assets/scenes/Level1.json: line 1, column 1: invalid JSON: syntax error while parsing value"
+                        " - invalid literal; last read: 'x'")
+            said = any(expected in line for line in browser.console)
+            checks.check(said, "a damaged scene file gets the desktop's message in the console (%s)" % error)
+        finally:
+            server.shutdown()
+    finally:
+        shutil.rmtree(damaged, ignore_errors=True)
+
+
 def main():
     folder = sys.argv[1]
     shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="dinoscope-web-shots-")
@@ -145,9 +175,10 @@ def main():
         checks.check(started and gone, "START HUNT starts the hunt")
         browser.screenshot(os.path.join(shots, "web-hunt.png"))
 
-        # A drag turns the view, with another finger held down (look while holding fire).
+        # A drag turns the view while another finger holds FIRE down.
         before = forward(browser, "Player/View")
-        hold = (WIDTH * 0.85, HEIGHT * 0.75, 1)
+        fire = centre(browser, "Canvas/FireButton") or (WIDTH * 0.9, HEIGHT * 0.8)
+        hold = (fire[0], fire[1], 1)
         browser.touch("touchStart", [hold])
         browser.pump(0.2)
         x0, y0 = WIDTH * 0.45, HEIGHT * 0.45
@@ -163,7 +194,7 @@ def main():
         if before and after:
             yaw = lambda f: math.degrees(math.atan2(f[0], f[2]))
             turned = abs((yaw(after) - yaw(before) + 180) % 360 - 180)
-        checks.check(turned > 5, "a touch drag turns the view (%.1f degrees)" % turned)
+        checks.check(turned > 5, "a touch drag turns the view while FIRE is held (%.1f degrees)" % turned)
 
         # The hunting bot wins a mission; the page says so.
         browser.navigate(url + "?autoplay=stag:1&sound=0")
@@ -200,6 +231,7 @@ def main():
                      "the opened level survives a reload (%s levels cleared, then %s)" % (opened, opened_after))
         print("download: %.2f MB compressed (gzip -9 of the page, script, WebAssembly and data)" %
               (compressed_size(folder) / 1e6))
+        bad_asset(browser, folder, checks)
     except cdp.BrowserError as e:
         checks.check(False, str(e))
     finally:
