@@ -153,10 +153,11 @@ bool HuntingBot::Tap(rt::InputService& input, rt::Key key) {
 }
 
 void HuntingBot::Look(rt::InputService& input, rt::Vector2 degrees) {
+  // The motor turns less per input in the scope (its look scale), the pad's turns too.
+  auto* motor = engine_.FindObjectOfType<FPSController>();
   if (!pad_) {
-    auto* motor = engine_.FindObjectOfType<FPSController>();
     const float perDegree = 1.0f / (DesktopControls::kLookPerAxisUnit * DesktopControls::LookSensitivity() *
-                                    std::max(1e-4f, motor ? motor->sensitivity : 0.15f));
+                                    std::max(1e-4f, motor ? motor->sensitivity * motor->LookScale() : 0.15f));
     input.SetAxis("Mouse X", degrees.x * perDegree);
     input.SetAxis("Mouse Y", degrees.y * perDegree * DesktopControls::LookUp());
     return;
@@ -165,7 +166,7 @@ void HuntingBot::Look(rt::InputService& input, rt::Vector2 degrees) {
   // (the push lands a frame late, so the whole of it would overshoot): the controls' square
   // response and the stick's dead zone undone.
   const float perFullPush = PadControls::kLookDegreesPerSecond * DesktopControls::LookSensitivity() *
-                            std::max(1e-4f, rt::Time::deltaTime());
+                            (motor ? motor->LookScale() : 1.0f) * std::max(1e-4f, rt::Time::deltaTime());
   auto unsquare = [&](float d) {
     const float c = std::clamp(0.5f * d / perFullPush, -1.0f, 1.0f);
     return std::copysign(std::sqrt(std::fabs(c)), c);

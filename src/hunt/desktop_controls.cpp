@@ -6,6 +6,7 @@
 #include "hunt/buttons.h"
 #include "hunt/fps_input_controller.h"
 #include "hunt/gui_controller.h"
+#include "hunt/hunt_hud.h"
 #include "hunt/key_bindings.h"
 #include "platform/app/app_pause.h"
 #include "platform/input/input.h"
@@ -76,11 +77,8 @@ void DesktopControls::OnFrameStart() {
   // Held while the hunt runs; let go on the pause, the briefing and the result panels.
   if (rt::Input::cursorLocked() != running) rt::Input::SetCursorLocked(running);
   if (!running) return;
-  if (rt::Input::GetKeyDown(KeyBindings::KeyOf(KeyBindings::Action::Pause))) {
-    hunt_->PasueBtn();
-    rt::Input::SetCursorLocked(false);
-    return;
-  }
+  // The kill camera's moment: a click skips it (HuntHud) rather than firing or turning the view.
+  if (HuntHud::KillCameraHolds(engine_)) return;
   if (FPSController* motor = rig_->FPSmotor) {
     const float k = kLookPerAxisUnit * LookSensitivity();
     motor->mouseDirection = motor->mouseDirection +

@@ -14,13 +14,14 @@ constexpr ActionInfo kActions[] = {
     {"fire", "FIRE", rt::Key::Mouse0},
     {"scope", "SCOPE", rt::Key::Mouse1},
     {"reload", "RELOAD", rt::Key::R},
-    {"pause", "PAUSE", rt::Key::Escape},
 };
 static_assert(std::size(kActions) == KeyBindings::kActionCount);
 
 const ActionInfo& Info(KeyBindings::Action a) { return kActions[static_cast<int>(a)]; }
 std::string PrefKey(KeyBindings::Action a) { return std::string(keys::kKeyBindingPrefix) + Info(a).name; }
-bool Bindable(rt::Key k) { return k != rt::Key::None && k < rt::Key::Count && !rt::IsPadKey(k); }
+bool Bindable(rt::Key k) {
+  return k != rt::Key::None && k != rt::Key::Escape && k < rt::Key::Count && !rt::IsPadKey(k);
+}
 }  // namespace
 
 const char* KeyBindings::Name(Action action) { return Info(action).name; }

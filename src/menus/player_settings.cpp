@@ -28,7 +28,6 @@ void PlayerSettings::Reflect(rt::ClassBuilder<PlayerSettings>& c) {
   c.Field("fireKeyText", &PlayerSettings::fireKeyText);
   c.Field("scopeKeyText", &PlayerSettings::scopeKeyText);
   c.Field("reloadKeyText", &PlayerSettings::reloadKeyText);
-  c.Field("pauseKeyText", &PlayerSettings::pauseKeyText);
   c.State("waitingFor", &PlayerSettings::waitingFor_);
   c.Handler("ToggleLeftHanded", &PlayerSettings::ToggleLeftHanded);
   c.Handler("ToggleInvertY", &PlayerSettings::ToggleInvertY);
@@ -154,6 +153,12 @@ void PlayerSettings::ResetKeys() {
   Show();
 }
 
+void PlayerSettings::OnDisable() {
+  if (waitingFor_ < 0) return;
+  waitingFor_ = -1;
+  Show();
+}
+
 void PlayerSettings::Update() {
   if (waitingFor_ < 0) return;
   if (rt::Input::GetKeyDown(rt::Key::Escape)) {
@@ -186,7 +191,7 @@ void PlayerSettings::Show() {
   if (displayModeText)
     displayModeText->text = rt::Prefs::GetInt(keys::kFullscreen) == 1 ? "DISPLAY: FULLSCREEN" : "DISPLAY: WINDOW";
   if (vsyncText) vsyncText->text = rt::Prefs::GetInt(keys::kVsync, 1) == 0 ? "VSYNC: OFF" : "VSYNC: ON";
-  rt::Text* const keyTexts[] = {fireKeyText, scopeKeyText, reloadKeyText, pauseKeyText};
+  rt::Text* const keyTexts[] = {fireKeyText, scopeKeyText, reloadKeyText};
   for (int i = 0; i < KeyBindings::kActionCount; ++i) {
     if (!keyTexts[i]) continue;
     const auto a = static_cast<KeyBindings::Action>(i);

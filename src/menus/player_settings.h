@@ -26,7 +26,6 @@ class PlayerSettings : public rt::Behaviour {
   rt::Text* fireKeyText = nullptr;
   rt::Text* scopeKeyText = nullptr;
   rt::Text* reloadKeyText = nullptr;
-  rt::Text* pauseKeyText = nullptr;
 
   // The bars show the stored values; moving one stores its value.
   void Start() override;
@@ -37,12 +36,13 @@ class PlayerSettings : public rt::Behaviour {
   // Window or full screen, and vsync: stored, and applied to the window at once.
   void ToggleDisplayMode();
   void ToggleVsync();
-  // The action's key (0 fire, 1 scope, 2 reload, 3 pause; KeyBindings::Action) becomes the next
-  // key or mouse button pressed; Esc gives up waiting.
+  // The action's key (0 fire, 1 scope, 2 reload; KeyBindings::Action) becomes the next key or
+  // mouse button pressed; Esc (the back key) gives up waiting.
   void BindKey(int action);
   void ResetKeys();
-  // While a key is waited for, the next one pressed binds.
+  // While a key is waited for, the next one pressed binds; leaving the panel gives up waiting.
   void Update() override;
+  void OnDisable() override;
 
   // How a key reads on the panel: "LEFT MOUSE", "ESC", "R".
   static std::string KeyCaption(rt::Key key);

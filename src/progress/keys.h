@@ -123,9 +123,9 @@ inline constexpr int kMaxFieldOfView = 90;
 inline constexpr std::string_view kFullscreen = "dinoscope.fullscreen";
 // int: 0 lets frames go out unsynchronised with the screen; anything else (or missing) waits.
 inline constexpr std::string_view kVsync = "dinoscope.vsync";
-// string: the key of a hunt action, by its name ("Mouse0", "R", "Escape"; rt::KeyName), one key
-// per action: "dinoscope.key." + the action's name ("fire", "scope", "reload", "pause"). Missing
-// or not a key's name: the action's standard key (hunt/key_bindings.h).
+// string: the key of a hunt action, by its name ("Mouse0", "R"; rt::KeyName), one key per
+// action: "dinoscope.key." + the action's name ("fire", "scope", "reload"). Missing, not a
+// key's name or Esc: the action's standard key (hunt/key_bindings.h).
 inline constexpr std::string_view kKeyBindingPrefix = "dinoscope.key.";
 
 // --- Other -----------------------------------------------------------------------------

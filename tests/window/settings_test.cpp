@@ -86,15 +86,17 @@ TEST_F(SettingsOnScreen, AreAppliedAndSurviveARestart) {
   Frames(1);
   EXPECT_EQ(Label("Controls/Keys/Fire"), "FIRE: R");
   EXPECT_EQ(Label("Controls/Keys/Reload"), "RELOAD: LEFT MOUSE");
-  // Esc gives up waiting and keeps the key.
+  Shot("menu-settings-controls");
+  // Esc, the back key, gives up waiting and binds nothing (and leaves the settings, as Back does).
   Press("Canvas/SettingsPanel/Controls/Keys/Scope");
   input->KeyDown(rt::Key::Escape);
   Frames(1);
   input->KeyUp(rt::Key::Escape);
   Frames(1);
   EXPECT_EQ(Label("Controls/Keys/Scope"), "SCOPE: RIGHT MOUSE");
-  Shot("menu-settings-controls");
+  EXPECT_FALSE(KeyBindings::Bind(KeyBindings::Action::Scope, rt::Key::Escape));
 
+  Press("Canvas/TabStrip/SettingsTab");
   Press("Canvas/SettingsPanel/SubTabs/AudioGraphicsTab");
   Press("Canvas/SettingsPanel/AudioGraphics/DisplayMode");
   Press("Canvas/SettingsPanel/AudioGraphics/Vsync");

@@ -162,6 +162,15 @@ class AdDisplay::Cover : public ScreenCover {
     downs_[pointerId] = {ad->kind, ad->action != AdAction::None && ad->actionRect.Contains(screen)};
   }
 
+  // Back does what the full-screen ad's button does, once that may be pressed.
+  bool OnBack() override {
+    const AdLayout layout = display_.Layout();
+    const ShownAd* ad = layout.top();
+    if (!ad || ad->action == AdAction::None || ad->actionIn > 0) return false;
+    display_.Act(*ad);
+    return true;
+  }
+
   void OnCoverUp(int pointerId, Vector2 screen, bool canceled) override {
     auto it = downs_.find(pointerId);
     if (it == downs_.end()) return;
@@ -203,9 +212,10 @@ void AdDisplay::Attach() {
 // An engine whose widget service came after this one is covered from its first frame on.
 void AdDisplay::OnFrameStart() {
   Attach();
-  // A gamepad has no pointer: its A or B presses the open full-screen ad's button once it may be.
+  // A gamepad has no pointer: its A presses the open full-screen ad's button once it may be (its
+  // B is Back, which the widgets hand to the cover).
   const auto* input = engine_.GetService<InputService>();
-  if (!input || !(input->GetKeyDown(Key::PadA) || input->GetKeyDown(Key::PadB))) return;
+  if (!input || !input->GetKeyDown(Key::PadA)) return;
   const AdLayout layout = Layout();
   if (const ShownAd* ad = layout.top(); ad && ad->action != AdAction::None && ad->actionIn <= 0) Act(*ad);
 }

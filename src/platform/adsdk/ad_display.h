@@ -62,7 +62,7 @@ AdLayout LayOutAds(Engine& engine, int width, int height, float density);
 // a full-screen ad shows, covers the screens for the widget service. A press (down and up) on
 // the ad's button, once it may be pressed, closes or skips the ad through its network, whose
 // callbacks reach the game at the next frame start; a tap elsewhere on a video is a click. A
-// gamepad's A or B presses that button too.
+// gamepad's A presses that button too.
 class AdDisplay : public Service {
  public:
   explicit AdDisplay(Engine& engine);

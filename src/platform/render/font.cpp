@@ -25,7 +25,7 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
 std::filesystem::path Font::UiFontFile(const std::filesystem::path& assetsDir) {
-  return assetsDir / "fonts" / kFileName;
+  return AssetReader(assetsDir.string()).PathOf(std::string("fonts/") + kFileName);
 }
 
 std::unique_ptr<Font> Font::LoadUiFont(const std::filesystem::path& assetsDir, std::string* error) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/missing_service.h"
 #include "platform/input/input.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/widgets.h"
 
 namespace rt {
@@ -98,6 +99,13 @@ void WidgetService::OnFrameStart() {
   }
   if (InputService* input = engine().GetService<InputService>()) UpdateFocus(*input);
   Dispatch();
+  // Esc (the phone's Back arrives as Esc too, a gamepad's B is Back) closes a full-screen ad that
+  // may be closed, or presses the top-most open panel's back button.
+  if (InputService* input = engine().GetService<InputService>();
+      input && (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::PadB))) {
+    if (auto cover = cover_.lock(); cover && cover->CoversAll()) cover->OnBack();
+    else BackKey::Press(engine());
+  }
 }
 
 std::vector<Button*> WidgetService::FocusableButtons() const {
