@@ -41,6 +41,9 @@ MixerVoice ToMixer(const Voice& v) {
 // socket (PulseAudio, PipeWire) or a sound card the kernel lists. Without any of them SDL's
 // last resort, ALSA, would print a screenful of its own errors before failing.
 bool SoundDeviceMayExist() {
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+  return true;  // the system's own audio, always there
+#endif
   auto set = [](const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
