@@ -165,6 +165,8 @@ def main():
         fullscreen = browser.evaluate("window.dinoscope.fullscreen + ', orientation ' + window.dinoscope.orientation")
         checks.check(fullscreen.startswith("on, orientation ") and "undefined" not in fullscreen,
                      "the first tap makes the page fullscreen and asks for landscape (%s)" % fullscreen)
+        sound = browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+        checks.check(sound == "running", "the first tap starts Web Audio (%s)" % sound)
         quarry = page_text(browser, "dino_pref", "SelectedAnimal")
         try:
             browser.wait_for("Module.ccall('dino_scene', 'string', [], []) !== '' && "
