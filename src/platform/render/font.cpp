@@ -25,7 +25,7 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
 std::vector<std::filesystem::path> Font::Candidates(const std::filesystem::path& assetsDir) {
-  return {assetsDir / "fonts" / kFileName, kSystemFile};
+  return {AssetReader(assetsDir.string()).PathOf(std::string("fonts/") + kFileName), kSystemFile};
 }
 
 std::unique_ptr<Font> Font::LoadUiFont(const std::filesystem::path& assetsDir, std::string* error) {
