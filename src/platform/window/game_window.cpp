@@ -12,6 +12,7 @@
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input_backend.h"
+#include "platform/render/gl.h"
 #include "platform/render/render_service.h"
 #include "platform/render/screenshot.h"
 
@@ -188,6 +189,11 @@ float GameWindow::ElapsedSinceLastFrame() {
   const auto now = std::chrono::steady_clock::now();
   if (!impl_->started) return 1.0f / 60.0f;
   return std::chrono::duration<float>(now - impl_->last).count();
+}
+
+void GameWindow::WaitForDrawing() {
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 void GameWindow::RequestScreenshot(std::filesystem::path file) {
