@@ -351,7 +351,7 @@ void HuntingBot::Hunt(rt::InputService& input) {
 
   // Turn the view by what the reticle is off, as mouse movement.
   const float perDegree = 1.0f / (DesktopControls::kLookPerAxisUnit * DesktopControls::LookSensitivity() *
-                                  std::max(1e-4f, motor->sensitivity));
+                                  std::max(1e-4f, motor->sensitivity * motor->LookScale()));
   const float yawOff = std::remainder(YawOf(want) - YawOf(have), 360.0f);
   const float pitchOff = PitchOf(want) - PitchOf(have);
   input.SetAxis("Mouse X", yawOff * perDegree);

@@ -63,7 +63,9 @@ std::filesystem::path GameHost::PlatformDataFolder() {
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   if (options_.assetsDir.empty()) options_.assetsDir = DefaultAssetsDir();
   if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir(PlatformDataFolder());
-  prefs_ = SqlitePrefStore::Open(options_.dataDir);
+  SqlitePrefOptions storeOptions;
+  storeOptions.noStorage = options_.noStorage;
+  prefs_ = SqlitePrefStore::Open(options_.dataDir, storeOptions);
   Prefs::SetStore(prefs_.get());
   engine_ = std::make_unique<Engine>();
   engine_->AddService<PrefsPoller>(*prefs_);

@@ -13,6 +13,7 @@ namespace rt {
 struct HostOptions {
   std::filesystem::path dataDir;    // empty: the player's data folder (DefaultDataDir(PlatformDataFolder()))
   std::filesystem::path assetsDir;  // empty: DefaultAssetsDir()
+  bool noStorage = false;           // nowhere lasting for the store: play goes on in memory, with its notice
 };
 
 // The folder for temporary files ($TMPDIR, else /tmp). False, with a message naming TMPDIR,

@@ -43,6 +43,15 @@ DeviceService::DeviceService(Engine* engine) : engine_(engine), presets_(Default
 }
 DINO_SERVICE(DeviceService, 60)
 
+void DeviceService::OnSceneLoaded(Scene& /*scene*/) {
+  if (indicatorOn_ && engine_) stopAfterFrame_ = engine_->frameCount() + 1;
+}
+
+void DeviceService::OnFrameEnd() {
+  // The frame count grows at the start of a frame: past the load's frame, the scene has run one.
+  if (stopAfterFrame_ != 0 && engine_ && engine_->frameCount() >= stopAfterFrame_) StopActivityIndicator();
+}
+
 namespace {
 bool ValidUrl(const std::string& url) {
   std::size_t colon = url.find(':');

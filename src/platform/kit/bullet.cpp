@@ -131,6 +131,8 @@ bool AS_Bullet::Step(float dt) {
       ++Strikes;
       lastReceiver = r;
       lastHit = hit;
+      // The camera riding this bullet turns to the creature it struck, not on past it.
+      if (AS_ActionCamera* cam = KitService::Of(engine).actionCamera()) cam->OnBulletEnded(*this, r, hit.point);
       if (r->ParticleHit) {
         rt::Object* fx = engine.Instantiate(*r->ParticleHit, hit.point, rt::Quaternion::LookRotation(hit.normal));
         fx->SetActive(true);

@@ -499,6 +499,12 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const fs::path& dataDir, 
   impl->file = dataDir / kFileName;
   impl->options = options;
   std::error_code ec;
+  if (options.noStorage) {
+    Log::Error("prefs: this platform has no lasting storage for " + impl->file.string() +
+               "; this run's progress will not be saved");
+    impl->NotSaved();
+    return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(std::move(impl)));
+  }
   fs::create_directories(dataDir, ec);
   if (ec) {
     Log::Error("prefs: cannot create the data folder " + dataDir.string() + " (" + ec.message() +

@@ -20,6 +20,9 @@ struct SqlitePrefOptions {
   std::chrono::milliseconds busyTimeout = std::chrono::seconds(1);
   // Read the file and never write it, as when it cannot be written.
   bool readOnly = false;
+  // The platform has nowhere lasting to keep the file (a browser that refuses its storage):
+  // the store starts empty in memory with the notice that progress is not saved.
+  bool noStorage = false;
 };
 
 // One key's change as a flush writes it: the new value, or none for a deleted key.

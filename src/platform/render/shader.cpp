@@ -64,7 +64,7 @@ GLuint Compile(GLenum type, const std::string& source, const std::string& what, 
 }  // namespace
 
 ShaderDialect NativeDialect() {
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
   return ShaderDialect::Es300;
 #else
   return ShaderDialect::Glsl330;

@@ -1,6 +1,7 @@
 // The scenario runner: script parsing, the fresh process state of each script, the built-in
 // commands and expressions, and the comparison of `expect`.
 #include "platform/scenario/scenario.h"
+#include "platform/core/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -35,7 +36,7 @@ void NeedArgs(const std::vector<std::string>& args, std::size_t n, const char* u
 }
 
 bool ReadNumber(const std::string& word, double* out) {
-  auto r = std::from_chars(word.data(), word.data() + word.size(), *out);
+  auto r = FromChars(word.data(), word.data() + word.size(), *out);
   return !word.empty() && r.ec == std::errc() && r.ptr == word.data() + word.size();
 }
 
@@ -77,12 +78,12 @@ std::uint64_t Unsigned(const std::string& word, const char* what) {
 
 std::string NumberText(double v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 std::string NumberText(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 
