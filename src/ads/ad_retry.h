@@ -1,4 +1,4 @@
-// The wait before a failed ad request is asked again, shared by both ad networks' drivers.
+// The wait before a failed ad request of the mobile ad façade is asked again.
 #pragma once
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ads/admob_controller.h"
+#include "platform/core/number_text.h"
 
 void DemoFunctions::Reflect(rt::ClassBuilder<DemoFunctions>& c) {
   c.Field("OnRewarded", &DemoFunctions::OnRewarded);
@@ -60,7 +61,7 @@ std::string DemoFunctions::AmountText(double amount) {
       amount <= std::numeric_limits<int>::max())
     return std::to_string(static_cast<int>(amount));
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, amount);
+  auto [end, ec] = rt::ToChars(buf, buf + sizeof buf, amount);
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 

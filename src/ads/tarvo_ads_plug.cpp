@@ -2,18 +2,9 @@
 #include "ads/tarvo_ads_plug.h"
 
 #include "platform/adsdk/video_ad_service.h"
-#include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"
 #include "progress/saturating.h"
-
-namespace {
-// The unscaled clock, so that a paused game still gets its videos back.
-double Now() {
-  const rt::Engine* engine = rt::Engine::CurrentOrNull();
-  return engine ? engine->unscaledTime() : 0.0;
-}
-}  // namespace
 
 void TarvoAdsPlug::Reflect(rt::ClassBuilder<TarvoAdsPlug>& c) {
   c.Field("gameId", &TarvoAdsPlug::gameId);
@@ -40,19 +31,6 @@ std::string TarvoAdsPlug::VideoPlacement() {
 
 void TarvoAdsPlug::Start() { rt::TarvoAds::Initialize(gameId, testMode, this); }
 
-void TarvoAdsPlug::Update() {
-  // Each retry is cancelled as it is asked; the failure, if it comes again, schedules the next.
-  const double now = Now();
-  if (initRetry_.Due(now)) {
-    initRetry_.Cancel();
-    rt::TarvoAds::Initialize(gameId, testMode, this);
-  }
-  if (loadRetry_.Due(now)) {
-    loadRetry_.Cancel();
-    rt::TarvoAds::Load(rewardedad, this);
-  }
-}
-
 void TarvoAdsPlug::PlayAd() { rt::TarvoAds::Show(VideoPlacement()); }
 
 void TarvoAdsPlug::LoadAd() {
@@ -63,33 +41,20 @@ void TarvoAdsPlug::LoadAd() {
 void TarvoAdsPlug::PlayRewardedAd() { rt::TarvoAds::Show(rewardedad, this); }
 
 void TarvoAdsPlug::OnInitializationComplete() {
-  initRetry_.Cancel();
-  initRetry_.Succeeded();
   rt::Log::Info("Tarvo Ads initialization complete.");
+  // The first rewarded video is ready before the video button is first pressed.
+  rt::TarvoAds::Load(rewardedad, this);
 }
 
 void TarvoAdsPlug::OnInitializationFailed(rt::TarvoAdsInitializationError error, const std::string& message) {
   rt::Log::Info(std::string("Tarvo Ads Initialization Failed: ") + rt::ErrorName(error) + " - " + message);
-  // Started offline, the network would otherwise stay uninitialised, and without videos, for
-  // as long as the menu stays open.
-  if (error != rt::TarvoAdsInitializationError::InvalidArgument) initRetry_.Schedule(Now());
 }
 
-void TarvoAdsPlug::OnTarvoAdsAdLoaded(const std::string& placement) {
-  if (placement == rewardedad) {
-    loadRetry_.Cancel();
-    loadRetry_.Succeeded();
-  }
-  rt::Log::Info("Ad Loaded: " + placement);
-}
+void TarvoAdsPlug::OnTarvoAdsAdLoaded(const std::string& placement) { rt::Log::Info("Ad Loaded: " + placement); }
 
 void TarvoAdsPlug::OnTarvoAdsFailedToLoad(const std::string& placement, rt::TarvoAdsLoadError error,
                                           const std::string& message) {
   rt::Log::Info("Error loading Ad Unit " + placement + ": " + rt::ErrorName(error) + " - " + message);
-  // The driver hears only its own loads: the next rewarded video after a watched one.
-  using E = rt::TarvoAdsLoadError;
-  if (placement == rewardedad && error != E::InvalidArgument && error != E::NotInitialized)
-    loadRetry_.Schedule(Now());
 }
 
 void TarvoAdsPlug::OnTarvoAdsShowFailure(const std::string& placement, rt::TarvoAdsShowError error,
@@ -97,16 +62,27 @@ void TarvoAdsPlug::OnTarvoAdsShowFailure(const std::string& placement, rt::Tarvo
   rt::Log::Info("Error showing Ad Unit " + placement + ": " + rt::ErrorName(error) + " - " + message);
 }
 
-void TarvoAdsPlug::OnTarvoAdsShowStart(const std::string&) {}
+void TarvoAdsPlug::OnTarvoAdsShowStart(const std::string& placement) {
+  if (placement == rewardedad) rewardPending_ = true;
+}
 
 void TarvoAdsPlug::OnTarvoAdsShowClick(const std::string&) {}
 
 void TarvoAdsPlug::OnTarvoAdsShowComplete(const std::string& placement, rt::TarvoAdsShowCompletionState state) {
   if (placement != rewardedad) return;
+  // The video has ended, however it did: a later report of its end credits nothing.
+  const bool owed = rewardPending_;
+  rewardPending_ = false;
   // Only a video watched to its end counts: skipped, or ended the network cannot tell how, it does not.
   if (state != rt::TarvoAdsShowCompletionState::Completed) return;
   rt::Log::Info("Tarvo Ads Rewarded Ad Completed");
+  if (owed) Credit();
   rt::TarvoAds::Load(rewardedad, this);  // so that the next rewarded video is ready
+}
+
+void TarvoAdsPlug::Credit() {
+  rt::Prefs::SetInt(keys::kEarnings, progress::SaturatingAdd(rt::Prefs::GetInt(keys::kEarnings), kVideoReward));
+  if (cashEffect) cashEffect->SetActive(true);
 }
 
 void TarvoAdsPlug::OnTarvoAdsReady(const std::string&) { rt::Log::Info("ADS ARE READY!"); }

@@ -1,11 +1,11 @@
 // TarvoAdsPlug: the game's driver of the video ad network. It initialises the network when its
-// scene starts, shows a plain or a rewarded video when asked, loads the next rewarded video
-// after one was watched to its end, asks again for a failed initialisation or load of its own
-// after a growing delay, and writes the network's progress and errors to the log.
+// scene starts, loads the rewarded video once the network is ready and again after each one
+// watched to its end, credits 100 cash for each rewarded video watched to its end, shows a
+// plain or a rewarded video when asked, and writes the network's progress and errors to the
+// log. A failure is logged and nothing else happens: nothing is asked again.
 #pragma once
 #include <string>
 
-#include "ads/ad_retry.h"
 #include "platform/adsdk/video_ad_sdk.h"
 #include "platform/core/runtime.h"
 
@@ -20,14 +20,16 @@ class TarvoAdsPlug : public rt::Behaviour,
   std::string gameId;      // the game's identifier with the video network (ads configuration)
   std::string rewardedad;  // the rewarded placement (ads configuration)
   bool testMode = false;
-  rt::Object* cashEffect = nullptr;  // shown when a finished video credits cash
+  rt::Object* cashEffect = nullptr;  // shown when a watched video credits cash
+
+  // What a rewarded video watched to its end credits to "Earnings".
+  static constexpr int kVideoReward = 100;
 
   // The identifiers default to the ads configuration's, when the engine has one.
   TarvoAdsPlug();
   static void Reflect(rt::ClassBuilder<TarvoAdsPlug>& c);
 
-  void Start() override;   // initialises the network, this component listening
-  void Update() override;  // asks again for a failed initialisation or rewarded load once due
+  void Start() override;  // initialises the network, this component listening
 
   void PlayAd();          // shows the plain video, nobody listening
   void LoadAd();          // loads the rewarded placement, nobody listening
@@ -53,13 +55,10 @@ class TarvoAdsPlug : public rt::Behaviour,
   // The plain video's placement (ads configuration).
   static std::string VideoPlacement();
 
-  // When the next initialisation or rewarded load of the driver is due (unscaled seconds), or
-  // a negative number when none is waiting.
-  double initRetryAt() const { return initRetry_.due; }
-  double loadRetryAt() const { return loadRetry_.due; }
-
  private:
-  // Only failures that may pass are asked again: a network error or timeout, an internal
-  // error, no fill. A bad identifier or placement would fail the same way each time.
-  AdRetry initRetry_, loadRetry_;
+  // Adds kVideoReward to "Earnings" (stopping at the int's limit) and shows cashEffect.
+  void Credit();
+  // A rewarded video of this driver's show has started and not yet been credited: a second
+  // completion of the same video credits nothing.
+  bool rewardPending_ = false;
 };

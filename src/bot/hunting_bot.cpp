@@ -9,6 +9,7 @@
 #include "hunt/desktop_controls.h"
 #include "hunt/gui_controller.h"
 #include "hunt/hit_zones.h"
+#include "platform/adsdk/ad_display.h"
 #include "platform/anim/clip_player.h"
 #include "platform/kit/bullet.h"
 #include "platform/kit/fps_controller.h"
@@ -102,6 +103,7 @@ void HuntingBot::Uninstall(rt::Engine& engine, HuntingBot* bot) {
   input->SetAxis("Mouse Y", 0);
   if (bot->held_ != rt::Key::None) input->KeyUp(bot->held_);
   if (bot->startFinger_ >= 0) input->CancelTouch(bot->startFinger_);
+  if (bot->adFinger_ >= 0) input->CancelTouch(bot->adFinger_);
   std::unique_ptr<rt::InputBackend> next = std::move(bot->next_);
   input->SetBackend(std::move(next));  // the bot itself goes with the old unique_ptr
 }
@@ -140,7 +142,8 @@ void HuntingBot::Poll(rt::InputService& input) {
   auto* hunt = engine_.FindObjectOfType<GUI_Controller>();
   if (!hunt) return;
   const float now = static_cast<float>(engine_.time());
-  // The result panels, as the player sees them come up.
+  // The result panels, as the player sees them come up (the interstitial that follows a result
+  // is the next hunt's to close).
   if (hunt->MissionCom && hunt->MissionCom->activeInHierarchy()) {
     stats_.wonAt = now;
     return;
@@ -149,6 +152,7 @@ void HuntingBot::Poll(rt::InputService& input) {
     stats_.lostAt = now;
     return;
   }
+  if (CloseCoveringAd(input)) return;
   if (stats_.startedAt < 0 || startFinger_ >= 0) {
     PressStart(input);
     return;
@@ -156,6 +160,27 @@ void HuntingBot::Poll(rt::InputService& input) {
   Watch(now);
   if (GUI_Controller::gameover) return;  // the start's half second, or a pause
   Hunt(input);
+}
+
+bool HuntingBot::CloseCoveringAd(rt::InputService& input) {
+  const auto* display = engine_.GetService<rt::AdDisplay>();
+  const rt::AdLayout layout = display ? display->Layout() : rt::AdLayout{};
+  const rt::ShownAd* ad = layout.top();
+  if (!ad) {
+    if (adFinger_ >= 0) input.CancelTouch(adFinger_);  // it went away under the finger
+    adFinger_ = -1;
+    return false;
+  }
+  if (ad->action == rt::AdAction::None || ad->actionIn > 0) return true;  // no way out yet
+  // A finger goes down on the button and lifts there the next frame.
+  const rt::Vector2 at = ad->actionRect.center();
+  if (adFinger_ < 0) {
+    const int finger = input.FreeFingerId();
+    if (input.BeginTouch(finger, at)) adFinger_ = finger;
+  } else if (input.EndTouch(adFinger_, at)) {
+    adFinger_ = -1;
+  }
+  return true;
 }
 
 void HuntingBot::PressStart(rt::InputService& input) {
@@ -326,7 +351,7 @@ void HuntingBot::Hunt(rt::InputService& input) {
 
   // Turn the view by what the reticle is off, as mouse movement.
   const float perDegree = 1.0f / (DesktopControls::kLookPerAxisUnit * DesktopControls::LookSensitivity() *
-                                  std::max(1e-4f, motor->sensitivity));
+                                  std::max(1e-4f, motor->sensitivity * motor->LookScale()));
   const float yawOff = std::remainder(YawOf(want) - YawOf(have), 360.0f);
   const float pitchOff = PitchOf(want) - PitchOf(have);
   input.SetAxis("Mouse X", yawOff * perDegree);

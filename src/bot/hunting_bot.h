@@ -65,6 +65,9 @@ class HuntingBot : public rt::InputBackend {
     bool charging = false;
   };
 
+  // While a full-screen ad covers the screen (the interstitial after the last result), waits for
+  // its close or skip button and presses it, as a player would; true while one covers it.
+  bool CloseCoveringAd(rt::InputService& input);
   void PressStart(rt::InputService& input);
   void Hunt(rt::InputService& input);
   void Watch(float now);
@@ -84,6 +87,7 @@ class HuntingBot : public rt::InputBackend {
   unsigned long long aimingAt_ = 0;
   float steadySince_ = -1;   // game time the reticle came to lie on the target
   int startFinger_ = -1;     // the finger on the start button, while it is down
+  int adFinger_ = -1;        // the finger on a covering ad's button, while it is down
   rt::Key held_ = rt::Key::None;  // a key pressed last poll, let go this poll
 };
 

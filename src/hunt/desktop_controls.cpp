@@ -6,6 +6,7 @@
 #include "hunt/buttons.h"
 #include "hunt/fps_input_controller.h"
 #include "hunt/gui_controller.h"
+#include "hunt/hunt_hud.h"
 #include "platform/app/app_pause.h"
 #include "platform/input/input.h"
 #include "platform/kit/fps_camera.h"
@@ -63,11 +64,8 @@ void DesktopControls::OnFrameStart() {
   // Held while the hunt runs; let go on the pause, the briefing and the result panels.
   if (rt::Input::cursorLocked() != running) rt::Input::SetCursorLocked(running);
   if (!running) return;
-  if (rt::Input::GetKeyDown(rt::Key::Escape)) {
-    hunt_->PasueBtn();
-    rt::Input::SetCursorLocked(false);
-    return;
-  }
+  // The kill camera's moment: a click skips it (HuntHud) rather than firing or turning the view.
+  if (HuntHud::KillCameraHolds(engine_)) return;
   if (FPSController* motor = rig_->FPSmotor) {
     const float k = kLookPerAxisUnit * LookSensitivity();
     motor->mouseDirection = motor->mouseDirection +

@@ -143,6 +143,7 @@ void GUI_Controller::OnGUI() {
   if (start) return;
   if (missionsuccess) {
     OnEndGame();
+    won_ = true;
     MissionCom->SetActive(true);
     rewardTexts->SetActive(true);
     if (adstatus) {
@@ -243,6 +244,8 @@ void GUI_Controller::ReStartBtn() {
 }
 
 void GUI_Controller::MainMenuBtn() {
+  // A won hunt counts however the player leaves it: the same rule as the next-level button.
+  if (won_) progress::CompleteSelectedLevel();
   rt::Time::SetTimeScale(1);
   PauseMenu->SetActive(false);
   AllMenu->SetActive(false);

@@ -86,4 +86,6 @@ class GUI_Controller : public rt::Behaviour {
   // The running clock has counted since the hunt last started. Until it has, timeCount holds
   // nothing of this run and the seconds left are all of CountdownFrom().
   bool counted_ = false;
+  // The success panel has shown: leaving for the menu keeps the level won.
+  bool won_ = false;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "hunt/gui_controller.h"
+#include "platform/core/number_text.h"
 
 float PlayerHealth::playerhealth = 100;
 DINO_STATIC(PlayerHealth, playerhealth)
@@ -16,7 +17,7 @@ void PlayerHealth::Start() { playerhealth = 100; }
 void PlayerHealth::Update() {
   // General decimal text: 100, 87.5.
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, playerhealth);
+  auto r = rt::ToChars(buf, buf + sizeof buf, playerhealth);
   pHealth->text.assign(buf, r.ptr);
   if (playerhealth <= 0) {
     GUI_Controller::missionsuccess = false;

@@ -80,6 +80,10 @@ void MainMenu::Start() {
   rt::Device::SetKeepScreenOn(true);
 }
 
+void MainMenu::Update() {
+  if (rt::Prefs::GetInt(keys::kEarnings) != cash) updateCash();
+}
+
 void MainMenu::updateCash() {
   cash = rt::Prefs::GetInt(keys::kEarnings);
   if (cashText) cashText->text = std::to_string(cash);

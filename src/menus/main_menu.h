@@ -23,6 +23,9 @@ class MainMenu : public rt::Behaviour {
   TarvoAdsPlug* tarvoad = nullptr;         // the scene's video-ad driver, found at start
 
   void Start() override;
+  // Whenever "Earnings" no longer holds the balance on show (the reward box, the wheel, a
+  // watched video changed it), shows the new one.
+  void Update() override;
 
   // Reads "Earnings" into cash and shows it.
   void updateCash();

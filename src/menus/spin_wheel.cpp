@@ -26,6 +26,7 @@ void SpinWheel::Reflect(rt::ClassBuilder<SpinWheel>& c) {
   c.Field("time", &SpinWheel::time);
   c.Field("particles", &SpinWheel::particles);
   c.State("goldSpin", &SpinWheel::goldSpin);
+  c.Field("spinButton", &SpinWheel::spinButton);
   c.Handler("Spin", &SpinWheel::Spin);
   c.Handler("OnGoldSpin", &SpinWheel::OnGoldSpin);
   c.Handler("OnCollect", &SpinWheel::OnCollect);
@@ -60,6 +61,21 @@ rt::Object* SpinWheel::IconOf(int kind) const {
   }
 }
 
+bool SpinWheel::IsCash(int kind) { return kind == 3 || kind == 7; }
+
+void SpinWheel::AddToBalance(int amount) {
+  rt::Prefs::SetInt(keys::kEarnings, progress::SaturatingAdd(rt::Prefs::GetInt(keys::kEarnings), amount));
+}
+
+void SpinWheel::ShowWait(std::int64_t left) {
+  const std::string countdown = Countdown(left / 3600, left / 60 % 60, left % 60);
+  if (time) time->text = countdown;
+  if (!spinButton) return;
+  spinButton->interactable = left <= 0;
+  if (rt::Text* label = rt::FindText(spinButton->gameObject()))
+    label->text = left <= 0 ? std::string(kSpinReady) : "FREE SPIN IN " + countdown;
+}
+
 int SpinWheel::AmountOf(int kind) {
   switch (kind) {
     case 1: case 6: return 10;
@@ -86,7 +102,7 @@ void SpinWheel::Update() {
     // Neither used (0) nor ready (1), as only a damaged save holds: a spin is ready, rather than
     // a ready clock over a button that never spins (only 1 spins) and nothing that sets it.
     if (spin != 1) rt::Prefs::SetInt(keys::kSpin, 1);
-    if (time) time->text = Countdown(0, 0, 0);
+    ShowWait(0);
     return;
   }
   // The whole time since the last free spin counts, days included; a moment that cannot be
@@ -96,17 +112,21 @@ void SpinWheel::Update() {
   if (rt::ParseDateTime(rt::Prefs::GetString(keys::kSpinTime), &spun)) {
     const std::int64_t ticks = static_cast<std::int64_t>(rt::Device::NowTicks()) - static_cast<std::int64_t>(spun);
     const std::int64_t perSecond = static_cast<std::int64_t>(rt::kTicksPerSecond);
-    // Whole seconds, rounded down also before the spin (a clock set back).
-    elapsed = ticks / perSecond - (ticks % perSecond < 0 ? 1 : 0);
+    elapsed = ticks / perSecond;
+    // A spin after now (the clock was set back) counts as a spin made now: the wait is never
+    // longer than twelve hours.
+    if (ticks < 0) {
+      rt::Prefs::SetString(keys::kSpinTime, rt::Device::NowText());
+      elapsed = 0;
+    }
   }
   if (elapsed >= kFreeSpinWaitSeconds) {
     rt::Prefs::SetInt(keys::kSpin, 1);
-    if (time) time->text = Countdown(0, 0, 0);
+    ShowWait(0);
     return;
   }
   // From 11:59:59 just after the spin down to 00:00:00 in its last second.
-  const std::int64_t left = kFreeSpinWaitSeconds - 1 - elapsed;
-  if (time) time->text = Countdown(left / 3600, left / 60 % 60, left % 60);
+  ShowWait(kFreeSpinWaitSeconds - 1 - elapsed);
 }
 
 void SpinWheel::HideIcons() {
@@ -181,9 +201,12 @@ rt::Routine SpinWheel::waitParticles() {
 }
 
 void SpinWheel::OnCollect() {
-  const int amount = AmountOf(KindOfDrawnSlot());
+  const int kind = KindOfDrawnSlot();
+  const int amount = AmountOf(kind);
   if (amount > 0)
     rt::Prefs::SetInt(PPKeys::CoinsKey, progress::SaturatingAdd(rt::Prefs::GetInt(PPKeys::CoinsKey), amount));
+  // "YOU WON 50 CASH" is cash to spend: the balance gets it as well as the prize total.
+  if (IsCash(kind)) AddToBalance(amount);
   Show(particles, true);
   StartRoutine(waitParticles());
 }
@@ -191,10 +214,11 @@ void SpinWheel::OnCollect() {
 void SpinWheel::OnGold() { Show(goldPanel, true); }
 
 void SpinWheel::GetFreeCashAd() {
-  rt::Prefs::SetInt(keys::kCash, progress::SaturatingAdd(rt::Prefs::GetInt(keys::kCash), 100));
+  rt::Prefs::SetInt(keys::kCash, progress::SaturatingAdd(rt::Prefs::GetInt(keys::kCash), kFreeCash));
+  AddToBalance(kFreeCash);  // the bonus cash is spendable cash too
 }
 
 void SpinWheel::GetFreeSpinAd() {
-  if (time) time->text = Countdown(0, 0, 0);
+  ShowWait(0);
   rt::Prefs::SetInt(keys::kSpin, 1);
 }

@@ -54,6 +54,7 @@ class VideoAdsTest : public ::testing::Test {
     Frames(1);
     Seconds(0.5);
     EXPECT_TRUE(video->IsInitialized());
+    Seconds(0.5);  // and the rewarded video it then asks for is loaded
     return plug;
   }
 
@@ -118,7 +119,43 @@ TEST_F(VideoAdsTest, OnlyTheRewardedPlacementWatchedToItsEndLoadsTheNext) {
   rt::Log::Clear();
   Seconds(0.5);
   EXPECT_EQ(rt::Log::Lines(), std::vector<std::string>{"Ad Loaded: rewardedVideo"});
-  EXPECT_EQ(rt::Prefs::GetInt("Earnings"), 0);  // a completed video credits nothing
+  EXPECT_EQ(rt::Prefs::GetInt("Earnings"), 0);  // no video of the driver's played: nothing to credit
+}
+
+// The video button works from the first press: the driver loads its rewarded video as soon as
+// the network is ready, each video watched to its end credits 100 once, and the next is loaded.
+TEST_F(VideoAdsTest, ARewardedVideoIsReadyAtOnceAndEachWatchedToItsEndCreditsAHundredOnce) {
+  TarvoAdsPlug* plug = Driver();
+  ASSERT_TRUE(video->IsLoaded("rewardedVideo"));
+  EXPECT_EQ(video->LoadRequests("rewardedVideo"), 1);
+  EXPECT_EQ(rt::Log::Count("Ad Loaded: rewardedVideo"), 1);
+  video->SetSkipAfter(0);
+  using Action = rt::SimulatedVideoNetwork::PlayerAction;
+  struct Case {
+    const char* how;
+    int before, after;
+  } cases[] = {
+      {"finish", 500, 600},
+      {"skip", 500, 500},
+      {"leave", 500, 500},  // the network cannot tell how it ended
+      {"finish", INT_MAX - 50, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(video->IsLoaded("rewardedVideo")) << c.how;
+    rt::Prefs::SetInt("Earnings", c.before);
+    plug->PlayRewardedAd();
+    Frames(1);  // the start reaches the driver
+    const std::string how = c.how;
+    const Action done = how == "finish" ? video->Finish() : how == "skip" ? video->Skip() : video->Interrupt();
+    ASSERT_EQ(done, Action::Done) << c.how;
+    Frames(1);
+    EXPECT_EQ(rt::Prefs::GetInt("Earnings"), c.after) << c.how;
+    // A second report of the same video's end credits nothing more.
+    plug->OnTarvoAdsShowComplete("rewardedVideo", State::Completed);
+    EXPECT_EQ(rt::Prefs::GetInt("Earnings"), c.after) << c.how;
+    Seconds(0.5);  // the next video loads
+    if (!video->IsLoaded("rewardedVideo")) plug->LoadAd(), Seconds(0.5);
+  }
 }
 
 TEST_F(VideoAdsTest, AFinishedVideoOnTheOlderCallbackCreditsAHundredOnce) {
@@ -167,11 +204,10 @@ TEST_F(VideoAdsTest, ADriverWhoseSceneIsGoneHearsNothingMore) {
   EXPECT_EQ(engine.GetService<rt::VideoAdService>()->pendingListeners(), 0);
 }
 
-// An hour offline in accelerated time, from the start: the driver asks the network to
-// initialise at most 60 times, never more than once a frame, the game's clock runs the whole
-// hour, and once the network is back the first initialisation asked succeeds and the first
-// load fills.
-TEST_F(VideoAdsTest, StartedOfflineTheDriverAsksAgainBoundedAndTheNetworkComesBack) {
+// A failure is logged and nothing more happens: an hour offline from the start brings one
+// initialisation request and one log line, the game's clock runs the whole hour, and the
+// driver asks nothing of the network once it is back.
+TEST_F(VideoAdsTest, StartedOfflineTheDriverAsksOnceLogsTheFailureAndAsksNothingAgain) {
   video->SetOnline(false);
   auto* plug = engine.CreateObject("TarvoAds")->AddComponent<TarvoAdsPlug>();
   plug->gameId = "1234567";
@@ -180,70 +216,32 @@ TEST_F(VideoAdsTest, StartedOfflineTheDriverAsksAgainBoundedAndTheNetworkComesBa
   const offlinehour::Hour hour = offlinehour::RunAnHour(engine, requests);
   EXPECT_NEAR(hour.seconds, 3600, 0.01);
   EXPECT_LE(hour.mostInAFrame, 1);
-  const int asked = video->InitRequests();
-  EXPECT_LE(asked, 60);
-  EXPECT_GE(asked, 10);  // still asking, not given up
-  EXPECT_FALSE(video->IsInitialized());
-  EXPECT_GT(rt::Log::Count("Tarvo Ads Initialization Failed: NETWORK_ERROR - The ad server could not be reached."), 0);
-
-  video->SetOnline(true);
-  const double waited = offlinehour::WaitUntil(engine, [&] { return video->IsInitialized(); },
-                                               2 * AdRetry::kMaxDelay);
-  EXPECT_TRUE(video->IsInitialized());
-  EXPECT_LE(waited, AdRetry::kMaxDelay + 0.5 + 0.2);
-  EXPECT_EQ(video->InitRequests(), asked + 1);
-  EXPECT_LT(plug->initRetryAt(), 0);  // nothing more to ask
-  plug->LoadAd();
-  offlinehour::WaitUntil(engine, [&] { return video->IsLoaded("rewardedVideo"); }, 1);
-  plug->PlayRewardedAd();
-  EXPECT_EQ(video->Playing(), std::optional<std::string>("rewardedVideo"));
-}
-
-// Offline after a watched video: the driver's load of the next one times out, is asked again at
-// most 60 times in the hour, and the first load once the network is back brings the video back.
-TEST_F(VideoAdsTest, OfflineAfterAWatchedVideoTheNextLoadIsAskedAgainBoundedUntilItFills) {
-  TarvoAdsPlug* plug = Driver();
-  plug->LoadAd();
-  Seconds(0.5);
-  plug->PlayRewardedAd();
-  ASSERT_EQ(video->Playing(), std::optional<std::string>("rewardedVideo"));
-  video->SetOnline(false);
-  video->Finish();  // the driver hears it at the next frame and asks for the next video
-  const int before = video->LoadRequests("rewardedVideo");
-  const offlinehour::Hour hour = offlinehour::RunAnHour(engine, [&] { return video->LoadRequests("rewardedVideo"); });
-  EXPECT_NEAR(hour.seconds, 3600, 0.01);
-  EXPECT_LE(hour.mostInAFrame, 1);
-  const int asked = video->LoadRequests("rewardedVideo");
-  EXPECT_LE(asked - before, 60);
-  EXPECT_GE(asked - before, 10);
-  EXPECT_FALSE(video->IsLoaded("rewardedVideo"));
-  EXPECT_GT(rt::Log::Count("Error loading Ad Unit rewardedVideo: TIMEOUT - The ad server did not answer in time."), 0);
-
-  video->SetOnline(true);
-  const double waited = offlinehour::WaitUntil(engine, [&] { return video->IsLoaded("rewardedVideo"); },
-                                               2 * AdRetry::kMaxDelay);
-  EXPECT_TRUE(video->IsLoaded("rewardedVideo"));
-  EXPECT_LE(waited, AdRetry::kMaxDelay + 0.5 + 0.2);
-  EXPECT_EQ(video->LoadRequests("rewardedVideo"), asked + 1);
-  EXPECT_LT(plug->loadRetryAt(), 0);
-}
-
-// Failures that would come back the same each time are not asked again: a game identifier of
-// the wrong form, a placement the game lacks.
-TEST_F(VideoAdsTest, ABadIdentifierOrPlacementIsNotAskedAgain) {
-  auto* plug = engine.CreateObject("TarvoAds")->AddComponent<TarvoAdsPlug>();
-  plug->gameId = "123";
-  plug->rewardedad = "rewardedVideo";
-  Seconds(30);
   EXPECT_EQ(video->InitRequests(), 1);
-  EXPECT_LT(plug->initRetryAt(), 0);
-  plug->gameId = "1234567";
-  plug->OnInitializationFailed(rt::TarvoAdsInitializationError::InternalError, "try later");
-  Seconds(1.6);
-  EXPECT_TRUE(video->IsInitialized());
-  plug->OnTarvoAdsFailedToLoad("rewardedVideo", rt::TarvoAdsLoadError::InvalidArgument, "no such placement");
-  plug->OnTarvoAdsFailedToLoad("video", rt::TarvoAdsLoadError::NoFill, "not the driver's");
-  EXPECT_LT(plug->loadRetryAt(), 0);
+  EXPECT_EQ(video->LoadRequests("rewardedVideo"), 0);
+  EXPECT_EQ(rt::Log::Count("Tarvo Ads Initialization Failed: NETWORK_ERROR - The ad server could not be reached."), 1);
+  video->SetOnline(true);
+  offlinehour::WaitUntil(engine, [] { return false; }, 600);
+  EXPECT_EQ(requests(), 1);
+  EXPECT_FALSE(video->IsInitialized());
+}
+
+// Every failure the driver hears, of any kind, is logged and asks nothing again.
+TEST_F(VideoAdsTest, NoFailureIsAskedAgain) {
+  TarvoAdsPlug* plug = Driver();
+  using I = rt::TarvoAdsInitializationError;
+  using L = rt::TarvoAdsLoadError;
+  using S = rt::TarvoAdsShowError;
+  for (I e : {I::InternalError, I::NetworkError, I::InvalidArgument}) plug->OnInitializationFailed(e, "init");
+  for (L e : {L::NoFill, L::Timeout, L::InternalError, L::NotInitialized, L::InvalidArgument})
+    plug->OnTarvoAdsFailedToLoad("rewardedVideo", e, "load");
+  for (S e : {S::NotReady, S::NoConnection, S::VideoPlayerError, S::InternalError})
+    plug->OnTarvoAdsShowFailure("rewardedVideo", e, "show");
+  const int inits = video->InitRequests(), loads = video->LoadRequests("rewardedVideo");
+  Seconds(300);
+  EXPECT_EQ(video->InitRequests(), inits);
+  EXPECT_EQ(video->LoadRequests("rewardedVideo"), loads);
+  EXPECT_EQ(video->Shown("rewardedVideo"), 0);
+  EXPECT_EQ(rt::Log::Count("Error showing Ad Unit rewardedVideo: NO_CONNECTION - show"), 1);
 }
 
 // ---------------------------------------------------------------- the demo panel

@@ -9,6 +9,11 @@
 #include <string>
 #include <sys/wait.h>
 
+// The emulator that runs this build's programs (a cross build's), or "".
+#ifndef DINO_RUN_PREFIX
+#define DINO_RUN_PREFIX ""
+#endif
+
 namespace {
 
 struct ToolRun {
@@ -18,7 +23,7 @@ struct ToolRun {
 
 // Runs a tool of the build with `env` (arguments of env(1)) before it.
 ToolRun Tool(const std::string& env, const std::string& tool, const std::string& args) {
-  std::string cmd = "env " + env + " " DINO_TOOLS_DIR "/" + tool + " " + args + " 2>&1";
+  std::string cmd = "env " + env + " " DINO_RUN_PREFIX " " DINO_TOOLS_DIR "/" + tool + " " + args + " 2>&1";
   ToolRun r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

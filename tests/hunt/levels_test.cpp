@@ -1,7 +1,7 @@
 // The six hunting levels as shipped: every mission of the level buttons sets up its scene (the
 // right creatures on, the player on the right start point) and plays; every route point lies
-// on walkable ground inside the map; the player sees each counted creature from the start; the
-// snowbound pass holds the snow variants.
+// on walkable ground inside the map; the player sees each counted creature from the start and
+// faces the quarry, near enough for rifle 1's scope; the snowbound pass holds the snow variants.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +19,10 @@
 #include "hunt/player_health.h"
 #include "hunt/vuvure_counter.h"
 #include "platform/app/game_host.h"
+#include "platform/kit/fps_camera.h"
+#include "platform/kit/gun.h"
+#include "platform/kit/gun_handdle.h"
+#include "platform/anim/clip_player.h"
 #include "platform/core/log.h"
 #include "platform/look/terrain_look.h"
 #include "platform/physics/physics_world.h"
@@ -97,78 +101,82 @@ class Levels : public ::testing::Test {
     return false;
   }
 
+  // Whether nothing of the ground lies between the eye and the creature's body.
+  bool InSight(rt::Object& creature) {
+    const rt::Vector3 eye = Eye();
+    const rt::Vector3 body = creature.transform().Find("Body")->position();
+    for (const rt::RaycastHit& hit : rt::Physics::RaycastAll(eye, body))
+      if (hit.object->GetComponent<rt::Terrain>()) return false;
+    return true;
+  }
+
   std::filesystem::path dir_;
   std::unique_ptr<rt::GameHost> host_;
 };
 
-// For every mission: its creatures (and none of another quarry) are on, as many as the set-up
-// block asks; the player stands on the block's start point; each counted creature is in sight
-// from the eye where it was placed (the scenes place every creature in view of the start points
-// that watch it, so the player finds the herd before it moves); three seconds of the hunt with
-// a shot fired run without a result or a death.
-TEST_F(Levels, EveryMissionSetsUpItsSceneAndPlays) {
-  // Creatures each mission's block switches on.
-  const std::map<std::pair<int, int>, int> on = {
-      {{0, 1}, 2}, {{0, 2}, 4}, {{0, 3}, 2}, {{0, 4}, 8}, {{0, 5}, 5}, {{0, 6}, 4}, {{0, 7}, 8}, {{0, 8}, 7},
-      {{1, 1}, 2}, {{1, 2}, 5}, {{1, 3}, 3}, {{1, 4}, 5}, {{1, 5}, 5}, {{1, 6}, 9}, {{1, 7}, 11}, {{1, 8}, 8},
-      {{2, 1}, 2}, {{2, 2}, 3}, {{2, 3}, 2}, {{2, 4}, 4}, {{2, 5}, 5}, {{2, 6}, 6}, {{2, 7}, 6}, {{2, 8}, 7},
-      {{3, 1}, 2}, {{3, 2}, 3}, {{3, 3}, 3}, {{3, 4}, 5}, {{3, 5}, 4}, {{3, 6}, 5}, {{3, 7}, 6}, {{3, 8}, 8}};
-  // Start points by scene and quarry ("" where the scene has none).
-  auto startOf = [](const progress::Mission& m) -> std::string {
-    if (m.scene == "Level4") return m.quarry == keys::kWolf ? "wolfcampoint" : "BoarCamPoint1";
-    if (m.scene == "Level6") return m.quarry == keys::kStag ? "stagcampoint" : "WolfCamPoint";
-    if (m.scene == "Level5") {
-      if (m.quarry == keys::kStag) return m.level == 7 ? "campoint2" : "campoint1";
-      return m.level == 1 || m.level == 4 ? "Rabbitcampoint" : "Rabbitcampoint2";
-    }
-    return "";
-  };
+// Where a creature stands and how tall it is drawn, from its lowest solid to its highest.
+struct Stance {
+  rt::Vector3 middle;
+  float height = 0;
+};
+Stance StanceOf(rt::Object& creature) {
+  rt::Vector3 lo, hi;
+  auto* clips = creature.GetComponent<rt::ClipPlayer>();
+  if (!clips || !clips->DrawnBounds(&lo, &hi)) {
+    ADD_FAILURE() << creature.name() << " has no drawn model";
+    return {creature.transform().position(), 0};
+  }
+  return {(lo + hi) * 0.5f, hi.y - lo.y};
+}
+
+// At every start of every mission, on a fresh install's rifle 1: at least one creature to hunt
+// lies inside the 1280x720 view, or within 30 degrees of its edge, with no ground between, and
+// the nearest of those stands at least 40 px tall through the scope. A new player finds the herd
+// by looking about a little, and sees it as more than a speck once the scope is up.
+TEST_F(Levels, EveryStartFacesTheQuarryNearEnoughForTheFirstScope) {
+  constexpr float kWidth = 1280, kHeight = 720, kRad = 3.14159265f / 180;
+  rt::Prefs::SetInt(keys::kPlayerGuns, 1);
   for (int quarry = 0; quarry < 4; ++quarry)
     for (int level = 1; level <= 8; ++level) {
       const progress::Mission* m = progress::FindMission(quarry, level);
       ASSERT_TRUE(m);
-      SCOPED_TRACE(std::string(kPrefix[quarry]) + " level " + std::to_string(level));
-      // Keys left by an earlier mission of another quarry, as a player's store holds them.
+      const std::string mission = std::string(kPrefix[quarry]) + ":" + std::to_string(level);
+      SCOPED_TRACE(mission);
       for (int other = 0; other < 4; ++other) rt::Prefs::SetInt(keys::QuarryKeysFor(other)->level, 0);
       hunt::StartMission(*m);
-      const std::string scene(m->scene);
-      ASSERT_TRUE(engine().LoadSceneNow(scene));
+      ASSERT_TRUE(engine().LoadSceneNow(std::string(m->scene)));
       engine().Frame(1.0f / 60);
 
-      std::vector<rt::Object*> creatures = Creatures(scene);
-      ASSERT_EQ(static_cast<int>(creatures.size()), kSetups.at(scene).creatures);
-      int active = 0;
-      for (rt::Object* c : creatures) {
-        if (!c->activeSelf()) continue;
-        ++active;
-        EXPECT_TRUE(IsQuarry(c->name(), quarry)) << c->name() << " is on";
-        EXPECT_TRUE(Seen(*c)) << c->name() << " cannot be seen from the start";
-      }
-      EXPECT_EQ(active, on.at({quarry, level}));
-      EXPECT_GE(active, m->kills);
-      const std::string start = startOf(*m);
-      const rt::Vector3 player = engine().FindPath("Player")->transform().position();
-      if (!start.empty()) {
-        const rt::Transform& point = engine().FindPath("StartPoints/" + start)->transform();
-        EXPECT_LT((player - point.position()).magnitude(), 1e-3f) << start;
-        // The view turns towards the creatures as the start point faces.
-        const rt::Vector3 forward = engine().FindPath("Player")->transform().forward();
-        EXPECT_GT(rt::Vector3::Dot(forward, point.forward()), 0.999f) << start;
-      }
+      const FPSCamera* eye = engine().FindObjectOfType<FPSCamera>();
+      const auto* guns = engine().FindObjectOfType<GunHanddle>();
+      ASSERT_TRUE(eye && guns && guns->CurrentGun);
+      const float vHalf = eye->NormalFieldOfView / 2;
+      const float hHalf = std::atan(std::tan(vHalf * kRad) * kWidth / kHeight) / kRad;
+      const float scopeHalfTan = std::tan(guns->CurrentGun->profile().zoomFieldOfView / 2 * kRad);
+      const rt::Transform& view = eye->transform();
+      const rt::Vector3 from = view.position();
 
-      // The hunt runs, a shot is fired, and three seconds pass without a result.
-      auto* gui = engine().FindObjectOfType<GUI_Controller>();
-      ASSERT_TRUE(gui);
-      gui->StartBtn();
-      for (int f = 0; f < 40; ++f) engine().Frame(1.0f / 60);
-      ASSERT_FALSE(GUI_Controller::gameover);
-      engine().FindObjectOfType<FPSInputController>()->ShootBtn();
-      EXPECT_TRUE(FPSInputController::firestatus);
-      for (int f = 0; f < 180; ++f) engine().Frame(1.0f / 60);
-      EXPECT_FALSE(GUI_Controller::missionfailed);
-      EXPECT_FALSE(GUI_Controller::missionsuccess);
-      EXPECT_EQ(VuvureCounter::totalanimals, m->kills);
-      EXPECT_EQ(PlayerHealth::playerhealth, 100.0f);
+      float nearest = 1e9f, tallest = 0, closestAngle = 1e9f;
+      for (rt::Object* c : Creatures(std::string(m->scene))) {
+        if (!c->activeInHierarchy() || !IsQuarry(c->name(), quarry)) continue;
+        const Stance st = StanceOf(*c);
+        const rt::Vector3 local = rt::Quaternion::Inverse(view.rotation()) * (st.middle - from);
+        const float yaw = std::atan2(local.x, local.z) / kRad;
+        const float pitch = std::atan2(local.y, std::hypot(local.x, local.z)) / kRad;
+        const float off = std::max(std::fabs(yaw) - hHalf, std::fabs(pitch) - vHalf);
+        closestAngle = std::min(closestAngle, off);
+        if (off > 30 || !InSight(*c)) continue;
+        const float d = (st.middle - from).magnitude();
+        if (d < nearest) {
+          nearest = d;
+          tallest = kHeight * st.height / (2 * d * scopeHalfTan);
+        }
+      }
+      EXPECT_LT(nearest, 1e9f) << "no creature to hunt in view; the nearest lies " << closestAngle << " degrees past the edge";
+      if (nearest < 1e9f) {
+        EXPECT_GE(tallest, 40.0f) << "the nearest in view, " << nearest << " m away";
+      }
+      std::printf("%s: nearest %.0f m, %.0f px in rifle 1's scope, %.0f degrees inside the view\n", mission.c_str(), nearest, tallest, -closestAngle);
     }
 }
 

@@ -40,6 +40,11 @@
 
 namespace fs = std::filesystem;
 
+// The emulator that runs this build's programs (a cross build's), or "".
+#ifndef DINO_RUN_PREFIX
+#define DINO_RUN_PREFIX ""
+#endif
+
 namespace {
 
 constexpr int kJournalFd = 3;
@@ -315,7 +320,16 @@ Game Start(const char* self, const fs::path& dir, std::uint64_t seed, rlim_t fil
       if (!dropped && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
     }
     const std::string seedText = std::to_string(seed);
-    execl("/proc/self/exe", self, "play", dir.c_str(), seedText.c_str(), static_cast<char*>(nullptr));
+    if (*DINO_RUN_PREFIX) {
+      // A cross build's program starts again through its emulator, which reads the real path
+      // of the running program from /proc/self/exe.
+      std::error_code ec;
+      const std::string program = fs::read_symlink("/proc/self/exe", ec).string();
+      execl(DINO_RUN_PREFIX, DINO_RUN_PREFIX, program.c_str(), "play", dir.c_str(), seedText.c_str(),
+            static_cast<char*>(nullptr));
+    } else {
+      execl("/proc/self/exe", self, "play", dir.c_str(), seedText.c_str(), static_cast<char*>(nullptr));
+    }
     _exit(4);
   }
   ::close(fds[1]);

@@ -80,8 +80,9 @@ std::string Script(const BadValue& v) {
   s += "press LevelCanvas/Header/BackButton\nexpect active LevelCanvas == false\n";
 
   // The shop, a paged viewer: rifle 1 open only when the first run wrote its flag; two pages on,
-  // rifle 3 for 3000 only with the cash for it; three more, rifle 6 for an ad whatever the
-  // balance, and then chosen.
+  // rifle 3, locked, leaves the chosen rifle as it was (rifle 1 when none was stored), and sells
+  // for 3000 only with the cash for it; three more, rifle 6 for an ad whatever the balance, and
+  // then chosen.
   const std::string shop = "Canvas/GunShopPanel/Content/";
   const auto turnPages = [&](int from, int to) {
     for (int page = from; page < to; ++page) s += "press " + shop + "Details/Rifle" + Int(page) + "/NextButton\n";
@@ -89,7 +90,7 @@ std::string Script(const BadValue& v) {
   s += "press Canvas/TabStrip/GunShopTab\n"
        "expect active " + shop + "Buttons/Rifle1/Lock == " + (missing || v.clockBack ? "false" : "true") + "\n";
   turnPages(1, 3);
-  s += "expect pref-int PlayerGuns == 3\n"
+  s += "expect pref-int PlayerGuns == " + Int(read == 0 ? 1 : read) + "\n"
        "press " + shop + "Buttons/Rifle3/Lock/BuyButton\n";
   if (balance >= 3000) {
     balance -= 3000;
@@ -107,11 +108,12 @@ std::string Script(const BadValue& v) {
 
   // The wheel. Its first start grants a free spin, unless "roze" says it has started before (it
   // holds -1 in one case); a "spin" neither used (0) nor ready (1) counts as ready. A spin time
-  // that lies ahead (the clock set back) shows the longer wait.
+  // that lies ahead (the clock set back) counts as a spin made now: twelve hours to wait.
   const std::string wheel = "Canvas/SpinWheelPanel/";
   s += "press Canvas/TabStrip/SpinWheelTab\n";
   if (v.clockBack) {
-    s += "expect pref-int spin == 0\nexpect text " + wheel + "Content/Clock/Time != 00:00:00\n";
+    s += "expect pref-int spin == 0\nexpect countdown " + wheel + "Content/Clock/Time == 43199\n"
+         "expect button-pressable " + wheel + "Content/SpinButton == false\n";
   } else {
     s += "expect pref-int spin == 1\n"
          "expect text " + wheel + "Content/Clock/Time == 00:00:00\n"

@@ -1,5 +1,6 @@
 // Every level button of the four level screens on the real main menu, row by row: the level
-// keys it writes, the mission record, the scene it loads and whether it starts the indicator.
+// keys it writes, the mission record, the scene it loads and whether it starts the indicator
+// (which stops once the loaded scene has run its first frame).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -113,6 +114,10 @@ TEST(LevelButtons, EveryButtonWritesItsKeysAndMissionAndLoadsItsScene) {
     EXPECT_TRUE(engine.loadPending());
     engine.Frame(1.0f / 60);
     EXPECT_EQ(engine.activeScene().name, row.scene);
+    // The indicator covers the load, and goes once the hunting scene has run its first frame.
+    EXPECT_EQ(device.activityIndicatorOn(), row.indicator);
+    engine.Frame(1.0f / 60);
+    EXPECT_FALSE(device.activityIndicatorOn());
   }
   host.Quit();
   std::filesystem::remove_all(dir);

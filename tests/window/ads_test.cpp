@@ -253,11 +253,7 @@ TEST_F(AdsWindow, DemoSceneShowsEveryKind) {
   Frames(2);
   EXPECT_EQ(reason->text, "Reward Successfully\nItem: Davo Durud\nAmount: 100");
 
-  // Nothing has loaded the rewarded video yet: this show fails, and the panel goes on.
-  press("VideoRewardedButton");
-  EXPECT_FALSE(Videos().simulated()->Playing());
-  press("VideoLoadButton");
-  Frames(6);
+  // The driver loaded its rewarded video once the network was ready: the first press plays it.
   press("VideoRewardedButton");
   ASSERT_EQ(Videos().simulated()->Playing(), "rewardedVideo");
   Frames(20);

@@ -76,8 +76,8 @@ TEST_P(LevelOnScreen, BriefingThenSkyGroundAndACreatureThroughTheScope) {
   const progress::Mission* m = progress::FindMission(quarry, level);
   ASSERT_TRUE(m);
   hunt::StartMission(*m);
-  // The best rifle's scope (10 degrees): a far herd fills a fair part of it.
-  rt::Prefs::SetInt("PlayerGuns", 8);
+  // A fresh install's rifle 1 (a 7.5 degree scope): the herd shows clearly in it.
+  rt::Prefs::SetInt("PlayerGuns", 1);
   const std::string scene(m->scene);
   const std::string name = "level" + scene.substr(5);
   ASSERT_TRUE(engine().LoadSceneNow(scene));

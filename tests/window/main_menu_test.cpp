@@ -204,6 +204,33 @@ TEST_F(MainMenuOnScreen, ShopWheelAndBoxTabsShowTheirWidgets) {
             "Ready!");
   EXPECT_GT(Count(box, Rect("Canvas/RewardBoxPanel/Content/Box/Label"), Bright), 40) << "Ready! is written";
   EXPECT_GT(Count(box, Rect("Canvas/RewardBoxPanel/Content/RateButton/Label"), Bright), 30) << "the rating button";
+
+  // Opened, it says "+100 CASH" under the top bar, clear of the box, its texts, the bar and the
+  // links, and the top bar's balance shows the 100 at once.
+  Press("Canvas/RewardBoxPanel/Content/Box");
+  Frames(1);
+  const Picture opened = Shot("menu-box-opened");
+  const rt::Rect cash = Rect("Canvas/CashEffect");
+  EXPECT_GT(Count(opened, Rect("Canvas/CashEffect/Label"), Bright), 60) << "+100 CASH is written";
+  const auto overlap = [](const rt::Rect& a, const rt::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+  };
+  for (const char* other : {"Canvas/RewardBoxPanel", "Canvas/TopBar/CashPanel", "Canvas/TopBar/VideoButton",
+                            "Canvas/TopBar/Title", "Canvas/Links/RateLink", "Canvas/TabStrip/HuntTab"})
+    EXPECT_FALSE(overlap(cash, Rect(other))) << "the cash covers " << other;
+  EXPECT_EQ(rt::FindText(*host_->engine().FindPath("Canvas/TopBar/CashPanel/CashText"))->text, "10100");
+
+  // After the free spin its button is switched off (no longer orange) and says how long.
+  Press("Canvas/TabStrip/SpinWheelTab");
+  Press("Canvas/SpinWheelPanel/Content/SpinButton");
+  Frames(150);
+  Press("Canvas/SpinWheelPanel/RewardPanel/CollectButton");
+  Frames(160);
+  const Picture waiting = Shot("menu-wheel-waiting");
+  const rt::Rect spin = Rect("Canvas/SpinWheelPanel/Content/SpinButton");
+  EXPECT_LT(Count(waiting, spin, Orange), spin.width * 5) << "the free spin looks switched off";
+  EXPECT_EQ(rt::FindText(*host_->engine().FindPath("Canvas/SpinWheelPanel/Content/SpinButton"))->text.rfind("FREE SPIN IN ", 0), 0u)
+      << "the time left";
 }
 
 }  // namespace

@@ -174,8 +174,8 @@ TEST_F(ModelsOnScreen, TheFirstAndTheBestRiflesScopesDifferInReticleAndMagnifica
     return s;
   };
   const Scope first = look("Rifle1"), best = look("Rifle8");
-  EXPECT_NEAR(first.fieldOfView, 30, 1e-3f);
-  EXPECT_NEAR(best.fieldOfView, 10, 1e-3f);
+  EXPECT_NEAR(first.fieldOfView, 7.5, 1e-3f);
+  EXPECT_NEAR(best.fieldOfView, 4, 1e-3f);
   // The first rifle's duplex: heavy posts closing in from all four sides.
   EXPECT_LT(first.post, 30);
   EXPECT_LT(first.topPost, 30);

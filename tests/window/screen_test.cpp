@@ -104,8 +104,15 @@ std::filesystem::path FixtureAssets(const std::filesystem::path& dir, const std:
   const auto assets = dir / "assets";
   std::filesystem::create_directories(assets / "scenes");
   for (const auto& entry : std::filesystem::directory_iterator(DINO_SOURCE_DIR "/assets"))
-    if (entry.path().filename() != "scenes") std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    if (entry.is_directory() && entry.path().filename() != "scenes")
+      std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
   std::filesystem::copy_file(kFixtures + "/" + fixture, assets / "scenes" / (scene + ".json"));
+  // The game's manifest with the one scene in place of the game's.
+  std::ifstream game(DINO_SOURCE_DIR "/assets/manifest.txt");
+  std::ofstream manifest(assets / "manifest.txt");
+  for (std::string line; std::getline(game, line);)
+    if (line.rfind("scenes/", 0) != 0) manifest << line << "\n";
+  manifest << "scenes/" << scene << ".json\n";
   return assets;
 }
 
@@ -268,21 +275,24 @@ TEST_F(ScreenScene, HalfFilledBarEndsAtItsMiddle) {
 
 TEST_F(ScreenScene, SpinnerTurnsWhileTheIndicatorRuns) {
   ASSERT_NO_FATAL_FAILURE(Open("hud_screen.json"));
-  const int cx = kWidth / 2, cy = kHeight / 2, r = 40;
+  // It sits small in the bottom-left corner (pictures count rows from the top).
+  const int r = 24, cx = r, cy = kHeight - r;
   auto bright = [&](const Picture& p) { return BrightPixels(p, cx - r, cy - r, cx + r, cy + r); };
-  ASSERT_EQ(bright(Shot()), 0) << "the middle of the screen is open ground";
+  ASSERT_EQ(bright(Shot()), 0) << "the corner of the screen is open ground";
+  const int mx = kWidth / 2, my = kHeight / 2;
   // Started without a style, the indicator shows nothing, as the system's does.
   Device().StartActivityIndicator();
   EXPECT_EQ(bright(Shot()), 0);
   Device().SetActivityIndicatorStyle(rt::IndicatorStyle::Small);
   const Picture first = Shot();
-  EXPECT_GT(bright(first), 8);
+  EXPECT_GT(bright(first), 3);
+  EXPECT_EQ(BrightPixels(first, mx - 40, my - 40, mx + 40, my + 40), 0) << "the aim point stays clear";
   Frames(15);
   const Picture later = Shot();
   int changed = 0;
   for (int y = cy - r; y < cy + r; ++y)
     for (int x = cx - r; x < cx + r; ++x) changed += std::abs(Luma(first.at(x, y)) - Luma(later.at(x, y))) > 40;
-  EXPECT_GT(changed, 10) << "the spinner turns";
+  EXPECT_GT(changed, 3) << "the spinner turns";
   Device().StopActivityIndicator();
   EXPECT_EQ(bright(Shot()), 0);
 }
@@ -302,11 +312,11 @@ TEST_F(ScreenScene, EveryPresetDrawsTheSameWidgets) {
     const Picture p = Shot();
     return Seen{MeanColour(p, DiscPoints(Rect("Canvas/FireButton"))), MeanColour(p, DiscPoints(Rect("Canvas/PauseButton"))),
                 MeanColour(p, DiscPoints(Rect("Canvas/ZoomIn"))),
-                BrightPixels(p, kWidth / 2 - 40, kHeight / 2 - 40, kWidth / 2 + 40, kHeight / 2 + 40)};
+                BrightPixels(p, 0, kHeight - 48, 48, kHeight)};  // the spinner's corner, bottom left
   };
   Device().SetQualityLevel(2);
   const Seen high = look();
-  ASSERT_GT(high.spinner, 8);
+  ASSERT_GT(high.spinner, 3);
   for (int preset : {0, 1}) {
     Device().SetQualityLevel(preset);
     const Seen seen = look();

@@ -162,6 +162,15 @@ class AdDisplay::Cover : public ScreenCover {
     downs_[pointerId] = {ad->kind, ad->action != AdAction::None && ad->actionRect.Contains(screen)};
   }
 
+  // Back does what the full-screen ad's button does, once that may be pressed.
+  bool OnBack() override {
+    const AdLayout layout = display_.Layout();
+    const ShownAd* ad = layout.top();
+    if (!ad || ad->action == AdAction::None || ad->actionIn > 0) return false;
+    display_.Act(*ad);
+    return true;
+  }
+
   void OnCoverUp(int pointerId, Vector2 screen, bool canceled) override {
     auto it = downs_.find(pointerId);
     if (it == downs_.end()) return;

@@ -1,10 +1,10 @@
 // The ad service: the network, the ad objects it made, and the frame-start hand-over of events.
 #include "platform/adsdk/ad_service.h"
 
-#include <filesystem>
 #include <mutex>
 #include <vector>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/adsdk/simulated_ad_network.h"
 #include "platform/core/log.h"
 
@@ -21,12 +21,12 @@ DINO_SERVICE(AdService, 25)
 
 AdService::AdService(Engine& engine) : engine_(engine), queue_(std::make_shared<Queue>()) {
   SimulatedNetworkSettings settings;
-  if (!engine.assetsDir().empty()) {
-    std::filesystem::path file = std::filesystem::path(engine.assetsDir()) / "config" / "ads.json";
+  if (const AssetReader assets(engine.assetsDir()); !assets.empty()) {
+    const std::string file = assets.PathOf("config/ads.json");
     std::string error;
-    if (!std::filesystem::exists(file)) {
-      Log::Warning("no ads configuration at " + file.string() + "; the ad network runs on its defaults");
-    } else if (AdConfigFile read; ReadAdConfigFile(file.string(), &read, &error)) {
+    if (!assets.Exists("config/ads.json")) {
+      Log::Warning("no ads configuration at " + file + "; the ad network runs on its defaults");
+    } else if (AdConfigFile read; ReadAdConfigFile(file, &read, &error)) {
       config_ = std::move(read);
       settings = config_.network;
     } else {

@@ -1,9 +1,8 @@
 // The animation service: model loading at install and the once-a-frame clip update.
 #include "platform/anim/animation_service.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/anim/clip_player.h"
 #include "platform/anim/model.h"
@@ -12,28 +11,22 @@
 namespace rt {
 
 AnimationService::AnimationService(Engine& engine) : engine_(engine) {
-  if (!engine.assetsDir().empty()) {
-    std::filesystem::path dir = std::filesystem::path(engine.assetsDir()) / "models";
-    if (std::filesystem::is_directory(dir)) LoadModels(dir.string());
-  }
+  if (const AssetReader assets(engine.assetsDir()); !assets.empty()) LoadModels(assets);
 }
 DINO_SERVICE(AnimationService, 40)
 
-int AnimationService::LoadModels(const std::string& dir) {
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  if (ec) {
-    Log::Error("cannot read the models folder " + dir + ": " + ec.message());
+int AnimationService::LoadModels(const AssetReader& assets) {
+  std::string why;
+  const std::vector<std::string> files = assets.List("models", ".json", &why);  // sorted: the same log everywhere
+  if (!why.empty()) {
+    Log::Error("no models: " + why);
     return 0;
   }
-  std::sort(files.begin(), files.end());  // the same order, and the same log, everywhere
   int loaded = 0;
   for (const auto& f : files) {
     auto model = std::make_unique<Model>();
     std::string error;
-    if (!LoadModelFile(f.string(), *model, &error)) {
+    if (!LoadModelFile(assets.PathOf(f), *model, &error)) {
       Log::Error("model refused: " + error);
       continue;
     }

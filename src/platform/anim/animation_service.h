@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/core/engine.h"
 
 namespace rt {
@@ -15,9 +16,9 @@ class AnimationService : public Service {
  public:
   explicit AnimationService(Engine& engine);
 
-  // Loads every *.json of `dir` as a Model asset named after its file stem; a bad file is
-  // logged and skipped. Returns how many loaded.
-  int LoadModels(const std::string& dir);
+  // Loads every models/*.json the assets' manifest lists as a Model asset named after its
+  // file stem; a bad file is logged and skipped. Returns how many loaded.
+  int LoadModels(const AssetReader& assets);
   // Advances every enabled clip player by `dt` seconds (OnRender does it with the frame time).
   void Advance(float dt);
   std::size_t playerCount() const { return players_.size(); }

@@ -170,6 +170,24 @@ void ClipPlayer::Advance(float dt) {
   Pose();
 }
 
+bool ClipPlayer::DrawnBounds(Vector3* min, Vector3* max) {
+  const std::vector<Transform*>& parts = PartTransforms();
+  bool any = false;
+  for (std::size_t i = 0; i < parts.size() && i < model->parts.size(); ++i) {
+    const ModelPart& part = model->parts[i];
+    if (!parts[i] || part.shape == PartShape::None) continue;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 local{(corner & 1 ? 0.5f : -0.5f) * part.size.x, (corner & 2 ? 0.5f : -0.5f) * part.size.y,
+                          (corner & 4 ? 0.5f : -0.5f) * part.size.z};
+      const Vector3 p = parts[i]->TransformPoint(part.center + part.shapeRotation * local);
+      *min = any ? Vector3{std::min(min->x, p.x), std::min(min->y, p.y), std::min(min->z, p.z)} : p;
+      *max = any ? Vector3{std::max(max->x, p.x), std::max(max->y, p.y), std::max(max->z, p.z)} : p;
+      any = true;
+    }
+  }
+  return any;
+}
+
 const std::vector<Transform*>& ClipPlayer::PartTransforms() {
   static const std::vector<Transform*> kNone;
   if (!model) return kNone;

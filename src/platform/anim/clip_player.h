@@ -89,6 +89,9 @@ class alignas(64) ClipPlayer : public Behaviour {
   // after Rebind; empty without a model, or while a swapped model waits for the next frame.
   // The renderer reads the pose from these.
   const std::vector<Transform*>& PartTransforms();
+  // The world-space box round the model's solids as posed now (each part's solid, not its
+  // details); false without a model or parts.
+  bool DrawnBounds(Vector3* min, Vector3* max);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/audio/audio_service.h"
+#include "platform/prefs/prefs.h"
 
 namespace rt {
 namespace {
@@ -38,6 +39,9 @@ bool AppPause::away(const Engine& engine) {
 }
 
 void AppPause::Leave(Engine& engine) {
+  // First: a phone may kill a game in the background at any moment, and the pause need not
+  // finish before it does.
+  Prefs::Flush();
   AwayState& state = StateOf(engine);
   if (state.away) return;
   state.away = true;

@@ -16,8 +16,9 @@ class AppPause {
   // From a static initialiser of a game module: `hook` runs each time the player leaves.
   static bool Register(std::string name, Hook hook);
 
-  // The player left: the global audio pause, then every hook in registration order. A second
-  // call before Return does nothing (a minimise after a focus loss is one leave).
+  // The player left: the store is flushed to disk, then the global audio pause, then every hook
+  // in registration order. A second call before Return only flushes again (a minimise after a
+  // focus loss is one leave).
   static void Leave(Engine& engine);
   // The player is back: the audio pause ends; whatever a hook paused stays paused until the
   // player resumes it, as after a phone call.

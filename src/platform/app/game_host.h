@@ -11,8 +11,9 @@
 namespace rt {
 
 struct HostOptions {
-  std::filesystem::path dataDir;    // empty: the player's data folder
+  std::filesystem::path dataDir;    // empty: the player's data folder (DefaultDataDir(PlatformDataFolder()))
   std::filesystem::path assetsDir;  // empty: DefaultAssetsDir()
+  bool noStorage = false;           // nowhere lasting for the store: play goes on in memory, with its notice
 };
 
 // The folder for temporary files ($TMPDIR, else /tmp). False, with a message naming TMPDIR,
@@ -34,8 +35,12 @@ class GameHost {
   void Quit();
   bool quit() const { return quit_; }  // Quit has run: the engine is gone
 
-  // The assets folder: $DINOSCOPE_ASSETS, else the one the build was made from.
+  // The assets folder: $DINOSCOPE_ASSETS, else the one the build was made from; on Android the
+  // app's package (AssetReader::kPackage).
   static std::filesystem::path DefaultAssetsDir();
+  // The platform's own per-app data folder where it gives one: on Android the app's internal
+  // storage (SDL_GetPrefPath). Empty on desktop Linux, whose folder follows XDG (DefaultDataDir).
+  static std::filesystem::path PlatformDataFolder();
 
  private:
   HostOptions options_;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/mixer_backend.h"
@@ -19,10 +20,10 @@
 namespace rt {
 
 AudioService::AudioService(Engine& engine) : engine_(engine), backend_(std::make_unique<NullAudioBackend>()) {
-  if (engine.assetsDir().empty()) return;
-  std::filesystem::path bank = std::filesystem::path(engine.assetsDir()) / "sounds" / "bank.json";
-  if (std::filesystem::exists(bank)) LoadBank(bank.string());
-  else Log::Warning("no sound bank at " + bank.string());
+  const AssetReader assets(engine.assetsDir());
+  if (assets.empty()) return;
+  if (assets.Exists("sounds/bank.json")) LoadBank(assets.PathOf("sounds/bank.json"));
+  else Log::Warning("no sound bank at " + assets.PathOf("sounds/bank.json"));
 }
 DINO_SERVICE(AudioService, 50)
 

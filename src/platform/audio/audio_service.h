@@ -139,7 +139,8 @@ struct AudioSettings {
   static AudioSettings& Get();
 };
 
-// Game code's view of the pause, on the current engine (as the engines' audio listener).
+// Game code's view of the global audio pause, on the current engine: one switch that silences
+// every source of the run until it is cleared.
 struct AudioListener {
   static void SetPause(bool paused);
   static bool pause();

@@ -1,5 +1,6 @@
 // Reflection tables: lookups along the base chain, the class registry, fields as text.
 #include "platform/core/reflection.h"
+#include "platform/core/number_text.h"
 
 #include <cxxabi.h>
 
@@ -120,12 +121,12 @@ std::string detail::ClassNameFromType(const char* mangled) {
 namespace {
 std::string FloatText(double v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 std::string FloatText(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 

@@ -1,5 +1,6 @@
 // The statics registry: process-start values, reads and writes by name, reset.
 #include "platform/core/statics.h"
+#include "platform/core/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,12 +18,12 @@ std::string Text(const Statics::Value& v) {
     std::string operator()(int i) const { return std::to_string(i); }
     std::string operator()(float f) const {
       char buf[32];
-      auto r = std::to_chars(buf, buf + sizeof buf, f);
+      auto r = ToChars(buf, buf + sizeof buf, f);
       return std::string(buf, r.ptr);
     }
     std::string operator()(double d) const {
       char buf[32];
-      auto r = std::to_chars(buf, buf + sizeof buf, d);
+      auto r = ToChars(buf, buf + sizeof buf, d);
       return std::string(buf, r.ptr);
     }
     std::string operator()(const std::string& s) const { return s; }

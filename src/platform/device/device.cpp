@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/core/log.h"
 #include "platform/core/missing_service.h"
 #include "platform/scene/checked_reader.h"
@@ -36,12 +36,21 @@ DeviceService::DeviceService(Engine* engine) : engine_(engine), presets_(Default
   // Phones start on the best preset the game ships; the settings panel can lower it.
   level_ = static_cast<int>(presets_.size()) - 1;
   applied_ = presets_[static_cast<std::size_t>(level_)];
-  if (engine_ && !engine_->assetsDir().empty()) {
-    std::filesystem::path config = std::filesystem::path(engine_->assetsDir()) / "config" / "app.json";
-    if (std::filesystem::exists(config)) LoadAppConfig(config.string());
+  if (engine_) {
+    const AssetReader assets(engine_->assetsDir());
+    if (!assets.empty()) LoadAppConfig(assets.PathOf("config/app.json"));
   }
 }
 DINO_SERVICE(DeviceService, 60)
+
+void DeviceService::OnSceneLoaded(Scene& /*scene*/) {
+  if (indicatorOn_ && engine_) stopAfterFrame_ = engine_->frameCount() + 1;
+}
+
+void DeviceService::OnFrameEnd() {
+  // The frame count grows at the start of a frame: past the load's frame, the scene has run one.
+  if (stopAfterFrame_ != 0 && engine_ && engine_->frameCount() >= stopAfterFrame_) StopActivityIndicator();
+}
 
 namespace {
 bool ValidUrl(const std::string& url) {
@@ -107,8 +116,7 @@ bool DeviceService::OpenURL(const std::string& url) {
 }
 
 bool DeviceService::LoadAppConfig(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return false;  // no file: the default stands
+  if (!CanOpenFile(path)) return false;  // no file: the default stands
   AppConfig config;
   std::string error;
   if (!ReadAppConfigFile(path, &config, &error)) {

@@ -50,8 +50,12 @@ class DeviceService : public Service {
   void SetActivityIndicatorStyle(IndicatorStyle style) { indicatorStyle_ = style; }
   IndicatorStyle activityIndicatorStyle() const { return indicatorStyle_; }
   void StartActivityIndicator() { indicatorOn_ = true; }
-  void StopActivityIndicator() { indicatorOn_ = false; }
+  void StopActivityIndicator() { indicatorOn_ = false; stopAfterFrame_ = 0; }
   bool activityIndicatorOn() const { return indicatorOn_; }
+  // The indicator is a loading cue: a scene loaded while it runs stops it once that scene has
+  // run its first frame, so it never stays up over the screen it was waiting for.
+  void OnSceneLoaded(Scene& scene) override;
+  void OnFrameEnd() override;
 
   // ---- URLs ----
   // Opens `url` (recorded headless). A URL without a scheme or with blanks or control
@@ -99,6 +103,7 @@ class DeviceService : public Service {
   Engine* engine_;
   IndicatorStyle indicatorStyle_ = IndicatorStyle::DontShow;
   bool indicatorOn_ = false;
+  std::uint64_t stopAfterFrame_ = 0;  // 1 + the frame in which the awaited scene loaded; 0 none
   std::string lastUrl_;
   int urlCount_ = 0;
   std::string appId_ = kDefaultAppIdentifier;

@@ -20,6 +20,7 @@ Key KeyOf(SDL_Keycode k) {
     case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN: return Key::Return;
     case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_AC_BACK: return Key::Escape;  // Android's Back key: the same as Esc
     case SDLK_TAB: return Key::Tab;
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_UP: return Key::UpArrow;

@@ -14,6 +14,10 @@ class AS_ActionCamera : public rt::Behaviour {
   float HoldSeconds = 2;        // how long it looks at a struck target or a dead body
   float Distance = 3;           // metres behind what it follows
   rt::Vector3 Offset{0, 0.6f, 0};  // lift above the followed point
+  // Looking at a struck creature, the camera stands back so that the creature (its model as
+  // drawn, else its colliders down to the ground) fills this share of the screen's height; 0
+  // keeps `Distance`.
+  float FrameShare = 1.0f / 3;
 
   // ---- What it follows ----
   rt::Object* ObjectTarget = nullptr;      // the object the camera looks at now
@@ -25,10 +29,14 @@ class AS_ActionCamera : public rt::Behaviour {
 
   // The rig fired: follow the bullet, when the camera does that.
   void OnBulletFired(AS_Bullet& bullet);
-  // A followed bullet ended: look at the receiver it struck last for a moment, or let go.
+  // A followed bullet struck a receiver or ended: look at the receiver it struck for a moment,
+  // or let go.
   void OnBulletEnded(AS_Bullet& bullet, AS_BulletHiter* receiver, rt::Vector3 point);
   // Lets go of the target: the rig's view shows again.
   void Release();
+  // How far back the camera stands from a creature `height` tall to fill `share` of a view
+  // `fieldOfView` degrees high.
+  static float FramingDistance(float height, float share, float fieldOfView);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -39,4 +47,9 @@ class AS_ActionCamera : public rt::Behaviour {
   rt::Object* lastTarget_ = nullptr;
   double holdUntil_ = 0;
   rt::Vector3 lookDirection_{0, 0, 1};
+  void Frame(rt::Object& root);
+  rt::Vector3 FlatLook() const;  // the shot's direction, level
+  bool framed_ = false;          // looking at a creature framed by FrameShare
+  rt::Vector3 frameMiddle_{};    // the creature's middle, relative to the target
+  float frameDistance_ = 0;
 };

@@ -2,8 +2,8 @@
 #include "platform/kit/bullet.h"
 
 #include <algorithm>
-#include <filesystem>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/kit/action_camera.h"
 #include "platform/kit/hit_receiver.h"
 #include "platform/kit/kit_settings.h"
@@ -131,6 +131,8 @@ bool AS_Bullet::Step(float dt) {
       ++Strikes;
       lastReceiver = r;
       lastHit = hit;
+      // The camera riding this bullet turns to the creature it struck, not on past it.
+      if (AS_ActionCamera* cam = KitService::Of(engine).actionCamera()) cam->OnBulletEnded(*this, r, hit.point);
       if (r->ParticleHit) {
         rt::Object* fx = engine.Instantiate(*r->ParticleHit, hit.point, rt::Quaternion::LookRotation(hit.normal));
         fx->SetActive(true);
@@ -160,10 +162,10 @@ void AS_Bullet::Finish(AS_BulletHiter* lastReceiver, const rt::RaycastHit* lastH
 // ---------------------------------------------------------------- the kit service
 
 KitService::KitService(rt::Engine& engine) : engine_(engine) {
-  if (engine.assetsDir().empty()) return;
-  std::filesystem::path rifles = std::filesystem::path(engine.assetsDir()) / "config" / "rifles.json";
-  if (std::filesystem::exists(rifles)) LoadRifles(rifles.string());
-  else rt::Log::Warning("no rifle profiles at " + rifles.string());
+  const rt::AssetReader assets(engine.assetsDir());
+  if (assets.empty()) return;
+  if (assets.Exists("config/rifles.json")) LoadRifles(assets.PathOf("config/rifles.json"));
+  else rt::Log::Warning("no rifle profiles at " + assets.PathOf("config/rifles.json"));
 }
 DINO_SERVICE(KitService, 12)  // after the physics world (10), so bullets see this step's world
 

@@ -61,11 +61,19 @@ void FPSController::LateUpdate() {
     if (&view() == &transform()) pitch = Signed(transform().eulerAngles().x);
   }
   if (mouseDirection.x != 0 || mouseDirection.y != 0) {
-    yaw += mouseDirection.x * sensitivity;
-    pitch = rt::mathf::Clamp(pitch - mouseDirection.y * sensitivity, -pitchLimit, pitchLimit);
+    const float k = sensitivity * LookScale();
+    yaw += mouseDirection.x * k;
+    pitch = rt::mathf::Clamp(pitch - mouseDirection.y * k, -pitchLimit, pitchLimit);
     mouseDirection = {};
   }
   Apply();
+}
+
+float FPSController::LookScale() const {
+  const FPSCamera* eye = view().gameObject().GetComponent<FPSCamera>();
+  if (!eye || !(eye->FieldOfView < eye->NormalFieldOfView) || eye->FieldOfView <= 0) return 1;
+  constexpr float kHalfDegree = 3.14159265f / 360;
+  return std::tan(eye->FieldOfView * kHalfDegree) / std::tan(eye->NormalFieldOfView * kHalfDegree);
 }
 
 void FPSController::SetSway(rt::Vector2 degrees) {

@@ -31,6 +31,10 @@ class FPSController : public rt::Behaviour {
   void Apply();
   // The view's transform (the rig's own when it has none).
   rt::Transform& view() const;
+  // What look input turns the view by, as a share of `sensitivity`: 1 without the scope, the
+  // scope's field over the normal one (as tangents) with it, so that one mouse count or finger
+  // pixel moves the picture by the same share of the visible field at every zoom.
+  float LookScale() const;
 
   static void Reflect(rt::ClassBuilder<FPSController>& c);
 

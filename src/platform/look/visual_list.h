@@ -1,6 +1,6 @@
-// The switched-on components of one visual kind (sky settings, viewpoints, later water or
-// scenery), kept by the components themselves so that the renderer of that kind finds them
-// without searching the scene, and the headless game keeps them at no cost.
+// The switched-on components of one visual kind (sky settings, viewpoints, water, scenery),
+// kept by the components themselves so that the renderer of that kind finds them without
+// searching the scene, and the headless game keeps them at no cost.
 #pragma once
 #include <algorithm>
 #include <vector>

@@ -499,6 +499,12 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const fs::path& dataDir, 
   impl->file = dataDir / kFileName;
   impl->options = options;
   std::error_code ec;
+  if (options.noStorage) {
+    Log::Error("prefs: this platform has no lasting storage for " + impl->file.string() +
+               "; this run's progress will not be saved");
+    impl->NotSaved();
+    return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(std::move(impl)));
+  }
   fs::create_directories(dataDir, ec);
   if (ec) {
     Log::Error("prefs: cannot create the data folder " + dataDir.string() + " (" + ec.message() +
@@ -560,20 +566,23 @@ PrefValue& SqlitePrefStore::WriteSlot(std::string_view key) {
   return slot.value;
 }
 
-fs::path DefaultDataDir() {
-  fs::path base;
-  // Relative XDG paths are to be ignored, as the XDG base directory rules say.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-      const passwd* user = getpwuid(getuid());
-      home = user ? user->pw_dir : nullptr;
+fs::path DefaultDataDir(const fs::path& platformFolder) {
+  fs::path dir = platformFolder;
+  if (dir.empty()) {
+    fs::path base;
+    // Relative XDG paths are to be ignored, as the XDG base directory rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+      base = xdg;
+    } else {
+      const char* home = std::getenv("HOME");
+      if (!home || !*home) {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : nullptr;
+      }
+      base = home ? fs::path(home) / ".local" / "share" : fs::path(".");
     }
-    base = home ? fs::path(home) / ".local" / "share" : fs::path(".");
+    dir = base / "dinoscope";
   }
-  fs::path dir = base / "dinoscope";
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) Log::Error("prefs: cannot create the data folder " + dir.string() + " (" + ec.message() + ")");

@@ -20,6 +20,9 @@ struct SqlitePrefOptions {
   std::chrono::milliseconds busyTimeout = std::chrono::seconds(1);
   // Read the file and never write it, as when it cannot be written.
   bool readOnly = false;
+  // The platform has nowhere lasting to keep the file (a browser that refuses its storage):
+  // the store starts empty in memory with the notice that progress is not saved.
+  bool noStorage = false;
 };
 
 // One key's change as a flush writes it: the new value, or none for a deleted key.
@@ -80,8 +83,9 @@ class SqlitePrefStore final : public PrefStore {
   std::unique_ptr<Impl> impl_;
 };
 
-// The player's data folder, created when missing: $XDG_DATA_HOME/dinoscope, else
-// ~/.local/share/dinoscope. The app may pass another one (--data-dir).
-std::filesystem::path DefaultDataDir();
+// The player's data folder, created when missing: `platformFolder`, the per-app folder of a
+// platform that gives one (Android's internal storage), else $XDG_DATA_HOME/dinoscope, else
+// ~/.local/share/dinoscope. The app may pass another one (--data-dir), over both.
+std::filesystem::path DefaultDataDir(const std::filesystem::path& platformFolder = {});
 
 }  // namespace rt

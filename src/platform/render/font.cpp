@@ -1,10 +1,10 @@
 // Reading the UI font and rasterising its glyphs with stb_truetype.
 #include "platform/render/font.h"
 
-#include <fstream>
-#include <iterator>
 
 #include <stb_truetype.h>
+
+#include "platform/assets/asset_reader.h"
 
 namespace rt::render {
 
@@ -25,7 +25,7 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
 std::vector<std::filesystem::path> Font::Candidates(const std::filesystem::path& assetsDir) {
-  return {assetsDir / "fonts" / kFileName, kSystemFile};
+  return {AssetReader(assetsDir.string()).PathOf(std::string("fonts/") + kFileName), kSystemFile};
 }
 
 std::unique_ptr<Font> Font::LoadUiFont(const std::filesystem::path& assetsDir, std::string* error) {
@@ -40,13 +40,10 @@ std::unique_ptr<Font> Font::LoadUiFont(const std::filesystem::path& assetsDir, s
 }
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    *error = file.string() + ": cannot be read";
-    return nullptr;
-  }
+  std::string bytes;
+  if (!ReadWholeFile(file.string(), &bytes, error)) return nullptr;
   auto impl = std::make_unique<Impl>();
-  impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  impl->data.assign(bytes.begin(), bytes.end());
   const int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
     *error = file.string() + ": not a TrueType font";

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/kit/action_camera.h"
@@ -64,7 +65,7 @@ void RenderService::ReleaseGl() {
 }
 
 std::filesystem::path RenderService::shaderDir() const {
-  return std::filesystem::path(engine_.assetsDir()) / "shaders";
+  return AssetReader(engine_.assetsDir()).PathOf("shaders");  // inside the package on Android
 }
 
 void RenderService::SetDrawableSize(int width, int height) {

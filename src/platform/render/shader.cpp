@@ -1,23 +1,16 @@
 // Loading shader sources with their dialect's preamble, and compiling and linking them.
 #include "platform/render/shader.h"
 
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "platform/assets/asset_reader.h"
 
 namespace rt::render {
 namespace {
 
 bool ReadFile(const std::filesystem::path& path, std::string* text, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = path.string() + ": cannot be read";
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
+  return ReadWholeFile(path.string(), text, error);
 }
 
 // The stage's source with its #include lines replaced by the named files.
@@ -71,7 +64,7 @@ GLuint Compile(GLenum type, const std::string& source, const std::string& what, 
 }  // namespace
 
 ShaderDialect NativeDialect() {
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
   return ShaderDialect::Es300;
 #else
   return ShaderDialect::Glsl330;

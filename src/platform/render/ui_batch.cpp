@@ -289,8 +289,10 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
     const bool small = overlays.spinnerStyle == IndicatorStyle::Small || overlays.spinnerStyle == IndicatorStyle::InversedSmall;
     const bool inversed =
         overlays.spinnerStyle == IndicatorStyle::InversedLarge || overlays.spinnerStyle == IndicatorStyle::InversedSmall;
-    const float radius = (small ? 18.0f : 30.0f) * u;
-    const Vector2 centre{static_cast<float>(width) / 2, static_cast<float>(height) / 2};
+    // Small and in the bottom-left corner, clear of the aim point and the panels' middles.
+    const float radius = (small ? 11.0f : 18.0f) * u;
+    const float inset = std::round(6 * u) + radius * 1.55f;
+    const Vector2 centre{inset, inset};
     const Color ink = inversed ? Color{0.1f, 0.11f, 0.13f, 1} : Color{1, 1, 1, 1};
     const Color back = inversed ? Color{1, 1, 1, 0.45f} : Color{0, 0, 0, 0.45f};
     AddDisc(centre, radius * 1.55f, 0, back);

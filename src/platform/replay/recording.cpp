@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <type_traits>
+
+#include "platform/core/number_text.h"
 
 namespace rt {
 namespace {
@@ -56,7 +59,9 @@ bool Unescape(std::string_view s, std::string* out) {
 template <class T>
 void Put(std::string& out, T v) {
   char b[40];
-  auto r = std::to_chars(b, b + sizeof b, v);
+  std::to_chars_result r;
+  if constexpr (std::is_floating_point_v<T>) r = ToChars(b, b + sizeof b, v);
+  else r = std::to_chars(b, b + sizeof b, v);
   out.append(b, r.ptr);
 }
 std::string F(float v) {
@@ -92,7 +97,9 @@ const char* EventWord(InputEvent::Kind k) {
 template <class T>
 bool Whole(std::string_view s, T* v) {
   if (s.empty()) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), *v);
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>) r = FromChars(s.data(), s.data() + s.size(), *v);
+  else r = std::from_chars(s.data(), s.data() + s.size(), *v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
   if constexpr (std::is_floating_point_v<T>) return std::isfinite(*v);
   return true;

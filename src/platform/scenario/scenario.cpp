@@ -1,6 +1,7 @@
 // The scenario runner: script parsing, the fresh process state of each script, the built-in
 // commands and expressions, and the comparison of `expect`.
 #include "platform/scenario/scenario.h"
+#include "platform/core/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -35,7 +36,7 @@ void NeedArgs(const std::vector<std::string>& args, std::size_t n, const char* u
 }
 
 bool ReadNumber(const std::string& word, double* out) {
-  auto r = std::from_chars(word.data(), word.data() + word.size(), *out);
+  auto r = FromChars(word.data(), word.data() + word.size(), *out);
   return !word.empty() && r.ec == std::errc() && r.ptr == word.data() + word.size();
 }
 
@@ -77,12 +78,12 @@ std::uint64_t Unsigned(const std::string& word, const char* what) {
 
 std::string NumberText(double v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 std::string NumberText(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 
@@ -208,6 +209,38 @@ bool Compare(const std::string& actual, const std::string& op, const std::string
   if (op == ">") return a[0] > e[0];
   if (op == ">=") return a[0] >= e[0];
   Fail("unknown operator " + op + " (use == != < <= > >= ~=)");
+}
+
+// A countdown label's text as seconds: "[-]H:MM:SS" (the wheel's clock, hours of any number
+// of digits) or "MMM SSS " (the reward box: minutes of any number of digits, a blank after
+// each part optional at the end); minutes and seconds below 60 where hours or minutes lead.
+bool ReadCountdown(const std::string& text, long long* seconds) {
+  std::size_t i = 0;
+  auto digits = [&](long long* v, std::size_t least, std::size_t most) {
+    const std::size_t from = i;
+    *v = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - from < most) *v = *v * 10 + (text[i++] - '0');
+    return i - from >= least && (i >= text.size() || text[i] < '0' || text[i] > '9');
+  };
+  long long h = 0, m = 0, s = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  const std::size_t start = i;
+  if (digits(&h, 1, 12) && i < text.size() && text[i] == ':') {
+    ++i;
+    if (!digits(&m, 2, 2) || i >= text.size() || text[i++] != ':' || !digits(&s, 2, 2) || i != text.size()) return false;
+    if (m > 59 || s > 59) return false;
+    *seconds = (negative ? -1 : 1) * (h * 3600 + m * 60 + s);
+    return true;
+  }
+  i = start;
+  if (negative || !digits(&m, 2, 12) || i >= text.size() || text[i++] != 'M' || i >= text.size() || text[i++] != ' ' ||
+      !digits(&s, 2, 2) || i >= text.size() || text[i++] != 'S')
+    return false;
+  if (i < text.size() && text[i] == ' ') ++i;
+  if (i != text.size() || s > 59) return false;
+  *seconds = m * 60 + s;
+  return true;
 }
 
 std::string Evaluate(ScenarioContext& ctx, const std::vector<std::string>& w, std::size_t* used) {
@@ -397,6 +430,14 @@ void RegisterBuiltins() {
     if (!t) Fail("no text label on " + a[0]);
     return t->text;
   });
+  expr("countdown", 1, [](ScenarioContext& ctx, const std::vector<std::string>& a) {
+    Text* t = FindText(*ctx.Resolve(a[0]));
+    if (!t) Fail("no text label on " + a[0]);
+    long long seconds = 0;
+    if (!ReadCountdown(t->text, &seconds))
+      Fail("countdown: the text \"" + t->text + "\" of " + a[0] + " is no duration ([-]H:MM:SS or MM SS)");
+    return std::to_string(seconds);
+  });
   expr("tag", 1, [](ScenarioContext& ctx, const std::vector<std::string>& a) { return ctx.Resolve(a[0])->tag(); });
   expr("position", 1, [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     return Vec(ctx.Resolve(a[0])->transform().position());
@@ -481,7 +522,11 @@ std::vector<std::string> SplitScenarioLine(const std::string& line, std::string*
       bool closed = false;
       while (i < line.size()) {
         char ch = line[i++];
-        if (ch == '\\' && i < line.size()) word += line[i++];
+        if (ch == '\\' && i < line.size()) {
+          // \n is a line break, \\ a backslash, \" a quote (any other character stands for itself).
+          const char next = line[i++];
+          word += next == 'n' ? '\n' : next;
+        }
         else if (ch == '"') {
           closed = true;
           break;

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+
+#include "platform/assets/asset_reader.h"
 
 namespace rt::scenejson {
 
@@ -150,36 +150,7 @@ ParseResult Parse(const std::string& text, Value& out, int maxDepth) {
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string* error, std::size_t maxBytes) {
-  namespace fs = std::filesystem;
-  auto fail = [&](std::string why) {
-    if (error) *error = std::move(why);
-    return false;
-  };
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    return fail(path + ": cannot read the file");
-  }
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) {
-    return fail(path + ": cannot read the file");
-  }
-  if (size > maxBytes) {
-    return fail(path + ": the file is " + std::to_string(size) + " bytes, larger than the limit of " +
-            std::to_string(maxBytes) + " bytes");
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string read(static_cast<std::size_t>(size), '\0');
-  in.read(read.data(), static_cast<std::streamsize>(size));
-  // A file that changed size while read: keep what was there, refuse it if it grew too large.
-  read.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad() || (!in && !in.eof())) {
-    return fail(path + ": cannot read the file");
-  }
-  if (in.peek() != std::char_traits<char>::eof()) {
-    return fail(path + ": the file grew while it was read");
-  }
-  text = std::move(read);  // only now: a refused file leaves `text` as it was
-  return true;
+  return ReadWholeFile(path, &text, error, maxBytes);
 }
 
 // ---------------------------------------------------------------- the packed document

@@ -752,8 +752,7 @@ std::string JsonSceneSource::Prepare() {
     std::string fileText;
     const std::string* text = &text_;
     if (fromFile_) {
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(text_, ec)) return name_ + ": cannot read the scene file (no such file)";
+      if (!CanOpenFile(text_)) return name_ + ": cannot read the scene file (no such file)";
       std::string error;
       if (!scenejson::ReadFile(text_, fileText, &error)) return error;  // names the file; tells its size when too large
       text = &fileText;
@@ -830,18 +829,17 @@ void RegisterSceneFile(Engine& engine, const std::string& sceneName, const std::
   engine.RegisterScene(sceneName, [e, path] { return std::make_unique<JsonSceneSource>(JsonSceneSource::FromFile(*e, path)); });
 }
 
-int RegisterSceneFolder(Engine& engine, const std::string& dir) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    Log::Error("scene folder " + dir + " not found");
+int RegisterAssetScenes(Engine& engine, const AssetReader& assets) {
+  std::string error;
+  const std::vector<std::string> files = assets.List("scenes", ".json", &error);
+  if (!error.empty()) {
+    Log::Error("no scenes: " + error);
     return 0;
   }
-  std::vector<fs::path> files;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& f : files) RegisterSceneFile(engine, f.stem().string(), f.string());
+  for (const std::string& f : files) {
+    const std::string stem = f.substr(f.rfind('/') + 1, f.size() - f.rfind('/') - 1 - 5);  // "scenes/X.json" -> "X"
+    RegisterSceneFile(engine, stem, assets.PathOf(f));
+  }
   return static_cast<int>(files.size());
 }
 

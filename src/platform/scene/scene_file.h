@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -43,9 +44,10 @@ class JsonSceneSource : public SceneSource {
 
 // Registers the file at `path` as the scene `sceneName` (read again at every load).
 void RegisterSceneFile(Engine& engine, const std::string& sceneName, const std::string& path);
-// Registers every *.json in `dir` under its file stem ("assets/scenes/Level1.json" -> "Level1").
-// Returns how many were registered; a missing folder is logged as an error and gives 0.
-int RegisterSceneFolder(Engine& engine, const std::string& dir);
+// Registers every scenes/*.json the assets' manifest lists under its file stem
+// ("scenes/Level1.json" -> "Level1"), read through `assets` at every load. Returns how many were
+// registered; assets without a manifest are logged as an error and give 0.
+int RegisterAssetScenes(Engine& engine, const AssetReader& assets);
 // Checks the file fully without building it: "" when valid, else the message.
 std::string ValidateSceneFile(Engine& engine, const std::string& path);
 // Loads the file at once as the active scene, named after its stem. False, with the message

@@ -5,19 +5,13 @@
 #include <stb_image.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
+
+#include "platform/assets/asset_reader.h"
 
 namespace rt {
 
 namespace {
-
-bool ReadBytes(const std::string& path, std::uintmax_t size, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  bytes.assign(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  return in && static_cast<std::uintmax_t>(in.gcount()) == size;
-}
 
 bool ReadPng(const std::string& bytes, int n, std::vector<std::uint16_t>& out, std::string& error) {
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -56,21 +50,17 @@ bool ReadHeightFile(const std::string& path, int n, std::vector<std::uint16_t>& 
     return false;
   };
   if (n < 2 || n > 4097) return fail("resolution " + std::to_string(n) + " is outside 2..4097");
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return fail("no such file");
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) return fail("cannot read the file");
-  if (size > kMaxHeightFileBytes)
-    return fail("the file is " + std::to_string(size) + " bytes, larger than the limit of " +
-                std::to_string(kMaxHeightFileBytes) + " bytes");
+  if (!CanOpenFile(path)) return fail("no such file");
+  std::string bytes, why;
+  // The size limit is checked before anything is read; the reader's message names the file.
+  if (!ReadWholeFile(path, &bytes, &why, kMaxHeightFileBytes)) return fail(why.substr(why.find(": ") + 2));
+  const std::uintmax_t size = bytes.size();
   const std::uintmax_t samples = static_cast<std::uintmax_t>(n) * static_cast<std::uintmax_t>(n);
   const bool png = fs::path(path).extension() == ".png";
   if (!png && size != samples * 2)
     return fail("a raw grid of resolution " + std::to_string(n) + " is " + std::to_string(samples * 2) +
                 " bytes (" + std::to_string(n) + " x " + std::to_string(n) + " samples of 2 bytes); the file has " +
                 std::to_string(size));
-  std::string bytes;
-  if (!ReadBytes(path, size, bytes)) return fail("cannot read the file");
   if (png) {
     std::string why;
     if (!ReadPng(bytes, n, out, why)) return fail(why);  // writes `out` only once decoded

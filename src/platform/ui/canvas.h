@@ -62,7 +62,8 @@ class RectTransform : public Component {
   Vector2 anchoredPosition{};
   Vector2 sizeDelta{100, 100};
 
-  // The rectangle in its own units, relative to the pivot (as Unity's rect is).
+  // The rectangle in its own units, relative to the pivot: the pivot at (0, 0), the lower left
+  // corner at minus the pivot's share of the size.
   Rect rect() const;
   // On screen, in pixels, before it is turned (about its centre, by its ScreenItem's angle);
   // false when the object is not on a canvas.

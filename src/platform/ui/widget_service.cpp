@@ -2,6 +2,7 @@
 // against the screens in drawing order.
 #include "platform/core/missing_service.h"
 #include "platform/input/input.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/widgets.h"
 
 namespace rt {
@@ -94,6 +95,12 @@ void WidgetService::OnFrameStart() {
     o->GetComponent<Button>()->onClick.Invoke();
   }
   Dispatch();
+  // Esc (the phone's Back arrives as Esc too) closes a full-screen ad that may be closed, or
+  // presses the top-most open panel's back button.
+  if (InputService* input = engine().GetService<InputService>(); input && input->GetKeyDown(Key::Escape)) {
+    if (auto cover = cover_.lock(); cover && cover->CoversAll()) cover->OnBack();
+    else BackKey::Press(engine());
+  }
 }
 
 void WidgetService::Dispatch() {

@@ -124,6 +124,8 @@ class ScreenCover {
   virtual void OnCoverDown(int pointerId, Vector2 screen) = 0;
   // The pointer lifted (or was canceled), wherever it is now.
   virtual void OnCoverUp(int pointerId, Vector2 screen, bool canceled) = 0;
+  // Esc or the phone's Back while it lies over the whole screen; true when it acted on it.
+  virtual bool OnBack() { return false; }
 };
 
 // Delivers presses: those queued by scripts and tests, and those of touches and the mouse.

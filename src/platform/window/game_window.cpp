@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/app/app_pause.h"
+#include "platform/app/app_events.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
@@ -34,6 +34,10 @@ bool SetEnv(const char* name) {
 }  // namespace
 
 bool GameWindow::DisplayAvailable(std::string* why) {
+#if defined(__EMSCRIPTEN__)
+  (void)why;
+  return true;  // the page's canvas
+#endif
   if (SetEnv("SDL_VIDEODRIVER") || SetEnv("DISPLAY") || SetEnv("WAYLAND_DISPLAY")) return true;
   *why = "no display (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset)";
   return false;
@@ -48,9 +52,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
     return nullptr;
   }
   std::unique_ptr<GameWindow> w(new GameWindow(host));
+#if defined(__EMSCRIPTEN__)
+  // The browser's WebGL 2 is GLES 3.0 (the shaders' GLSL ES 3.00 dialect).
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   // Touches are read as touches; the mouse copies SDL makes of them are dropped by the backend.
@@ -138,6 +149,7 @@ void GameWindow::HandleEvents() {
   Engine& engine = host_.engine();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (HandleLifecycleEvent(engine, e)) continue;
     switch (e.type) {
       case SDL_QUIT:
         closed_ = true;
@@ -147,15 +159,6 @@ void GameWindow::HandleEvents() {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateSizes();
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-          case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN:
-            AppPause::Leave(engine);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_RESTORED:
-            AppPause::Return(engine);
             break;
           case SDL_WINDOWEVENT_CLOSE:
             closed_ = true;

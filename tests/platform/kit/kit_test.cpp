@@ -300,7 +300,7 @@ TEST_F(KitTest, ScopeNarrowsTheViewAndSwaysItFromTheSeededSource) {
   auto* cam = g->gameObject().GetComponentInParent<FPSCamera>();
   Frames(1);
   g->SetZoom(true);
-  EXPECT_EQ(cam->FieldOfView, 10);
+  EXPECT_EQ(cam->FieldOfView, 4);
   EXPECT_TRUE(cam->ScopeOverlay);
   Frames(30);
   rt::Vector2 swayed = motor->sway;

@@ -89,6 +89,20 @@ TEST_F(SqlitePrefs, AFolderThatCannotHoldAStoreStillGivesAWorkingStore) {
   EXPECT_EQ(ReadFile(blocked), "x");
 }
 
+TEST_F(SqlitePrefs, WithoutLastingStorageTheStorePlaysOnInMemoryWithTheNotice) {
+  SqlitePrefOptions options;
+  options.noStorage = true;
+  auto store = SqlitePrefStore::Open(dir_.path() / "saves", options);
+  EXPECT_FALSE(store->IsOpen());
+  EXPECT_TRUE(store->ReadOnly());
+  EXPECT_EQ(store->Notice(), "Progress is not saved: the save file cannot be opened");
+  EXPECT_EQ(LogLinesWith("progress will not be saved"), 1);
+  store->SetInt("cash", 250);
+  store->Flush();
+  EXPECT_EQ(store->GetInt("cash"), 250);
+  EXPECT_FALSE(fs::exists(dir_.path() / "saves"));
+}
+
 // A forked child that runs a body and never returns into the test runner. It is killed
 // at the latest when this goes out of scope, so a failed check leaves no process behind.
 class Child {
@@ -287,6 +301,15 @@ TEST_F(DataDir, FollowsXdgDataHomeElseTheHomeFolder) {
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(DefaultDataDir(), dir_.path() / "home" / ".local" / "share" / "dinoscope");
   EXPECT_TRUE(fs::is_directory(dir_.path() / "home" / ".local" / "share" / "dinoscope"));
+}
+
+// A platform's own per-app folder (Android's internal storage) comes before XDG.
+TEST_F(DataDir, ThePlatformsOwnFolderComesFirst) {
+  setenv("XDG_DATA_HOME", (dir_.path() / "xdg").c_str(), 1);
+  const fs::path own = dir_.path() / "app" / "files";
+  EXPECT_EQ(DefaultDataDir(own), own);
+  EXPECT_TRUE(fs::is_directory(own));
+  EXPECT_FALSE(fs::exists(dir_.path() / "xdg" / "dinoscope"));
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ rt::Recording Sample() {
   r.values = {{rt::Recording::Value::Kind::Int, "PlayerGuns", "-2147483648"},
               {rt::Recording::Value::Kind::Text, "Gun1", ""},
               {rt::Recording::Value::Kind::Text, "odd key", "back\\slash, tab\t, new\nline \\0"},
+              // Bytes above 0x7f pass as they are whatever the sign of char; DEL is escaped.
+              {rt::Recording::Value::Kind::Text, "caf\xc3\xa9", "\x80\xff \x7f\xc3\xa9"},
               {rt::Recording::Value::Kind::Static, "GUI_Controller.hint", "Hunt Two Stegosaurus's by sniper gun."}};
   r.frames = {{1.0f / 60, {}, {{K::TouchDown, 0, {640, 224}, 0, {}}, {K::Axis, 0, {}, 1e-7f, "Mouse Y"}}},
               {0.1f, {"leave"}, {{K::TouchMove, 0, {641.5f, 223}, 0, {}}, {K::TouchUp, 0, {641.5f, 223}, 0, {}},

@@ -220,6 +220,36 @@ TEST(ScenarioLine, WordsAndQuotes) {
             (std::vector<std::string>{"pref", "set-string", "hint", "Hunt Two Stegosaurus's"}));
   EXPECT_EQ(rt::SplitScenarioLine("x \"\" # trailing comment", &err), (std::vector<std::string>{"x", ""}));
   EXPECT_EQ(rt::SplitScenarioLine("say \"a \\\"quoted\\\" word\"", &err), (std::vector<std::string>{"say", "a \"quoted\" word"}));
+  // In quotes \n is a line break and \\ a backslash, so a script can check a text of several lines.
+  EXPECT_EQ(rt::SplitScenarioLine("x \"Reward Successfully\\nItem: a\"", &err),
+            (std::vector<std::string>{"x", "Reward Successfully\nItem: a"}));
+  EXPECT_EQ(rt::SplitScenarioLine("x \"a\\\\b\" \"c\\\\nd\"", &err), (std::vector<std::string>{"x", "a\\b", "c\\nd"}));
+}
+
+// A countdown label read as seconds: the wheel's [-]H:MM:SS and the reward box's "MMM SSS ";
+// anything else is a script error that quotes the text.
+TEST(ScenarioRunner, CountdownReadsBothClockFormsAndRefusesOthers) {
+  struct Case {
+    const char* text;
+    const char* seconds;  // nullptr: a script error
+  } cases[] = {
+      {"11:59:59", "43199"}, {"00:00:00", "0"},       {"123:04:05", "443045"}, {"-0:00:05", "-5"},
+      {"04M 05S ", "245"},   {"1380M 00S ", "82800"}, {"00M 05S", "5"},        {"Ready!", nullptr},
+      {"11:60:00", nullptr}, {"1:2:3", nullptr},      {"", nullptr},           {"12:00", nullptr},
+      {"04M 65S ", nullptr}, {"4M 05S ", nullptr},    {"11:59:59 ", nullptr},  {"-04M 05S ", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string script = "load Demo\nset Canvas/Arrivals Text text \"" + std::string(c.text) +
+                               "\"\nexpect countdown Canvas/Arrivals == " + (c.seconds ? c.seconds : "0") + "\n";
+    Outcome o = RunScript(script);
+    if (c.seconds) {
+      EXPECT_EQ(o.result, rt::ScenarioRunner::kPassed) << c.text << ": " << o.output;
+    } else {
+      EXPECT_EQ(o.result, rt::ScenarioRunner::kError) << c.text;
+      EXPECT_NE(o.output.find(std::string("the text \"") + c.text + "\" of Canvas/Arrivals is no duration"), std::string::npos)
+          << o.output;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/adsdk/ad_config.h"
+#include "platform/assets/asset_reader.h"
 #include "platform/adsdk/ad_service.h"
 #include "platform/anim/model.h"
 #include "platform/audio/sound_clip.h"
@@ -100,6 +101,9 @@ TEST(BadAssets, TheGameStartsLogsEachAndFallsBack) {
   std::ofstream(dir / "config" / "app.json") << R"({"identifier": 42})";
   std::ofstream(dir / "models" / "Bad.json") << R"({"parts": [{"name": "Body", "size": [1, 1]}]})";
   std::ofstream(dir / "models" / "Good.json") << R"({"parts": [{"name": "Body"}]})";
+  std::ofstream(dir / "manifest.txt") << rt::AssetReader::ManifestText(
+      {"config/ads.json", "config/app.json", "config/rifles.json", "models/Bad.json", "models/Good.json",
+       "sounds/bank.json"});
   const std::string d = dir.string() + "/";
   {
     rt::Engine engine;

@@ -504,18 +504,22 @@ class SceneFolder : public SceneFileTest {
   std::filesystem::path dir;
 };
 
-TEST_F(SceneFolder, RegistersEveryJsonFileUnderItsStemAndReadsItAtLoad) {
-  Write("MainMenu.json", R"({"objects": [{"name": "Canvas"}]})");
-  std::string level = Write("Level1.json", R"({"objects": [{"name": "Terrain"}]})");
-  Write("notes.txt", "not a scene");
-  EXPECT_EQ(rt::RegisterSceneFolder(engine, dir.string()), 2);
+TEST_F(SceneFolder, RegistersEverySceneTheManifestListsUnderItsStemAndReadsItAtLoad) {
+  std::filesystem::create_directories(dir / "scenes" / "old");
+  Write("scenes/MainMenu.json", R"({"objects": [{"name": "Canvas"}]})");
+  std::string level = Write("scenes/Level1.json", R"({"objects": [{"name": "Terrain"}]})");
+  Write("scenes/Unlisted.json", R"({"objects": []})");  // on disk, not in the manifest: not a scene
+  Write("manifest.txt", rt::AssetReader::ManifestText({"models/Level2.json", "scenes/Level1.json", "scenes/MainMenu.json",
+                                                      "scenes/notes.txt", "scenes/old/Level0.json"}));
+  const rt::AssetReader assets(dir.string());
+  EXPECT_EQ(rt::RegisterAssetScenes(engine, assets), 2);
   EXPECT_EQ(engine.SceneNames(), (std::vector<std::string>{"Level1", "MainMenu"}));
   ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
   EXPECT_NE(At("Canvas"), nullptr);
-  Write("Level1.json", R"({"objects": [{"name": "Terrain", "speed": 1}]})");  // broken after registering
+  Write("scenes/Level1.json", R"({"objects": [{"name": "Terrain", "speed": 1}]})");  // broken after registering
   EXPECT_FALSE(engine.LoadSceneNow("Level1"));
   EXPECT_EQ(engine.lastLoadError().rfind(level + ": /objects/0/speed: unknown object key", 0), 0u) << engine.lastLoadError();
-  EXPECT_EQ(rt::RegisterSceneFolder(engine, (dir / "missing").string()), 0);
+  EXPECT_EQ(rt::RegisterAssetScenes(engine, rt::AssetReader((dir / "missing").string())), 0);
 }
 
 TEST_F(SceneFolder, ValidatesAndLoadsSingleFiles) {

@@ -23,6 +23,8 @@ class BlockPool {
   static constexpr std::size_t kLargest = 4096;    // larger requests use the heap
   static constexpr std::size_t kFirstSlab = 64 * 1024;
   static constexpr std::size_t kLargestSlab = 2 * 1024 * 1024;  // a huge page
+  // Every block suits any ordinary type (16 bytes on x86-64 and on ARM64 alike).
+  static_assert(alignof(std::max_align_t) <= kGrain);
 
   void* Take(std::size_t size) {
     if (kPooled && size != 0 && size <= kLargest) {

@@ -1,0 +1,28 @@
+# The browser build's page: index.html (the page, src/platform/web/page.html) and the game as
+# dinoscope.js, .wasm and .data (the assets, packed and mounted at /assets), with WebGL 2 and the
+# IndexedDB file system.
+add_executable(dinoscope ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
+dino_link_modules(dinoscope)
+set_target_properties(dinoscope PROPERTIES SUFFIX ".js")
+# The scene files and the checked reader refuse bad files by exception (the same message as on the
+# desktop): only they pay for catching; everything links the library's exception support.
+target_compile_options(dino_scene PRIVATE -fexceptions)
+set(shell ${PROJECT_SOURCE_DIR}/src/platform/web/page.html)
+set(assets ${PROJECT_SOURCE_DIR}/assets)
+target_link_options(dinoscope PRIVATE
+  -fexceptions
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -lidbfs.js
+  -sEXPORTED_FUNCTIONS=_main,_dino_pref,_dino_centre,_dino_forward,_dino_scene,_dino_page_hidden,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  # SDL's audio driver calls these of Emscripten's script library (named in a file: they start with $).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/sdl_js_functions.json
+  "SHELL:--preload-file ${assets}@/assets")
+# The UI font: the assets' own where they have one, else the system's (the desktop's fallback).
+if(NOT EXISTS ${assets}/fonts/DejaVuSans.ttf)
+  target_link_options(dinoscope PRIVATE
+    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf")
+endif()
+add_custom_command(TARGET dinoscope POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${shell} $<TARGET_FILE_DIR:dinoscope>/index.html)
