@@ -121,7 +121,8 @@ void GameWindow::UpdateSizes() {
   impl_->input->SetWindowSize(windowW_, windowH_, drawableW_, drawableH_);
   impl_->render->SetDrawableSize(drawableW_, drawableH_);
   if (auto* input = host_.engine().GetService<InputService>()) {
-    input->SetScreenSize(drawableW_, drawableH_);
+    const ScreenArea area = GameScreenIn(drawableW_, drawableH_);
+    input->SetScreenSize(area.width, area.height);
     input->SetPixelDensity(PixelDensity());
   }
 }
