@@ -2,10 +2,10 @@
 // the view (upside down when the player asks), the fire key (the left button unless rebound,
 // hunt/key_bindings.h) fires, the scope key (the right button) or the wheel works the scope and
 // the reload key (R) reloads (Esc is the back key's: it presses the pause button, rt::BackKey);
-// the mouse is let go on the pause and result panels. Also lays the rig's fire and zoom buttons
-// out on the left for left-handed players, and gives the rig's cameras the player's hip field of
-// view. Reads only the
-// platform's input facade, so scenario scripts drive it as the window does.
+// the mouse is let go on the pause and result panels. Also lays the fire control, the zoom and
+// reload buttons and the rounds out on the left for left-handed players, and the health on the
+// right, and gives the rig's cameras the player's hip field of view. Reads only the platform's
+// input facade, so scenario scripts drive it as the window does.
 #pragma once
 #include "platform/core/runtime.h"
 
