@@ -410,6 +410,14 @@ bool Input::GetKeyUp(Key key) {
   return s && key < Key::Count && s->GetKeyUp(key);
 }
 
+ScreenArea GameScreenIn(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (height <= width) return {0, 0, width, height};
+  const int h = std::max(1, (width * 9 + 8) / 16);
+  return {0, (height - h) / 2, width, h};
+}
+
 int Screen::width() {
   InputService* s = Reached();
   return s ? s->screenWidth() : InputService::kDefaultWidth;

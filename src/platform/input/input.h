@@ -243,4 +243,12 @@ struct Screen {
   static int height();
 };
 
+// Where the game's landscape screen lies in a window's drawable of `width` x `height` pixels
+// (from its bottom-left corner): the whole drawable when it is landscape (or square); in a
+// portrait window a 16:9 band across its width, centred, with black bars above and below.
+struct ScreenArea {
+  int x = 0, y = 0, width = 1, height = 1;
+};
+ScreenArea GameScreenIn(int width, int height);
+
 }  // namespace rt

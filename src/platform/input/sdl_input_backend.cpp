@@ -46,17 +46,20 @@ void SdlInputBackend::SetWindowSize(int windowWidth, int windowHeight, int drawa
   windowH_ = windowHeight > 0 ? windowHeight : 1;
   drawableW_ = drawableWidth > 0 ? drawableWidth : windowW_;
   drawableH_ = drawableHeight > 0 ? drawableHeight : windowH_;
+  area_ = GameScreenIn(drawableW_, drawableH_);
 }
 
 Vector2 SdlInputBackend::FingerPosition(float x, float y) const {
-  return {x * static_cast<float>(drawableW_), (1.0f - y) * static_cast<float>(drawableH_)};
+  return {x * static_cast<float>(drawableW_) - static_cast<float>(area_.x),
+          (1.0f - y) * static_cast<float>(drawableH_) - static_cast<float>(area_.y)};
 }
 
 Vector2 SdlInputBackend::MousePosition(int x, int y) const {
   const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
   const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
   // The pixel's centre, so that a click on the top row is inside the screen.
-  return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(drawableH_) - (static_cast<float>(y) + 0.5f) * sy};
+  return {(static_cast<float>(x) + 0.5f) * sx - static_cast<float>(area_.x),
+          static_cast<float>(drawableH_) - (static_cast<float>(y) + 0.5f) * sy - static_cast<float>(area_.y)};
 }
 
 void SdlInputBackend::Queue(const SDL_Event& e) {
@@ -84,7 +87,7 @@ void SdlInputBackend::Queue(const SDL_Event& e) {
 }
 
 void SdlInputBackend::Poll(InputService& input) {
-  input.SetScreenSize(drawableW_, drawableH_);
+  input.SetScreenSize(area_.width, area_.height);
   float mouseX = 0, mouseY = 0;
   wheel_ = 0;
   for (const SDL_Event& e : *events_) {

@@ -35,6 +35,7 @@ class SdlInputBackend : public InputBackend {
   std::vector<SDL_Event>* events_;  // kept behind a pointer so this header names no SDL type
   std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;  // (device, finger) -> our id
   int windowW_ = 1, windowH_ = 1, drawableW_ = 1, drawableH_ = 1;
+  ScreenArea area_;  // the game's screen in the drawable (letterboxed in a portrait window)
   float wheel_ = 0;
 };
 

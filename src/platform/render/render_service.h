@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/core/math.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl.h"
@@ -91,7 +92,8 @@ class RenderService : public Service {
   explicit RenderService(Engine& engine);
   ~RenderService() override;
 
-  // The drawable's size in pixels (the window's, times its pixel density).
+  // The drawable's size in pixels (the window's, times its pixel density). The game's screen
+  // is GameScreenIn it: the whole drawable, or a letterboxed band of a portrait one.
   void SetDrawableSize(int width, int height);
   // Frees every GL object while the context still lives; later frames draw nothing.
   void ReleaseGl();
@@ -116,6 +118,8 @@ class RenderService : public Service {
   };
   std::vector<Slot> renderers_;
   FrameView view_;
+  int drawableW_ = 1, drawableH_ = 1;
+  ScreenArea area_;
   std::uint64_t framesDrawn_ = 0;
   std::vector<std::string> reported_;
   bool released_ = false;
