@@ -39,7 +39,8 @@ struct BrowserGame {
   const progress::Mission* mission = nullptr;
   long frame = 0;
   long timedFrames = 0;  // ?frames=N: frames to time after a short warm-up
-  std::vector<double> times;
+  std::vector<double> times;     // real time from frame to frame, ms
+  std::vector<double> gameTimes;  // of which the game's frame (its update and its GL calls), ms
   bool resultTold = false;
 };
 BrowserGame* game = nullptr;
@@ -105,11 +106,14 @@ void TellResult() {
   rt::web::Report("result", s.wonAt >= 0 ? "won" : "lost");
 }
 
-void TellFrameTimes() {
-  std::vector<double>& t = game->times;
+double Median(std::vector<double> t) {
   std::sort(t.begin(), t.end());
-  const double median = t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-  rt::web::Report("frameMedianMs", rt::ShortestText(median));
+  return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+}
+
+void TellFrameTimes() {
+  rt::web::Report("frameGameMs", rt::ShortestText(Median(game->gameTimes)));
+  rt::web::Report("frameMedianMs", rt::ShortestText(Median(game->times)));
 }
 
 bool Step() {
@@ -123,7 +127,14 @@ bool Step() {
     game->times.push_back(dt * 1000.0);
     if (static_cast<long>(game->times.size()) == game->timedFrames) TellFrameTimes();
   }
+  const double before = rt::web::PageMilliseconds();
   const bool goOn = game->window->Frame(dt);
+  // Timed frames hold their drawing, which the browser's GPU process does apart from the page.
+  if (game->timedFrames > 0) {
+    if (static_cast<long>(game->gameTimes.size()) < static_cast<long>(game->times.size()))
+      game->gameTimes.push_back(rt::web::PageMilliseconds() - before);
+    game->window->WaitForDrawing();
+  }
   if (game->frame++ == 0) rt::web::Report("firstFrameMs", rt::ShortestText(rt::web::PageMilliseconds()));
   TellResult();
   if (!goOn) {

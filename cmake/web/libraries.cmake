@@ -30,7 +30,7 @@ function(dino_web_library name)
   endif()
 endfunction()
 
-dino_web_library(glm::glm INCLUDES ${host_headers} DEFINES GLM_FORCE_SILENT_WARNINGS)
+dino_web_library(glm::glm INCLUDES ${host_headers})
 dino_web_library(nlohmann_json::nlohmann_json INCLUDES ${host_headers})
 add_library(dino_web_stb STATIC ${PROJECT_SOURCE_DIR}/cmake/web/stb.c)
 target_include_directories(dino_web_stb SYSTEM PUBLIC /usr/include/stb)

@@ -24,5 +24,6 @@ if(NOT EXISTS ${assets}/fonts/DejaVuSans.ttf)
   target_link_options(dinoscope PRIVATE
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf")
 endif()
-add_custom_command(TARGET dinoscope POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${shell} $<TARGET_FILE_DIR:dinoscope>/index.html)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${shell} ${CMAKE_CURRENT_BINARY_DIR}/index.html DEPENDS ${shell})
+add_custom_target(dinoscope_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/index.html)

@@ -95,6 +95,6 @@ void TarvoAdsPlug::OnTarvoAdsDidFinish(const std::string& placement, ShowResult 
   if (placement != rewardedad || result != ShowResult::Finished) return;
   rt::Log::Info("PLAYER SHOULD BE REWARDED!");
   // Credits 100 once: the balance (1 when none is stored) plus 100, stopping at the int's limit.
-  rt::Prefs::SetInt(keys::kEarnings, progress::SaturatingAdd(rt::Prefs::GetInt(keys::kEarnings, 1), 100));
+  rt::Prefs::SetInt(keys::kEarnings, progress::SaturatingAdd(rt::Prefs::GetInt(keys::kEarnings, 1), kVideoReward));
   if (cashEffect) cashEffect->SetActive(true);
 }

@@ -7,6 +7,8 @@
 #include "hunt/fps_input_controller.h"
 #include "hunt/gui_controller.h"
 #include "hunt/hunt_hud.h"
+#include "hunt/player_health.h"
+#include "hunt/reload_button.h"
 #include "platform/app/app_pause.h"
 #include "platform/input/input.h"
 #include "platform/kit/fps_camera.h"
@@ -42,17 +44,25 @@ void DesktopControls::Find() {
 void DesktopControls::OnSceneLoaded(rt::Scene& /*scene*/) {
   Find();
   if (rt::Prefs::GetInt(keys::kLeftHanded) != 1) return;
-  // Left-handed: the rig's fire and zoom buttons change sides, mirrored about the middle.
-  for (Buttons* b : engine_.FindObjectsOfType<Buttons>(true)) {
-    if (b->btn_Name != "Fire" && b->btn_Name != "Zoom") continue;
-    auto* r = b->GetComponent<rt::RectTransform>();
-    if (!r) continue;
+  // Left-handed: the fire control and what sits with it (the zoom and reload buttons, the
+  // rounds) change sides, mirrored about the middle.
+  auto mirror = [](rt::Object& o) {
+    auto* r = o.GetComponent<rt::RectTransform>();
+    if (!r) return;
     const float minX = r->anchorMin.x;
     r->anchorMin.x = 1 - r->anchorMax.x;
     r->anchorMax.x = 1 - minX;
     r->pivot.x = 1 - r->pivot.x;
     r->anchoredPosition.x = -r->anchoredPosition.x;
-  }
+  };
+  for (Buttons* b : engine_.FindObjectsOfType<Buttons>(true))
+    if (b->btn_Name == "Fire" || b->btn_Name == "Zoom") mirror(b->gameObject());
+  for (ReloadButton* b : engine_.FindObjectsOfType<ReloadButton>(true)) mirror(b->gameObject());
+  for (HuntHud* hud : engine_.FindObjectsOfType<HuntHud>(true))
+    if (hud->rounds && hud->rounds->transform().parent()) mirror(hud->rounds->transform().parent()->gameObject());
+  // The health read-out takes the corner the fire control left.
+  for (PlayerHealth* health : engine_.FindObjectsOfType<PlayerHealth>(true))
+    if (health->pHealth && health->pHealth->transform().parent()) mirror(health->pHealth->transform().parent()->gameObject());
 }
 
 void DesktopControls::OnFrameStart() {

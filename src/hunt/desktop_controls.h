@@ -1,9 +1,9 @@
 // The hunt's mouse and keyboard: while a hunt runs the mouse is held by the window and turns
 // the view, the left button fires, the right button or the wheel works the scope and R
 // reloads (Esc is the back key's: it presses the pause button, rt::BackKey); the mouse is let
-// go on the pause and result panels. Also lays the
-// rig's fire and zoom buttons out on the left for left-handed players. Reads only the
-// platform's input facade, so scenario scripts drive it as the window does.
+// go on the pause and result panels. Also lays the fire control, the zoom and reload buttons
+// and the rounds out on the left for left-handed players, and the health on the right. Reads only the platform's input
+// facade, so scenario scripts drive it as the window does.
 #pragma once
 #include "platform/core/runtime.h"
 

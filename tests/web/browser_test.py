@@ -161,6 +161,12 @@ def main():
                  "LevelCanvas/Screens/Rabbit/Grid/Slot1/Button"]
         tapped = all(tap_object(browser, s) for s in steps)
         checks.check(tapped, "touches tap the HUNT tab, a quarry, HUNT and level 1")
+        # The first tap asked for fullscreen and a landscape lock (a desktop browser has no lock).
+        fullscreen = browser.evaluate("window.dinoscope.fullscreen + ', orientation ' + window.dinoscope.orientation")
+        checks.check(fullscreen.startswith("on, orientation ") and "undefined" not in fullscreen,
+                     "the first tap makes the page fullscreen and asks for landscape (%s)" % fullscreen)
+        sound = browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+        checks.check(sound == "running", "the first tap starts Web Audio (%s)" % sound)
         quarry = page_text(browser, "dino_pref", "SelectedAnimal")
         try:
             browser.wait_for("Module.ccall('dino_scene', 'string', [], []) !== '' && "
@@ -195,6 +201,8 @@ def main():
             yaw = lambda f: math.degrees(math.atan2(f[0], f[2]))
             turned = abs((yaw(after) - yaw(before) + 180) % 360 - 180)
         checks.check(turned > 5, "a touch drag turns the view while FIRE is held (%.1f degrees)" % turned)
+        still = browser.evaluate("window.scrollX + ',' + window.scrollY + ',' + window.visualViewport.scale")
+        checks.check(still == "0,0,1", "the touches neither scroll nor zoom the page (%s)" % still)
 
         # The hunting bot wins a mission; the page says so.
         browser.navigate(url + "?autoplay=stag:1&sound=0")

@@ -29,7 +29,7 @@ class Browser:
             "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--remote-debugging-pipe",
             "--user-data-dir=" + self.profile, "--no-first-run", "--no-default-browser-check",
             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-            "--disable-backgrounding-occluded-windows", "--autoplay-policy=no-user-gesture-required",
+            "--disable-backgrounding-occluded-windows",
             "--window-size=%d,%d" % (width, height), *extra_args, "about:blank",
         ]
 

@@ -12,6 +12,7 @@
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input_backend.h"
+#include "platform/render/gl.h"
 #include "platform/render/render_service.h"
 #include "platform/render/screenshot.h"
 
@@ -67,6 +68,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
   // Touches are read as touches; the mouse copies SDL makes of them are dropped by the backend.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Android's Back reaches the game as a key (read as Esc) instead of closing the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -187,6 +190,11 @@ float GameWindow::ElapsedSinceLastFrame() {
   const auto now = std::chrono::steady_clock::now();
   if (!impl_->started) return 1.0f / 60.0f;
   return std::chrono::duration<float>(now - impl_->last).count();
+}
+
+void GameWindow::WaitForDrawing() {
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 void GameWindow::RequestScreenshot(std::filesystem::path file) {

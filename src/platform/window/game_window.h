@@ -36,6 +36,9 @@ class GameWindow {
   bool Frame(float dt);
   // Real seconds since the last Frame (the first frame counts 1/60 s).
   float ElapsedSinceLastFrame();
+  // Waits until the GPU has drawn every frame so far (it reads one pixel back): for frame
+  // timings that must hold the drawing, where the GPU works apart from the game (a browser's).
+  void WaitForDrawing();
 
   // Saves the next frame as a PNG; screenshotError() then says whether it worked ("" when so).
   void RequestScreenshot(std::filesystem::path file);
