@@ -156,6 +156,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dino_pref(const char* key) {
   return text.c_str();
 }
 
+// For the page's test: the store's notice for the screen ("" while progress is saved).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dino_notice() {
+  static std::string text;
+  text = game && game->host ? game->host->prefs().Notice() : "";
+  return text.c_str();
+}
+
 // For the page's test: "x y", the centre of an object of the screens (by path, like
 // "Canvas/HuntPanel/HuntButton") in the canvas's CSS pixels from its top left; "" when it is
 // not on screen.

@@ -14,7 +14,7 @@ target_link_options(dinoscope PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_dino_pref,_dino_centre,_dino_forward,_dino_scene,_dino_page_hidden,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_dino_pref,_dino_centre,_dino_forward,_dino_scene,_dino_notice,_dino_page_hidden,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall
   # SDL's audio driver calls these of Emscripten's script library (named in a file: they start with $).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/sdl_js_functions.json

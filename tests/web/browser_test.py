@@ -5,8 +5,9 @@ Serves PAGE_DIR on 127.0.0.1, then checks, as a player on a 20:9 phone would see
 draws; touches tap the HUNT tab, a quarry, HUNT, level 1 and START HUNT; a touch drag turns the
 view while another finger holds FIRE; the hunting bot (?autoplay=stag:1) wins a mission and the page
 says so; after a reload the balance and the opened level are still there; a damaged scene file
-gets the desktop's message in the console. Prints the load time
-(page load to the first frame of the main menu) and the compressed download size.
+gets the desktop's message in the console; a browser that refuses IndexedDB plays on in memory
+with the desktop's notice. Prints the load time (page load to the first frame of the main menu)
+and the compressed download size.
 """
 import functools
 import gzip
@@ -104,6 +105,21 @@ def menu_drawn(shot, hunt_tab):
     differs = sum(abs(a - b) for a, b in zip(tab, corner)) > 40
     return black < 0.5 and colours > 60 and differs, "black %.0f%%, %d colours, tab %s vs corner %s" % (
         100 * black, colours, tab, corner)
+
+
+def refused_storage(browser, url, checks):
+    """A browser that refuses IndexedDB (as private modes may): play goes on in memory with the
+    desktop's notice."""
+    browser.before_each_page("Object.defineProperty(window, 'indexedDB', {get: function () {"
+                             " throw new DOMException('refused', 'SecurityError'); }});")
+    browser.navigate(url)
+    browser.wait_for("window.dinoscope && window.dinoscope.firstFrameMs", 60, "the first frame without storage")
+    saves = browser.evaluate("window.dinoscope.saves")
+    logged = any("no lasting storage" in line for line in browser.console)
+    checks.check(saves == "in memory" and logged, "without IndexedDB the game plays on in memory (%s)" % saves)
+    shown = browser.evaluate("Module.ccall('dino_notice', 'string', [], [])")
+    checks.check(shown == "Progress is not saved: the save file cannot be opened",
+                 "without IndexedDB the desktop's notice is given (%s)" % shown)
 
 
 def bad_asset(browser, folder, checks):
@@ -240,6 +256,7 @@ def main():
         print("download: %.2f MB compressed (gzip -9 of the page, script, WebAssembly and data)" %
               (compressed_size(folder) / 1e6))
         bad_asset(browser, folder, checks)
+        refused_storage(browser, url, checks)
     except cdp.BrowserError as e:
         checks.check(False, str(e))
     finally:

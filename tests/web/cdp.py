@@ -113,6 +113,10 @@ class Browser:
     def navigate(self, url):
         self.page("Page.navigate", url=url)
 
+    def before_each_page(self, script):
+        """Runs `script` in every page the tab loads from now on, before the page's own."""
+        return self.page("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
+
     def reload(self):
         self.page("Page.reload", ignoreCache=False)
 

@@ -30,7 +30,7 @@ namespace {
 using namespace window_test;
 
 constexpr int kWidth = 640, kHeight = 360;
-const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kFontFile = DINO_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf";
 
 double Luma(const unsigned char* c) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; }
 

@@ -20,10 +20,13 @@ constexpr const char* kKeyNames[] = {
     "U", "V", "W", "X", "Y", "Z",
     "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
     "Mouse0", "Mouse1", "Mouse2",
+    "PadA", "PadB", "PadX", "PadY", "PadBack", "PadStart", "PadLeftShoulder", "PadRightShoulder", "PadLeftStick",
+    "PadRightStick", "PadUp", "PadDown", "PadLeft", "PadRight", "PadLeftTrigger", "PadRightTrigger",
 };
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
-constexpr const char* kStandardAxes[] = {"Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal", "Vertical"};
+constexpr const char* kStandardAxes[] = {"Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal", "Vertical",
+                                         kPadLeftX, kPadLeftY, kPadRightX, kPadRightY};
 
 bool SameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -36,8 +36,13 @@ enum class Key : unsigned char {
   // Mouse buttons as keys: the left one (while the window holds the mouse; else it is the
   // pointer), the right one and the middle one.
   Mouse0, Mouse1, Mouse2,
+  // A gamepad's buttons, by their place on the pad (SDL's game controller layout: A is the
+  // bottom face button). The triggers are keys too, down while pulled past half.
+  PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftShoulder, PadRightShoulder, PadLeftStick, PadRightStick,
+  PadUp, PadDown, PadLeft, PadRight, PadLeftTrigger, PadRightTrigger,
   Count
 };
+inline bool IsPadKey(Key key) { return key >= Key::PadA && key < Key::Count; }
 // "LeftShift", "Space", "W", "Alpha1".
 const char* KeyName(Key key);
 // Case-insensitive; false for an unknown name.
@@ -74,6 +79,15 @@ class InputListener {
   // The backend has been polled: every event heard since the last step applies in this one.
   virtual void OnInputStep() = 0;
 };
+
+// The gamepad's sticks, as axes from -1 to 1 (right and up positive), their dead zone taken out.
+inline constexpr const char* kPadLeftX = "Pad LeftX";
+inline constexpr const char* kPadLeftY = "Pad LeftY";
+inline constexpr const char* kPadRightX = "Pad RightX";
+inline constexpr const char* kPadRightY = "Pad RightY";
+// The sticks' dead zone, as a share of their travel: a stick at rest reads 0, and the rest of
+// its travel is stretched to reach 1.
+inline constexpr float kPadDeadZone = 0.2f;
 
 // What is held at a moment: the mouse, the fingers and keys down, the axes' values.
 struct InputHeld {

@@ -194,6 +194,8 @@ void RenderService::OnRender() {
     glClear(GL_COLOR_BUFFER_BIT);
     if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   }
+  view_.originX = ox;
+  view_.originY = oy;
   glViewport(ox, oy, view_.width, view_.height);
   glScissor(ox, oy, view_.width, view_.height);
   glEnable(GL_SCISSOR_TEST);
@@ -212,6 +214,8 @@ void RenderService::OnRender() {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       view_.width = fullW;
       view_.height = fullH;
+      view_.originX = area_.x;
+      view_.originY = area_.y;
       glViewport(area_.x, area_.y, fullW, fullH);
       glScissor(area_.x, area_.y, fullW, fullH);
       glEnable(GL_SCISSOR_TEST);

@@ -37,6 +37,9 @@ struct FrameView {
   // The window's drawable in every pass: what the screen's widgets, the ads and everything
   // else laid out in screen pixels use, so that no preset moves or hides them.
   int screenWidth = 1, screenHeight = 1;
+  // Where the target's first pixel lies in the framebuffer being drawn into: a letterbox's
+  // bars to the left and below (docs/ui-input.md); 0 in the world's own smaller framebuffer.
+  int originX = 0, originY = 0;
   glm::vec3 eye{0.0f};            // world position of the camera
   glm::vec3 forward{0, 0, 1};     // its forward (+z of its object)
   float fieldOfView = 60;         // degrees, vertical
