@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "platform/app/game_host.h"
+#include "platform/app/session_log.h"
 #include "platform/audio/audio_service.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/render/font.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_file.h"
@@ -30,20 +32,25 @@
 
 namespace {
 
-void Usage() {
-  std::fprintf(stderr,
+void Usage(std::FILE* out) {
+  std::fprintf(out,
                "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--mission QUARRY:LEVEL | --autoplay QUARRY:LEVEL] [--frames N] [--sound | --no-sound]\n"
-                "                 [--size WxH] [--no-vsync] [--fullscreen] [--fps] [--screenshot FILE] [--headless]\n"
+               "                 [--size WxH] [--no-vsync] [--fullscreen] [--fps] [--screenshot FILE] [--headless]\n"
                "                 [--quality low|medium|high]\n"
                "       dinoscope --replay FILE [--headless]   (plays a recorded hunt again, checks its outcome)\n"
                "       dinoscope --list-components\n"
                "       dinoscope --sound-bank DIR   (every sound of the bank as DIR/<name>.wav)\n"
-               "       dinoscope --validate FILE...\n");
+               "       dinoscope --validate FILE...\n"
+               "       dinoscope --version | --help\n"
+               "The assets come from --assets DIR, else $DINOSCOPE_ASSETS, else the installed ones beside the\n"
+               "program (../share/dinoscope). Saved progress lives in --data-dir DIR, else $XDG_DATA_HOME/dinoscope;\n"
+               "each session's log is also written to $XDG_STATE_HOME/dinoscope/ (the latest %d kept).\n",
+               rt::SessionLog::kKept);
 }
 
 int Validate(const std::vector<std::string>& files) {
   if (files.empty()) {
-    Usage();
+    Usage(stderr);
     return 2;
   }
   std::filesystem::path tmp;
@@ -353,15 +360,39 @@ int main(int argc, char** argv) {
     else if (a == "--fullscreen") windowOptions.fullscreen = true;
     else if (a == "--headless") headless = true;
     else if (a == "--help" || a == "-h") {
-      Usage();
+      Usage(stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("dinoscope %s\n", DINO_VERSION);
       return 0;
     } else {
       std::fprintf(stderr, "dinoscope: unknown option %s\n", a.c_str());
-      Usage();
+      Usage(stderr);
       return 2;
     }
   }
   if (validating) return Validate(validate);
+  // Every other run plays scenes: their folder must be there, with its font.
+  {
+    std::string why;
+    if (options.assetsDir.empty() && !rt::GameHost::FindAssetsDir(&options.assetsDir, &why)) {
+      std::fprintf(stderr, "dinoscope: %s\n", why.c_str());
+      return 2;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetsDir / "scenes", ec)) {
+      std::fprintf(stderr, "dinoscope: --assets %s: no scenes folder there\n", options.assetsDir.c_str());
+      return 2;
+    }
+  }
+  rt::SessionLog sessionLog;
+  {
+    std::string header = "dinoscope " DINO_VERSION ":";
+    for (int i = 0; i < argc; ++i) header += std::string(" ") + argv[i];
+    header += "\nassets: " + options.assetsDir.string();
+    std::string why;
+    if (!sessionLog.Open(rt::SessionLog::DefaultFolder(), header, &why)) rt::Log::Warning("no log file: " + why);
+  }
   if (!replayFile.empty()) return PlayRecording(replayFile, options.assetsDir, headless, windowOptions);
   if (!screenshot.empty() && (headless || !framesGiven || frames < 1)) {
     std::fprintf(stderr, "dinoscope: --screenshot needs a window and --frames N (N at least 1)\n");
@@ -385,9 +416,20 @@ int main(int argc, char** argv) {
     rt::Prefs::SetInt(keys::kSelectedAnimal, mission->quarry);
     hunt::StartMission(*mission);
   }
+  // The player's display settings (the settings panel), unless the command line says otherwise.
+  windowOptions.fullscreen = windowOptions.fullscreen || rt::Prefs::GetInt(keys::kFullscreen) == 1;
+  windowOptions.vsync = windowOptions.vsync && rt::Prefs::GetInt(keys::kVsync, 1) != 0;
   std::string why = "asked for with --headless";
   std::unique_ptr<rt::GameWindow> window;
-  if (!headless) window = rt::GameWindow::Open(host, windowOptions, &why);
+  if (!headless && rt::GameWindow::DisplayAvailable(&why)) {
+    // Labels need the font: a window without them is no game, so a missing font is an error.
+    std::string fontError;
+    if (!rt::render::Font::LoadUiFont(host.options().assetsDir, &fontError)) {
+      std::fprintf(stderr, "dinoscope: %s\n", fontError.c_str());
+      return 1;
+    }
+    window = rt::GameWindow::Open(host, windowOptions, &why);
+  }
   if (scene.empty()) scene = window ? "MainMenu" : "Demo";
   // In the window the bot sits in front of the window's input: a person watches it play and
   // may still close the window.

@@ -98,7 +98,6 @@ int main(int argc, char** argv) {
                        if (!window) throw rt::ScenarioError("--window: " + why);
                        if (quality >= 0) ctx.engine().GetService<rt::DeviceService>()->SetQualityLevel(quality);
                        rt::GameWindow* w = window.get();
-                       ctx.frameDriver = [w](float dt) { w->Frame(dt); };
                        ctx.screenshot = [w, &shots, &ctx](const std::string& name, std::string* why) {
                          w->RequestScreenshot(shots / (name + ".png"));
                          w->Frame(ctx.frameTime());

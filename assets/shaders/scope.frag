@@ -2,7 +2,8 @@
 // shadow inside its edge, and the rifle's reticle: mil-dot (thin cross-hairs, heavy posts,
 // dots), duplex (thin hairs in the middle, heavy posts from a third of the way out) or fine
 // cross (hairlines edge to edge and a small centre dot).
-uniform vec2 resolution;  // the drawable, in pixels
+uniform vec2 resolution;  // the game's screen, in pixels
+uniform vec2 origin;      // where it starts in the framebuffer (a letterbox's bar below it)
 uniform int reticle;      // 0 mil-dot, 1 duplex, 2 fine cross
 out vec4 fragColor;
 
@@ -12,7 +13,7 @@ float Line(float d, float w, float soft) { return 1.0 - smoothstep(w - soft, w +
 
 void main() {
   float radius = 0.47 * min(resolution.x, resolution.y);
-  vec2 p = (gl_FragCoord.xy - 0.5 * resolution) / radius;  // 1 at the lens's edge
+  vec2 p = (gl_FragCoord.xy - origin - 0.5 * resolution) / radius;  // 1 at the lens's edge
   float r = length(p);
   float px = 1.0 / radius;                                  // one pixel in lens units
   // Outside the lens, and the ring round it.

@@ -9,12 +9,15 @@
 #include "hunt/desktop_controls.h"
 #include "hunt/gui_controller.h"
 #include "hunt/hit_zones.h"
+#include "hunt/key_bindings.h"
+#include "hunt/pad_controls.h"
 #include "platform/adsdk/ad_display.h"
 #include "platform/anim/clip_player.h"
 #include "platform/kit/bullet.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"
+#include "platform/input/virtual_pad.h"
 #include "platform/kit/hit_receiver.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -101,7 +104,12 @@ void HuntingBot::Uninstall(rt::Engine& engine, HuntingBot* bot) {
   // turning; a held key or finger lifts.
   input->SetAxis("Mouse X", 0);
   input->SetAxis("Mouse Y", 0);
-  if (bot->held_ != rt::Key::None) input->KeyUp(bot->held_);
+  if (bot->pad_) {
+    bot->pad_->SetStick(true, {});
+    if (bot->held_ != rt::Key::None) bot->pad_->SetButton(bot->held_, false);
+  } else if (bot->held_ != rt::Key::None) {
+    input->KeyUp(bot->held_);
+  }
   if (bot->startFinger_ >= 0) input->CancelTouch(bot->startFinger_);
   if (bot->adFinger_ >= 0) input->CancelTouch(bot->adFinger_);
   std::unique_ptr<rt::InputBackend> next = std::move(bot->next_);
@@ -124,19 +132,67 @@ std::string HuntingBot::PrefixOfQuarry(int quarry) {
   return quarry >= 0 && quarry < 4 ? kPrefix[quarry] : "";
 }
 
-void HuntingBot::Tap(rt::InputService& input, rt::Key key) {
-  if (held_ != rt::Key::None) return;  // one key at a time: the last one lifts first
-  if (input.KeyDown(key)) held_ = key;
+bool HuntingBot::Tap(rt::InputService& input, rt::Key key) {
+  if (held_ != rt::Key::None) return false;  // one key at a time: the last one lifts first
+  if (pad_) {
+    // The mouse's and keyboard's controls as the pad has them.
+    if (key == rt::Key::Mouse0) key = rt::Key::PadRightTrigger;
+    else if (key == rt::Key::Mouse1) key = rt::Key::PadLeftTrigger;
+    else if (key == rt::Key::R) key = rt::Key::PadX;
+    pad_->SetButton(key, true);
+    held_ = key;
+    return true;
+  }
+  // The keys as the player has bound them.
+  if (key == rt::Key::Mouse0) key = KeyBindings::KeyOf(KeyBindings::Action::Fire);
+  else if (key == rt::Key::Mouse1) key = KeyBindings::KeyOf(KeyBindings::Action::Scope);
+  else if (key == rt::Key::R) key = KeyBindings::KeyOf(KeyBindings::Action::Reload);
+  if (!input.KeyDown(key)) return false;
+  held_ = key;
+  return true;
+}
+
+void HuntingBot::Look(rt::InputService& input, rt::Vector2 degrees) {
+  // The motor turns less per input in the scope (its look scale), the pad's turns too.
+  auto* motor = engine_.FindObjectOfType<FPSController>();
+  if (!pad_) {
+    const float perDegree = 1.0f / (DesktopControls::kLookPerAxisUnit * DesktopControls::LookSensitivity() *
+                                    std::max(1e-4f, motor ? motor->sensitivity * motor->LookScale() : 0.15f));
+    input.SetAxis("Mouse X", degrees.x * perDegree);
+    input.SetAxis("Mouse Y", degrees.y * perDegree * DesktopControls::LookUp());
+    return;
+  }
+  // The right stick pushed so that the pad's controls turn this frame by half of what is off
+  // (the push lands a frame late, so the whole of it would overshoot): the controls' square
+  // response and the stick's dead zone undone.
+  const float perFullPush = PadControls::kLookDegreesPerSecond * DesktopControls::LookSensitivity() *
+                            (motor ? motor->LookScale() : 1.0f) * std::max(1e-4f, rt::Time::deltaTime());
+  auto unsquare = [&](float d) {
+    const float c = std::clamp(0.5f * d / perFullPush, -1.0f, 1.0f);
+    return std::copysign(std::sqrt(std::fabs(c)), c);
+  };
+  rt::Vector2 push{unsquare(degrees.x), unsquare(degrees.y * DesktopControls::LookUp())};
+  const float length = push.magnitude();
+  if (length > 1e-4f) {
+    const float dz = rt::kPadDeadZone;
+    const float l = std::min(1.0f, length);
+    push = push * ((dz + l * (1 - dz)) / length);
+  }
+  pad_->SetStick(true, push);
 }
 
 void HuntingBot::Poll(rt::InputService& input) {
   if (next_) next_->Poll(input);
   if (held_ != rt::Key::None) {
-    input.KeyUp(held_);
+    if (pad_) pad_->SetButton(held_, false);
+    else input.KeyUp(held_);
     held_ = rt::Key::None;
   }
-  input.SetAxis("Mouse X", 0);
-  input.SetAxis("Mouse Y", 0);
+  if (pad_) pad_->SetStick(true, {});
+  else {
+    input.SetAxis("Mouse X", 0);
+    input.SetAxis("Mouse Y", 0);
+  }
   if (finished()) return;
 
   auto* hunt = engine_.FindObjectOfType<GUI_Controller>();
@@ -193,6 +249,7 @@ void HuntingBot::PressStart(rt::InputService& input) {
     const rt::Vector2 at = item.screenRect.center();
     rt::Button* under = widgets->ButtonAt(at);
     if (!under || &under->gameObject() != item.object) continue;
+    if (pad_) return PressStartWithPad(input, at, item.object);
     if (startFinger_ < 0) {
       const int finger = input.FreeFingerId();
       if (input.BeginTouch(finger, at)) startFinger_ = finger;
@@ -210,6 +267,23 @@ void HuntingBot::PressStart(rt::InputService& input) {
   }
   // No briefing and the hunt runs: someone else pressed start before the bot took over.
   if (!GUI_Controller::gameover) stats_.startedAt = static_cast<float>(engine_.time());
+}
+
+void HuntingBot::PressStartWithPad(rt::InputService& input, rt::Vector2 start, rt::Object* startButton) {
+  if (padWait_ > 0) {
+    --padWait_;
+    return;
+  }
+  const auto* widgets = engine_.GetService<rt::WidgetService>();
+  const rt::Object* focused = widgets->focused();
+  rt::Key key = rt::Key::PadA;  // shows the focus, or presses the start button under it
+  if (focused && focused != startButton) {
+    const rt::Vector2 d = start - focused->GetComponent<rt::RectTransform>()->ScreenRect().center();
+    key = std::fabs(d.x) > std::fabs(d.y) ? (d.x > 0 ? rt::Key::PadRight : rt::Key::PadLeft)
+                                          : (d.y > 0 ? rt::Key::PadUp : rt::Key::PadDown);
+  }
+  Tap(input, key);
+  padWait_ = 3;  // the press lands next frame and the focus moves in that frame's widget step
 }
 
 bool HuntingBot::InSight(const rt::Collider& body, rt::Vector3 eye, rt::Vector3 point, const rt::Transform& rig) const {
@@ -328,8 +402,7 @@ void HuntingBot::Hunt(rt::InputService& input) {
 
   // An empty rifle that is not already reloading gets R.
   if (gun->AmmoIn <= 0 && !gun->Reloading && !gun->Cycling) {
-    Tap(input, rt::Key::R);
-    if (held_ == rt::Key::R) ++stats_.reloads;
+    if (Tap(input, rt::Key::R)) ++stats_.reloads;
     return;
   }
 
@@ -349,13 +422,10 @@ void HuntingBot::Hunt(rt::InputService& input) {
   const rt::Vector3 want = AimDirection(seen, eye);
   const rt::Vector3 have = view.forward();
 
-  // Turn the view by what the reticle is off, as mouse movement.
-  const float perDegree = 1.0f / (DesktopControls::kLookPerAxisUnit * DesktopControls::LookSensitivity() *
-                                  std::max(1e-4f, motor->sensitivity * motor->LookScale()));
+  // Turn the view by what the reticle is off.
   const float yawOff = std::remainder(YawOf(want) - YawOf(have), 360.0f);
   const float pitchOff = PitchOf(want) - PitchOf(have);
-  input.SetAxis("Mouse X", yawOff * perDegree);
-  input.SetAxis("Mouse Y", -pitchOff * perDegree);
+  Look(input, {yawOff, -pitchOff});
 
   const float off = AngleBetween(want, have);
   // The scope goes up once the view is roughly on the creature.
@@ -375,8 +445,7 @@ void HuntingBot::Hunt(rt::InputService& input) {
     return;
   }
   if (!gun->ready() || gun->AmmoIn <= 0) return;
-  Tap(input, rt::Key::Mouse0);
-  if (held_ == rt::Key::Mouse0) {
+  if (Tap(input, rt::Key::Mouse0)) {
     ++stats_.shots;
     ++missed_[aimingAt_];
     steadySince_ = -1;

@@ -18,6 +18,7 @@
 
 namespace rt {
 class Collider;
+class VirtualPad;
 }
 
 namespace bot {
@@ -48,6 +49,13 @@ class HuntingBot : public rt::InputBackend {
 
   void Poll(rt::InputService& input) override;
 
+  // Plays with a gamepad instead of the mouse, keys and finger: the right stick turns the
+  // view, the left trigger raises the scope, the right trigger fires, X reloads, and the pad's
+  // cross and A take the focus to the briefing's start button and press it. What the bot does
+  // then reaches the game a frame later, through the window's events, as a real pad's would.
+  // The pad outlives the bot.
+  void UsePad(rt::VirtualPad* pad) { pad_ = pad; }
+
   const BotStats& stats() const { return stats_; }
   bool finished() const { return stats_.wonAt >= 0 || stats_.lostAt >= 0; }
 
@@ -76,7 +84,10 @@ class HuntingBot : public rt::InputBackend {
   // colliders, bullets and empty trigger zones are looked through).
   bool InSight(const rt::Collider& body, rt::Vector3 eye, rt::Vector3 point, const rt::Transform& rig) const;
   rt::Vector3 AimDirection(const Seen& seen, rt::Vector3 eye) const;
-  void Tap(rt::InputService& input, rt::Key key);
+  bool Tap(rt::InputService& input, rt::Key key);  // false when another key is still held
+  void PressStartWithPad(rt::InputService& input, rt::Vector2 start, rt::Object* startButton);
+  // Turns the view by `degrees` (yaw right, pitch up) over the coming frames.
+  void Look(rt::InputService& input, rt::Vector2 degrees);
 
   rt::Engine& engine_;
   std::string prefix_;
@@ -89,6 +100,8 @@ class HuntingBot : public rt::InputBackend {
   int startFinger_ = -1;     // the finger on the start button, while it is down
   int adFinger_ = -1;        // the finger on a covering ad's button, while it is down
   rt::Key held_ = rt::Key::None;  // a key pressed last poll, let go this poll
+  rt::VirtualPad* pad_ = nullptr;
+  int padWait_ = 0;  // polls to wait before the next step to the start button (the pad's lag)
 };
 
 // Plays the loaded hunt with a bot until its result shows or `maxSeconds` of game time pass,

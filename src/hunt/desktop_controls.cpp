@@ -7,6 +7,9 @@
 #include "hunt/fps_input_controller.h"
 #include "hunt/gui_controller.h"
 #include "hunt/hunt_hud.h"
+#include "hunt/key_bindings.h"
+#include "hunt/player_health.h"
+#include "hunt/reload_button.h"
 #include "platform/app/app_pause.h"
 #include "platform/input/input.h"
 #include "platform/kit/fps_camera.h"
@@ -34,6 +37,13 @@ float DesktopControls::LookSensitivity() {
   return static_cast<float>(std::clamp(percent, keys::kMinLookSensitivity, keys::kMaxLookSensitivity)) / 100.0f;
 }
 
+float DesktopControls::LookUp() { return rt::Prefs::GetInt(keys::kInvertY) == 1 ? -1.0f : 1.0f; }
+
+int DesktopControls::FieldOfView() {
+  return std::clamp(rt::Prefs::GetInt(keys::kFieldOfView, keys::kDefaultFieldOfView), keys::kMinFieldOfView,
+                    keys::kMaxFieldOfView);
+}
+
 void DesktopControls::Find() {
   rig_ = engine_.FindObjectOfType<FPSInputController>(true);
   hunt_ = engine_.FindObjectOfType<GUI_Controller>(true);
@@ -41,18 +51,31 @@ void DesktopControls::Find() {
 
 void DesktopControls::OnSceneLoaded(rt::Scene& /*scene*/) {
   Find();
+  // The player's hip view, for every rig camera of the scene (the scope narrows it as before).
+  for (FPSCamera* camera : engine_.FindObjectsOfType<FPSCamera>(true)) {
+    camera->NormalFieldOfView = static_cast<float>(FieldOfView());
+    if (!camera->ScopeOverlay) camera->FieldOfView = camera->NormalFieldOfView;
+  }
   if (rt::Prefs::GetInt(keys::kLeftHanded) != 1) return;
-  // Left-handed: the rig's fire and zoom buttons change sides, mirrored about the middle.
-  for (Buttons* b : engine_.FindObjectsOfType<Buttons>(true)) {
-    if (b->btn_Name != "Fire" && b->btn_Name != "Zoom") continue;
-    auto* r = b->GetComponent<rt::RectTransform>();
-    if (!r) continue;
+  // Left-handed: the fire control and what sits with it (the zoom and reload buttons, the
+  // rounds) change sides, mirrored about the middle.
+  auto mirror = [](rt::Object& o) {
+    auto* r = o.GetComponent<rt::RectTransform>();
+    if (!r) return;
     const float minX = r->anchorMin.x;
     r->anchorMin.x = 1 - r->anchorMax.x;
     r->anchorMax.x = 1 - minX;
     r->pivot.x = 1 - r->pivot.x;
     r->anchoredPosition.x = -r->anchoredPosition.x;
-  }
+  };
+  for (Buttons* b : engine_.FindObjectsOfType<Buttons>(true))
+    if (b->btn_Name == "Fire" || b->btn_Name == "Zoom") mirror(b->gameObject());
+  for (ReloadButton* b : engine_.FindObjectsOfType<ReloadButton>(true)) mirror(b->gameObject());
+  for (HuntHud* hud : engine_.FindObjectsOfType<HuntHud>(true))
+    if (hud->rounds && hud->rounds->transform().parent()) mirror(hud->rounds->transform().parent()->gameObject());
+  // The health read-out takes the corner the fire control left.
+  for (PlayerHealth* health : engine_.FindObjectsOfType<PlayerHealth>(true))
+    if (health->pHealth && health->pHealth->transform().parent()) mirror(health->pHealth->transform().parent()->gameObject());
 }
 
 void DesktopControls::OnFrameStart() {
@@ -69,16 +92,17 @@ void DesktopControls::OnFrameStart() {
   if (FPSController* motor = rig_->FPSmotor) {
     const float k = kLookPerAxisUnit * LookSensitivity();
     motor->mouseDirection = motor->mouseDirection +
-                            rt::Vector2{rt::Input::GetAxis("Mouse X"), rt::Input::GetAxis("Mouse Y")} * k;
+                            rt::Vector2{rt::Input::GetAxis("Mouse X"), rt::Input::GetAxis("Mouse Y") * LookUp()} * k;
   }
-  if (rt::Input::GetKeyDown(rt::Key::Mouse0)) rig_->ShootBtn();
+  if (rt::Input::GetKeyDown(KeyBindings::KeyOf(KeyBindings::Action::Fire))) rig_->ShootBtn();
   GunHanddle* guns = rig_->gunHanddle;
   if (!guns) return;
   const float wheel = rt::Input::GetAxis("Mouse ScrollWheel");
   const FPSCamera* camera = FPSCamera::Active(&engine_);
   const bool scoped = camera && camera->ScopeOverlay;
-  if (rt::Input::GetKeyDown(rt::Key::Mouse1)) guns->Zoom();
+  if (rt::Input::GetKeyDown(KeyBindings::KeyOf(KeyBindings::Action::Scope))) guns->Zoom();
   else if (wheel > 0 && !scoped) guns->Zoom();
   else if (wheel < 0 && scoped) guns->diszoom();
-  if (rt::Input::GetKeyDown(rt::Key::R) && guns->CurrentGun) guns->CurrentGun->Reload();
+  if (rt::Input::GetKeyDown(KeyBindings::KeyOf(KeyBindings::Action::Reload)) && guns->CurrentGun)
+    guns->CurrentGun->Reload();
 }

@@ -112,6 +112,21 @@ inline constexpr int kMinLookSensitivity = 10;
 inline constexpr int kMaxLookSensitivity = 500;
 // int: 1 puts the fire and zoom buttons on the left of the screen; anything else on the right.
 inline constexpr std::string_view kLeftHanded = "dinoscope.leftHanded";
+// int: 1 turns the look upside down (mouse and pad: pushing up looks down); anything else not.
+inline constexpr std::string_view kInvertY = "dinoscope.invertY";
+// int: the hunt's field of view without the scope (the hip view), degrees, 50 … 90 (missing: 60).
+inline constexpr std::string_view kFieldOfView = "dinoscope.fieldOfView";
+inline constexpr int kDefaultFieldOfView = 60;
+inline constexpr int kMinFieldOfView = 50;
+inline constexpr int kMaxFieldOfView = 90;
+// int: 1 opens the window full-screen (on the desktop's own mode); anything else windowed.
+inline constexpr std::string_view kFullscreen = "dinoscope.fullscreen";
+// int: 0 lets frames go out unsynchronised with the screen; anything else (or missing) waits.
+inline constexpr std::string_view kVsync = "dinoscope.vsync";
+// string: the key of a hunt action, by its name ("Mouse0", "R"; rt::KeyName), one key per
+// action: "dinoscope.key." + the action's name ("fire", "scope", "reload"). Missing, not a
+// key's name or Esc: the action's standard key (hunt/key_bindings.h).
+inline constexpr std::string_view kKeyBindingPrefix = "dinoscope.key.";
 
 // --- Other -----------------------------------------------------------------------------
 // int: set to 1 each time the fire control is pressed. Nothing reads it.

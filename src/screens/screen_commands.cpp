@@ -9,7 +9,6 @@
 #include "platform/input/input.h"
 #include "platform/render/font.h"
 #include "platform/scenario/scenario.h"
-#include "platform/ui/canvas.h"
 #include "screens/layout_check.h"
 
 namespace {
@@ -40,8 +39,8 @@ void CheckEveryShape(rt::ScenarioContext& ctx, const std::string& name) {
   std::vector<std::string> order;
   std::map<std::string, std::vector<std::string>> where;
   for (const screens::Shape& shape : screens::CheckedShapes()) {
-    const rt::Rect game = rt::GameScreenIn(shape.width, shape.height);
-    input->SetScreenSize(static_cast<int>(game.width), static_cast<int>(game.height));
+    const rt::ScreenArea game = rt::GameScreenIn(shape.width, shape.height);
+    input->SetScreenSize(game.width, game.height);
     input->SetPixelDensity(shape.dp > 0 ? shape.dp : 1.0f);
     for (int preset = 0; preset < 3; ++preset) {
       device->SetQualityLevel(preset);

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
 
 // The emulator that runs this build's programs (a cross build's), or "".
 #ifndef DINO_RUN_PREFIX
@@ -157,3 +160,46 @@ TEST(Tools, AReplayPlaysTheLastHuntAgainAndLeavesTheStoreAlone) {
   EXPECT_NE(cut.output.find("dinoscope: --replay: " + (dir / "cut.replay").string() + ": line "), std::string::npos) << cut.output;
   fs::remove_all(dir);
 }
+
+namespace {
+
+// The tool's standard output alone (its errors thrown away).
+std::string ToolStdout(const std::string& env, const std::string& args) {
+  std::string cmd = "env " + env + " " DINO_RUN_PREFIX " " DINO_TOOLS_DIR "/dinoscope " + args + " 2>/dev/null";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+TEST(Tools, HelpAndVersionGoToStandardOutput) {
+  EXPECT_EQ(ToolStdout("", "--help").rfind("usage: dinoscope", 0), 0u);
+  const std::string version = ToolStdout("", "--version");
+  EXPECT_EQ(version.rfind("dinoscope ", 0), 0u) << version;
+  EXPECT_EQ(version.back(), '\n');
+}
+
+// With no sound card and no sound server the game says so in one line, and ALSA says nothing.
+TEST(Tools, NoSoundDeviceIsOneLine) {
+  std::ifstream cards("/proc/asound/cards");
+  for (std::string line; std::getline(cards, line);)
+    if (line.size() > 1 && line[0] == ' ' && std::isdigit(static_cast<unsigned char>(line[1])))
+      GTEST_SKIP() << "this machine has a sound card";
+  const auto run = std::filesystem::temp_directory_path() / ("dinoscope-no-sound-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(run);
+  const ToolRun r = Tool("-u SDL_AUDIODRIVER -u PULSE_SERVER XDG_RUNTIME_DIR=" + run.string() +
+                             " XDG_STATE_HOME=" + run.string(),
+                         "dinoscope", "--headless --sound --frames 2 --data-dir " + (run / "data").string());
+  std::filesystem::remove_all(run);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("ALSA"), std::string::npos) << r.output;
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = r.output.find("no sound:", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 1u) << r.output;
+  EXPECT_NE(r.output.find("warning: no sound: there is no sound device"), std::string::npos) << r.output;
+}
+
+}  // namespace

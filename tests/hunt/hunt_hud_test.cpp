@@ -198,3 +198,29 @@ TEST_F(HuntHudTest, LookInputTurnsTheSameShareOfTheFieldAtEveryZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// Left-handed, everything that sits with the fire control changes sides with it, and the
+// health read-out takes the other corner.
+TEST(HuntHudLeftHanded, TheRoundsAndTheReloadButtonGoWithTheFireControl) {
+  rt::Log::SetEcho(false);
+  const auto dir = std::filesystem::temp_directory_path() / ("dinoscope-hunt-hud-left-" + std::to_string(::getpid()));
+  {
+    rt::GameHost host({dir, {}});
+    rt::Prefs::SetInt(keys::kLeftHanded, 1);
+    hunt::StartMission(*progress::FindMission(keys::kStag, 2));
+    ASSERT_TRUE(host.engine().LoadSceneNow("Level3"));
+    host.engine().Frame(1.0f / 60);
+    for (const char* path : {"Canvas/FireButton", "Canvas/ZoomButton", "Canvas/ReloadButton", "Canvas/RoundsPanel"}) {
+      const auto* r = host.engine().FindPath(path)->GetComponent<rt::RectTransform>();
+      EXPECT_EQ(r->anchorMin.x, 0) << path;
+      EXPECT_GT(r->anchoredPosition.x, 0) << path;
+    }
+    const auto* health = host.engine().FindPath("Canvas/HealthPanel")->GetComponent<rt::RectTransform>();
+    EXPECT_EQ(health->anchorMin.x, 1) << "the health takes the corner the fire control left";
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

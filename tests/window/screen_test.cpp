@@ -30,7 +30,7 @@ namespace {
 using namespace window_test;
 
 constexpr int kWidth = 640, kHeight = 360;
-const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kFontFile = DINO_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf";
 
 double Luma(const unsigned char* c) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; }
 
@@ -376,6 +376,45 @@ TEST(Screen, QualityOptionStartsOnThePreset) {
   GameRun bad = Game("--data-dir " + (dir / "data").string() + " --headless --frames 1 --quality ultra");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("--quality takes low, medium or high"), std::string::npos) << bad.output;
+  std::filesystem::remove_all(dir);
+}
+
+// A portrait window shows the landscape game letterboxed: a 16:9 band across the window's
+// width, black above and below, the widgets laid out on the band.
+TEST(Screen, PortraitWindowLetterboxesTheLandscapeScreen) {
+  const auto dir = TempDir("screen-portrait");
+  const auto assets = FixtureAssets(dir, "hud_screen.json", "Hud");
+  const auto file = dir / "portrait.png";
+  GameRun r = Game("--assets " + assets.string() + " --data-dir " + (dir / "data").string() +
+                   " --scene Hud --size 360x640 --frames 2 --screenshot " + file.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  Picture p;
+  ASSERT_TRUE(Load(file, &p));
+  ASSERT_EQ(p.width, 360);
+  ASSERT_EQ(p.height, 640);
+  const rt::ScreenArea band = rt::GameScreenIn(360, 640);
+  ASSERT_EQ(band.width, 360);
+  ASSERT_EQ(band.height, 203);
+  auto lit = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < p.width; ++x) n += Luma(p.at(x, y)) > 8;
+    return n;
+  };
+  const int top = p.height - band.y - band.height;  // the band's first row, top-down
+  EXPECT_EQ(lit(0, top), 0) << "the bar above";
+  EXPECT_EQ(lit(top + band.height, p.height), 0) << "the bar below";
+  EXPECT_GT(lit(top, top + band.height), band.width * band.height / 2) << "the game in the band";
+
+  // The fire button where the layout puts it on a 360x203 screen, moved into the band.
+  rt::GameHost host({dir / "layout-data", {}});
+  rt::RegisterSceneFile(host.engine(), "Fixture", kFixtures + "/hud_screen.json");
+  ASSERT_TRUE(host.engine().LoadSceneNow("Fixture"));
+  host.engine().GetService<rt::InputService>()->SetScreenSize(band.width, band.height);
+  const rt::Rect fire = host.engine().FindPath("Canvas/FireButton")->GetComponent<rt::RectTransform>()->ScreenRect();
+  const int cx = static_cast<int>(fire.center().x), cy = p.height - band.y - static_cast<int>(fire.center().y);
+  const unsigned char* c = p.at(cx, cy + static_cast<int>(fire.height * 0.25f));
+  EXPECT_GT(c[0], c[1] + 80) << "the fire button is red at " << cx << "," << cy;
   std::filesystem::remove_all(dir);
 }
 

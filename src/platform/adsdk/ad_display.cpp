@@ -210,7 +210,15 @@ void AdDisplay::Attach() {
 }
 
 // An engine whose widget service came after this one is covered from its first frame on.
-void AdDisplay::OnFrameStart() { Attach(); }
+void AdDisplay::OnFrameStart() {
+  Attach();
+  // A gamepad has no pointer: its A presses the open full-screen ad's button once it may be (its
+  // B is Back, which the widgets hand to the cover).
+  const auto* input = engine_.GetService<InputService>();
+  if (!input || !input->GetKeyDown(Key::PadA)) return;
+  const AdLayout layout = Layout();
+  if (const ShownAd* ad = layout.top(); ad && ad->action != AdAction::None && ad->actionIn <= 0) Act(*ad);
+}
 
 AdLayout AdDisplay::Layout() const {
   const auto* input = engine_.GetService<InputService>();

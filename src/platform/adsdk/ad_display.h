@@ -61,7 +61,8 @@ AdLayout LayOutAds(Engine& engine, int width, int height, float density);
 // Installed into every game engine: lays the ads out on the input service's screen and, while
 // a full-screen ad shows, covers the screens for the widget service. A press (down and up) on
 // the ad's button, once it may be pressed, closes or skips the ad through its network, whose
-// callbacks reach the game at the next frame start; a tap elsewhere on a video is a click.
+// callbacks reach the game at the next frame start; a tap elsewhere on a video is a click. A
+// gamepad's A presses that button too.
 class AdDisplay : public Service {
  public:
   explicit AdDisplay(Engine& engine);

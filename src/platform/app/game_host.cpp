@@ -1,7 +1,7 @@
 // Starting and quitting the game's process state.
 #include "platform/app/game_host.h"
 
-#include <SDL_filesystem.h>
+#include <SDL.h>
 
 #include <cstdlib>
 
@@ -10,8 +10,16 @@
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/scene/scene_file.h"
 
-#ifndef DINO_DEFAULT_ASSETS
-#define DINO_DEFAULT_ASSETS "assets"
+// The build's places (src/CMakeLists.txt): the source tree's assets, the build folder, and the
+// assets' place relative to the installed program's folder.
+#ifndef DINO_SOURCE_ASSETS
+#define DINO_SOURCE_ASSETS "assets"
+#endif
+#ifndef DINO_BUILD_DIR
+#define DINO_BUILD_DIR ""
+#endif
+#ifndef DINO_INSTALLED_ASSETS
+#define DINO_INSTALLED_ASSETS "../share/dinoscope"
 #endif
 
 namespace rt {
@@ -38,13 +46,61 @@ bool TemporaryFolder(std::filesystem::path* out, std::string* error) {
   return false;
 }
 
-std::filesystem::path GameHost::DefaultAssetsDir() {
-  if (const char* env = std::getenv("DINOSCOPE_ASSETS"); env && *env) return env;
+namespace {
+// The folder the running program lies in ("" when the system does not say).
+std::filesystem::path ProgramFolder() {
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  std::filesystem::path dir(base);
+  SDL_free(base);
+  return dir;
+}
+
+bool Within(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+  if (outer.empty()) return false;
+  std::error_code ec;
+  const auto a = std::filesystem::weakly_canonical(inner, ec);
+  const auto b = std::filesystem::weakly_canonical(outer, ec);
+  const auto rel = a.lexically_relative(b);
+  return !ec && !rel.empty() && *rel.begin() != "..";
+}
+
+bool HoldsScenes(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_directory(dir / "scenes", ec);
+}
+}  // namespace
+
+bool GameHost::FindAssetsDir(std::filesystem::path* out, std::string* error) {
+  if (const char* env = std::getenv("DINOSCOPE_ASSETS"); env && *env) {
+    *out = env;
+    if (HoldsScenes(*out)) return true;
+    *error = "DINOSCOPE_ASSETS is \"" + out->string() + "\", which holds no scenes folder";
+    return false;
+  }
 #if defined(__ANDROID__)
-  return std::string(AssetReader::kPackage);
-#else
-  return DINO_DEFAULT_ASSETS;
+  *out = std::string(AssetReader::kPackage);  // the app's package holds them
+  return true;
 #endif
+  const std::filesystem::path program = ProgramFolder();
+  const std::filesystem::path installed = (program / DINO_INSTALLED_ASSETS).lexically_normal();
+  *out = installed;
+  if (!program.empty() && HoldsScenes(installed)) return true;
+  if (Within(program, DINO_BUILD_DIR) && HoldsScenes(DINO_SOURCE_ASSETS)) {
+    *out = DINO_SOURCE_ASSETS;
+    return true;
+  }
+  *error = program.empty() ? std::string("the program's own folder is unknown (") + SDL_GetError() + ")"
+                           : "no assets at " + installed.string() + " (beside the program)";
+  *error += "; give the assets folder with --assets DIR or DINOSCOPE_ASSETS";
+  return false;
+}
+
+std::filesystem::path GameHost::DefaultAssetsDir() {
+  std::filesystem::path dir;
+  std::string error;
+  FindAssetsDir(&dir, &error);
+  return dir;
 }
 
 std::filesystem::path GameHost::PlatformDataFolder() {

@@ -35,9 +35,14 @@ class GameHost {
   void Quit();
   bool quit() const { return quit_; }  // Quit has run: the engine is gone
 
-  // The assets folder: $DINOSCOPE_ASSETS, else the one the build was made from; on Android the
-  // app's package (AssetReader::kPackage).
-  static std::filesystem::path DefaultAssetsDir();
+  // The assets folder when none is given: $DINOSCOPE_ASSETS; on Android the app's package
+  // (AssetReader::kPackage); else the installed one beside
+  // the program (<prefix>/share/dinoscope for <prefix>/bin/dinoscope, found from the program's
+  // own folder, so an installed or moved tree runs); else, for a program still in the build
+  // folder it was built in, the source tree's assets. False, with every place looked in, when
+  // none of them holds a scenes folder (`out` is then the installed place).
+  static bool FindAssetsDir(std::filesystem::path* out, std::string* error);
+  static std::filesystem::path DefaultAssetsDir();  // FindAssetsDir's answer, found or not
   // The platform's own per-app data folder where it gives one: on Android the app's internal
   // storage (SDL_GetPrefPath). Empty on desktop Linux, whose folder follows XDG (DefaultDataDir).
   static std::filesystem::path PlatformDataFolder();

@@ -1,5 +1,5 @@
-// The one way the game reads its files: whole files through SDL's file streams, and the
-// asset files by their path inside the assets, from a folder or from the app's package.
+// The one reader of the game's assets: whole files through SDL's file streams, and the assets by
+// their path inside the assets, from a folder or from the app's package.
 #pragma once
 #include <cstddef>
 #include <string>

@@ -4,6 +4,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_synth.h"
 
@@ -32,6 +37,31 @@ MixerVoice ToMixer(const Voice& v) {
   return m;
 }
 
+// Whether a sound device may exist: a driver chosen by SDL_AUDIODRIVER, a sound server's
+// socket (PulseAudio, PipeWire) or a sound card the kernel lists. Without any of them SDL's
+// last resort, ALSA, would print a screenful of its own errors before failing.
+bool SoundDeviceMayExist() {
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+  return true;  // the system's own audio, always there
+#endif
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (set("SDL_AUDIODRIVER") || set("PULSE_SERVER")) return true;
+  std::error_code ec;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    const std::filesystem::path dir(run);
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+      return true;
+  }
+  // /proc/asound/cards lists one card a line pair, " 0 [PCH  ]: ...", or "--- no soundcards ---".
+  std::ifstream cards("/proc/asound/cards");
+  for (std::string line; std::getline(cards, line);)
+    if (line.size() > 1 && line[0] == ' ' && line[1] >= '0' && line[1] <= '9') return true;
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<MixerBackend> MixerBackend::Open(const MixerOptions& options, std::string* error) {
@@ -41,6 +71,10 @@ std::unique_ptr<MixerBackend> MixerBackend::Open(const MixerOptions& options, st
   };
   if (g_open) {
     if (error) *error = "the sound device is already open";
+    return nullptr;
+  }
+  if (!SoundDeviceMayExist()) {
+    if (error) *error = "there is no sound device (no sound card and no sound server)";
     return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio");

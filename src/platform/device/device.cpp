@@ -112,7 +112,20 @@ bool DeviceService::OpenURL(const std::string& url) {
   }
   lastUrl_ = url;
   ++urlCount_;
+  if (urlOpener_ && !urlOpener_(url)) Log::Warning("OpenURL: the system could not open \"" + url + "\"");
   return true;
+}
+
+void DeviceService::SetFullscreen(bool on) {
+  if (fullscreen_ == on) return;
+  fullscreen_ = on;
+  ++displayChanges_;
+}
+
+void DeviceService::SetVsync(bool on) {
+  if (vsync_ == on) return;
+  vsync_ = on;
+  ++displayChanges_;
 }
 
 bool DeviceService::LoadAppConfig(const std::string& path) {

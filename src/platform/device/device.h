@@ -3,6 +3,7 @@
 // so tests and scenarios can read it; the windowed game hands them on to the system.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,17 @@ class DeviceService : public Service {
   bool OpenURL(const std::string& url);
   const std::string& lastOpenedURL() const { return lastUrl_; }
   int openedURLCount() const { return urlCount_; }
+  // Who hands a URL to the system (the windowed game: the desktop's browser); none headless.
+  // False from it is logged with the URL.
+  void SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+
+  // ---- The display (the window applies a change at its next frame; headless it is kept) ----
+  void SetFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  void SetVsync(bool on);
+  bool vsync() const { return vsync_; }
+  // Counts the changes asked for, so the window applies each one once.
+  unsigned displayChanges() const { return displayChanges_; }
 
   // ---- The application ----
   // The installed package's identifier: "identifier" of assets/config/app.json, else
@@ -106,6 +118,9 @@ class DeviceService : public Service {
   std::uint64_t stopAfterFrame_ = 0;  // 1 + the frame in which the awaited scene loaded; 0 none
   std::string lastUrl_;
   int urlCount_ = 0;
+  std::function<bool(const std::string&)> urlOpener_;
+  bool fullscreen_ = false, vsync_ = true;
+  unsigned displayChanges_ = 0;
   std::string appId_ = kDefaultAppIdentifier;
   bool quit_ = false;
   bool keepScreenOn_ = false;

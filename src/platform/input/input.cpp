@@ -20,10 +20,13 @@ constexpr const char* kKeyNames[] = {
     "U", "V", "W", "X", "Y", "Z",
     "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
     "Mouse0", "Mouse1", "Mouse2",
+    "PadA", "PadB", "PadX", "PadY", "PadBack", "PadStart", "PadLeftShoulder", "PadRightShoulder", "PadLeftStick",
+    "PadRightStick", "PadUp", "PadDown", "PadLeft", "PadRight", "PadLeftTrigger", "PadRightTrigger",
 };
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
-constexpr const char* kStandardAxes[] = {"Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal", "Vertical"};
+constexpr const char* kStandardAxes[] = {"Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal", "Vertical",
+                                         kPadLeftX, kPadLeftY, kPadRightX, kPadRightY};
 
 bool SameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -408,6 +411,14 @@ bool Input::GetKeyDown(Key key) {
 bool Input::GetKeyUp(Key key) {
   InputService* s = Reached();
   return s && key < Key::Count && s->GetKeyUp(key);
+}
+
+ScreenArea GameScreenIn(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (height <= width) return {0, 0, width, height};
+  const int h = std::max(1, (width * 9 + 8) / 16);
+  return {0, (height - h) / 2, width, h};
 }
 
 int Screen::width() {

@@ -36,8 +36,13 @@ enum class Key : unsigned char {
   // Mouse buttons as keys: the left one (while the window holds the mouse; else it is the
   // pointer), the right one and the middle one.
   Mouse0, Mouse1, Mouse2,
+  // A gamepad's buttons, by their place on the pad (SDL's game controller layout: A is the
+  // bottom face button). The triggers are keys too, down while pulled past half.
+  PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftShoulder, PadRightShoulder, PadLeftStick, PadRightStick,
+  PadUp, PadDown, PadLeft, PadRight, PadLeftTrigger, PadRightTrigger,
   Count
 };
+inline bool IsPadKey(Key key) { return key >= Key::PadA && key < Key::Count; }
 // "LeftShift", "Space", "W", "Alpha1".
 const char* KeyName(Key key);
 // Case-insensitive; false for an unknown name.
@@ -74,6 +79,15 @@ class InputListener {
   // The backend has been polled: every event heard since the last step applies in this one.
   virtual void OnInputStep() = 0;
 };
+
+// The gamepad's sticks, as axes from -1 to 1 (right and up positive), their dead zone taken out.
+inline constexpr const char* kPadLeftX = "Pad LeftX";
+inline constexpr const char* kPadLeftY = "Pad LeftY";
+inline constexpr const char* kPadRightX = "Pad RightX";
+inline constexpr const char* kPadRightY = "Pad RightY";
+// The sticks' dead zone, as a share of their travel: a stick at rest reads 0, and the rest of
+// its travel is stretched to reach 1.
+inline constexpr float kPadDeadZone = 0.2f;
 
 // What is held at a moment: the mouse, the fingers and keys down, the axes' values.
 struct InputHeld {
@@ -242,5 +256,13 @@ struct Screen {
   static int width();   // pixels; the default size when there is no input service
   static int height();
 };
+
+// Where the game's landscape screen lies in a window's drawable of `width` x `height` pixels
+// (from its bottom-left corner): the whole drawable when it is landscape (or square); in a
+// portrait window a 16:9 band across its width, centred, with black bars above and below.
+struct ScreenArea {
+  int x = 0, y = 0, width = 1, height = 1;
+};
+ScreenArea GameScreenIn(int width, int height);
 
 }  // namespace rt

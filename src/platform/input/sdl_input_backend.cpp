@@ -3,6 +3,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/log.h"
+
 namespace rt {
 namespace {
 
@@ -36,27 +42,73 @@ constexpr float kMouseAxisPerPixel = 0.1f;
 // One notch of the wheel is this much of "Mouse ScrollWheel".
 constexpr float kWheelPerNotch = 0.1f;
 
+Key PadKeyOf(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
+    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::PadLeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Key::PadRightStick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+    default: return Key::None;
+  }
+}
+
+float AxisValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+  return std::max(-1.0f, static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.0f);
+}
+
 }  // namespace
 
-SdlInputBackend::SdlInputBackend() : events_(new std::vector<SDL_Event>()) {}
-SdlInputBackend::~SdlInputBackend() { delete events_; }
+struct SdlInputBackend::Pads {
+  std::map<SDL_JoystickID, SDL_GameController*> open;
+  bool leftTrigger = false, rightTrigger = false;
+  Key stickStep = Key::None;  // the cross's key the left stick holds in a menu
+};
+
+SdlInputBackend::SdlInputBackend() : events_(new std::vector<SDL_Event>()), pads_(new Pads()) {}
+SdlInputBackend::~SdlInputBackend() {
+  for (auto& [id, pad] : pads_->open) SDL_GameControllerClose(pad);
+  delete pads_;
+  delete events_;
+}
+
+int SdlInputBackend::padCount() const { return static_cast<int>(pads_->open.size()); }
+
+Vector2 SdlInputBackend::StickValue(float x, float y) {
+  const float length = std::hypot(x, y);
+  if (!(length > kPadDeadZone)) return {};
+  const float stretched = std::min(1.0f, (length - kPadDeadZone) / (1.0f - kPadDeadZone));
+  return {x / length * stretched, y / length * stretched};
+}
 
 void SdlInputBackend::SetWindowSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
   windowW_ = windowWidth > 0 ? windowWidth : 1;
   windowH_ = windowHeight > 0 ? windowHeight : 1;
   drawableW_ = drawableWidth > 0 ? drawableWidth : windowW_;
   drawableH_ = drawableHeight > 0 ? drawableHeight : windowH_;
+  area_ = GameScreenIn(drawableW_, drawableH_);
 }
 
 Vector2 SdlInputBackend::FingerPosition(float x, float y) const {
-  return {x * static_cast<float>(drawableW_), (1.0f - y) * static_cast<float>(drawableH_)};
+  return {x * static_cast<float>(drawableW_) - static_cast<float>(area_.x),
+          (1.0f - y) * static_cast<float>(drawableH_) - static_cast<float>(area_.y)};
 }
 
 Vector2 SdlInputBackend::MousePosition(int x, int y) const {
   const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
   const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
   // The pixel's centre, so that a click on the top row is inside the screen.
-  return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(drawableH_) - (static_cast<float>(y) + 0.5f) * sy};
+  return {(static_cast<float>(x) + 0.5f) * sx - static_cast<float>(area_.x),
+          static_cast<float>(drawableH_) - (static_cast<float>(y) + 0.5f) * sy - static_cast<float>(area_.y)};
 }
 
 void SdlInputBackend::Queue(const SDL_Event& e) {
@@ -76,6 +128,10 @@ void SdlInputBackend::Queue(const SDL_Event& e) {
     case SDL_FINGERUP:
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
       break;
     default:
       return;
@@ -84,7 +140,7 @@ void SdlInputBackend::Queue(const SDL_Event& e) {
 }
 
 void SdlInputBackend::Poll(InputService& input) {
-  input.SetScreenSize(drawableW_, drawableH_);
+  input.SetScreenSize(area_.width, area_.height);
   float mouseX = 0, mouseY = 0;
   wheel_ = 0;
   for (const SDL_Event& e : *events_) {
@@ -144,11 +200,44 @@ void SdlInputBackend::Poll(InputService& input) {
         else input.KeyUp(k);
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+          if (pads_->open.count(id)) {
+            SDL_GameControllerClose(pad);  // SDL opens a pad once and counts; ours is open already
+          } else {
+            pads_->open[id] = pad;
+            const char* name = SDL_GameControllerName(pad);
+            Log::Info(std::string("gamepad: ") + (name ? name : "unnamed"));
+          }
+        } else {
+          Log::Warning(std::string("gamepad: cannot open it: ") + SDL_GetError());
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = pads_->open.find(e.cdevice.which); it != pads_->open.end()) {
+          SDL_GameControllerClose(it->second);
+          pads_->open.erase(it);
+          // What the pad held lets go, so that no trigger or button stays down.
+          if (pads_->open.empty())
+            for (int k = static_cast<int>(Key::PadA); k < static_cast<int>(Key::Count); ++k)
+              if (input.GetKey(static_cast<Key>(k))) input.KeyUp(static_cast<Key>(k));
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        const Key k = PadKeyOf(e.cbutton.button);
+        if (k == Key::None) break;
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) input.KeyDown(k);
+        else input.KeyUp(k);
+        break;
+      }
       default:
         break;
     }
   }
   events_->clear();
+  PollPads(input);
   input.SetAxis("Mouse X", mouseX * kMouseAxisPerPixel);
   input.SetAxis("Mouse Y", mouseY * kMouseAxisPerPixel);
   input.SetAxis("Mouse ScrollWheel", wheel_);
@@ -159,6 +248,41 @@ void SdlInputBackend::Poll(InputService& input) {
   };
   input.SetAxis("Horizontal", axis(SDL_SCANCODE_LEFT, SDL_SCANCODE_A, SDL_SCANCODE_RIGHT, SDL_SCANCODE_D));
   input.SetAxis("Vertical", axis(SDL_SCANCODE_DOWN, SDL_SCANCODE_S, SDL_SCANCODE_UP, SDL_SCANCODE_W));
+}
+
+void SdlInputBackend::PollPads(InputService& input) {
+  // Every pad's sticks and triggers: the one pushed furthest counts.
+  Vector2 left, right;
+  float leftTrigger = 0, rightTrigger = 0;
+  for (const auto& [id, pad] : pads_->open) {
+    const Vector2 l = StickValue(AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTX), -AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTY));
+    const Vector2 r = StickValue(AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTX), -AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTY));
+    if (l.magnitude() > left.magnitude()) left = l;
+    if (r.magnitude() > right.magnitude()) right = r;
+    leftTrigger = std::max(leftTrigger, AxisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    rightTrigger = std::max(rightTrigger, AxisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+  }
+  if (pads_->open.empty() && !pads_->leftTrigger && !pads_->rightTrigger && pads_->stickStep == Key::None) return;
+  input.SetAxis(kPadLeftX, left.x);
+  input.SetAxis(kPadLeftY, left.y);
+  input.SetAxis(kPadRightX, right.x);
+  input.SetAxis(kPadRightY, right.y);
+  auto trigger = [&](float value, bool* down, Key key) {
+    if (!*down && value > kTriggerDown && input.KeyDown(key)) *down = true;
+    else if (*down && value < kTriggerUp && input.KeyUp(key)) *down = false;
+  };
+  trigger(leftTrigger, &pads_->leftTrigger, Key::PadLeftTrigger);
+  trigger(rightTrigger, &pads_->rightTrigger, Key::PadRightTrigger);
+  // In a menu the left stick steps the focus as the cross does; in a running hunt it aims.
+  Key step = Key::None;
+  if (!input.cursorLocked() && std::max(std::abs(left.x), std::abs(left.y)) > kStickStep)
+    step = std::abs(left.x) > std::abs(left.y) ? (left.x > 0 ? Key::PadRight : Key::PadLeft)
+                                               : (left.y > 0 ? Key::PadUp : Key::PadDown);
+  if (step != pads_->stickStep) {
+    if (pads_->stickStep != Key::None) input.KeyUp(pads_->stickStep);
+    if (step != Key::None) input.KeyDown(step);
+    pads_->stickStep = step;
+  }
 }
 
 }  // namespace rt

@@ -24,18 +24,14 @@ struct Font::Impl {
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
-std::vector<std::filesystem::path> Font::Candidates(const std::filesystem::path& assetsDir) {
-  return {AssetReader(assetsDir.string()).PathOf(std::string("fonts/") + kFileName), kSystemFile};
+std::filesystem::path Font::UiFontFile(const std::filesystem::path& assetsDir) {
+  return AssetReader(assetsDir.string()).PathOf(std::string("fonts/") + kFileName);
 }
 
 std::unique_ptr<Font> Font::LoadUiFont(const std::filesystem::path& assetsDir, std::string* error) {
-  std::string tried;
-  for (const auto& file : Candidates(assetsDir)) {
-    std::string why;
-    if (auto font = Load(file, &why)) return font;
-    tried += (tried.empty() ? "" : "; ") + why;
-  }
-  *error = "no UI font (" + tried + "); install fonts-dejavu-core (scripts/setup)";
+  std::string why;
+  if (auto font = Load(UiFontFile(assetsDir), &why)) return font;
+  *error = "the UI font: " + why + " (the game's assets folder ships it; give the game its whole assets folder)";
   return nullptr;
 }
 

@@ -32,13 +32,11 @@ struct GlyphBitmap {
 
 class Font final : public TextMetrics {
  public:
-  // The font the screens use: DejaVu Sans, from the assets folder's fonts/ when the game
-  // ships it there (phones), else where Debian's fonts-dejavu-core puts it.
+  // The font the screens use: DejaVu Sans, shipped in the assets (fonts/, with its licence),
+  // so no label depends on a font of the system.
   static constexpr const char* kFileName = "DejaVuSans.ttf";
-  static constexpr const char* kSystemFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  // The files looked for, in order.
-  static std::vector<std::filesystem::path> Candidates(const std::filesystem::path& assetsDir);
-  // The first candidate that loads; nullptr, with a message naming every place looked in, when none does.
+  static std::filesystem::path UiFontFile(const std::filesystem::path& assetsDir);
+  // The UI font of `assetsDir`; nullptr, with a message naming the file and what is wrong with it.
   static std::unique_ptr<Font> LoadUiFont(const std::filesystem::path& assetsDir, std::string* error);
   // nullptr, with the reason, when the file cannot be read or is no TrueType font.
   static std::unique_ptr<Font> Load(const std::filesystem::path& file, std::string* error);

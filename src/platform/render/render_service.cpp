@@ -69,8 +69,11 @@ std::filesystem::path RenderService::shaderDir() const {
 }
 
 void RenderService::SetDrawableSize(int width, int height) {
-  view_.width = view_.screenWidth = std::max(1, width);
-  view_.height = view_.screenHeight = std::max(1, height);
+  drawableW_ = std::max(1, width);
+  drawableH_ = std::max(1, height);
+  area_ = GameScreenIn(drawableW_, drawableH_);
+  view_.width = view_.screenWidth = area_.width;
+  view_.height = view_.screenHeight = area_.height;
 }
 
 Renderer* RenderService::Find(const std::string& name) const {
@@ -181,7 +184,21 @@ void RenderService::OnRender() {
     view_.height = std::max(1, static_cast<int>(std::lround(fullH * view_.renderScale)));
     UseScaledTarget(view_.width, view_.height);
   }
-  glViewport(0, 0, view_.width, view_.height);
+  // A letterboxed screen: black bars, then the game's screen only in its area of the drawable.
+  const bool boxed = area_.width != drawableW_ || area_.height != drawableH_;
+  const int ox = scaled ? 0 : area_.x, oy = scaled ? 0 : area_.y;
+  if (boxed) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableW_, drawableH_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  }
+  view_.originX = ox;
+  view_.originY = oy;
+  glViewport(ox, oy, view_.width, view_.height);
+  glScissor(ox, oy, view_.width, view_.height);
+  glEnable(GL_SCISSOR_TEST);
   glClearColor(view_.skyHorizon.r, view_.skyHorizon.g, view_.skyHorizon.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -191,15 +208,22 @@ void RenderService::OnRender() {
     if (pass == Pass::Overlay && scaled) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, view_.width, view_.height, 0, 0, fullW, fullH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(0, 0, view_.width, view_.height, area_.x, area_.y, area_.x + fullW, area_.y + fullH,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       view_.width = fullW;
       view_.height = fullH;
-      glViewport(0, 0, fullW, fullH);
+      view_.originX = area_.x;
+      view_.originY = area_.y;
+      glViewport(area_.x, area_.y, fullW, fullH);
+      glScissor(area_.x, area_.y, fullW, fullH);
+      glEnable(GL_SCISSOR_TEST);
       glClear(GL_DEPTH_BUFFER_BIT);
     }
     for (auto& s : renderers_) s.renderer->Draw(pass, view_);
   }
+  glDisable(GL_SCISSOR_TEST);
   view_.width = fullW;
   view_.height = fullH;
   ++framesDrawn_;

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/core/math.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl.h"
@@ -36,6 +37,9 @@ struct FrameView {
   // The window's drawable in every pass: what the screen's widgets, the ads and everything
   // else laid out in screen pixels use, so that no preset moves or hides them.
   int screenWidth = 1, screenHeight = 1;
+  // Where the target's first pixel lies in the framebuffer being drawn into: a letterbox's
+  // bars to the left and below (docs/ui-input.md); 0 in the world's own smaller framebuffer.
+  int originX = 0, originY = 0;
   glm::vec3 eye{0.0f};            // world position of the camera
   glm::vec3 forward{0, 0, 1};     // its forward (+z of its object)
   float fieldOfView = 60;         // degrees, vertical
@@ -91,7 +95,8 @@ class RenderService : public Service {
   explicit RenderService(Engine& engine);
   ~RenderService() override;
 
-  // The drawable's size in pixels (the window's, times its pixel density).
+  // The drawable's size in pixels (the window's, times its pixel density). The game's screen
+  // is GameScreenIn it: the whole drawable, or a letterboxed band of a portrait one.
   void SetDrawableSize(int width, int height);
   // Frees every GL object while the context still lives; later frames draw nothing.
   void ReleaseGl();
@@ -116,6 +121,8 @@ class RenderService : public Service {
   };
   std::vector<Slot> renderers_;
   FrameView view_;
+  int drawableW_ = 1, drawableH_ = 1;
+  ScreenArea area_;
   std::uint64_t framesDrawn_ = 0;
   std::vector<std::string> reported_;
   bool released_ = false;

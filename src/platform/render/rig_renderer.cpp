@@ -226,6 +226,7 @@ void RigRenderer::Draw(Pass pass, const FrameView& view) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     scopeProgram_->Use();
     glUniform2f(scopeProgram_->Uniform("resolution"), static_cast<float>(view.width), static_cast<float>(view.height));
+    glUniform2f(scopeProgram_->Uniform("origin"), static_cast<float>(view.originX), static_cast<float>(view.originY));
     glUniform1i(scopeProgram_->Uniform("reticle"), reticle_);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -207,6 +207,8 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
         if (const Button* b = widgets->ButtonAt(t.position)) pressed.push_back(b);
   }
   auto isPressed = [&](const Button* b) { return std::find(pressed.begin(), pressed.end(), b) != pressed.end(); };
+  // The gamepad's focus: a bright frame round the button it is on.
+  const Object* focused = widgets ? widgets->focused() : nullptr;
 
   for (const ScreenItem& item : items) {
     const Object& o = *item.object;
@@ -254,6 +256,16 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
       AddBox(r, radius, look({0.86f, 0.91f, 0.95f, 0.55f}, true));
       AddBox(Inset(r, rim), radius - rim,
              look(ownPressed ? Color{0.2f, 0.27f, 0.32f, 0.9f} : Color{0.08f, 0.11f, 0.14f, 0.82f}, false));
+    }
+
+    if (&o == focused && visible) {
+      const float t = std::max(2.0f, 3 * s), gap = std::max(2.0f, 3 * s);
+      const Rect f{r.x - gap - t / 2, r.y - gap - t / 2, r.width + 2 * gap + t, r.height + 2 * gap + t};
+      const Color ink{1.0f, 0.8f, 0.25f, 1.0f};
+      AddBar({f.center().x, f.y}, {1, 0}, f.width, t, ink);
+      AddBar({f.center().x, f.yMax()}, {1, 0}, f.width, t, ink);
+      AddBar({f.x, f.center().y}, {0, 1}, f.height, t, ink);
+      AddBar({f.xMax(), f.center().y}, {0, 1}, f.height, t, ink);
     }
 
     if (const Scrollbar* bar = o.GetComponent<Scrollbar>(); bar && bar->enabled() && visible) {

@@ -463,10 +463,7 @@ void RegisterScenarioExpression(const std::string& name, int argc, ScenarioExpre
 }
 
 void ScenarioContext::RunFrames(long n) {
-  for (long i = 0; i < n; ++i) {
-    if (frameDriver) frameDriver(frameTime());
-    else engine().Frame(frameTime());
-  }
+  for (long i = 0; i < n; ++i) engine().Frame(frameTime());
 }
 
 void ScenarioContext::RunSeconds(double seconds) {
@@ -584,7 +581,6 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
     if (!c.host_) return;
     c.host_->Quit();
     if (hooks_.hostEnding) hooks_.hostEnding(c);
-    c.frameDriver = nullptr;
     c.screenshot = nullptr;
     c.host_.reset();
   };

@@ -42,10 +42,9 @@ class ScenarioContext {
   // objects exist, since they may hold the old one.
   void AddAsset(std::unique_ptr<Asset> asset);
 
-  // Set by a runner that shows the game (a window): runs one frame in its place, and renders
-  // the next frame into a picture named `name` (false with the reason when it cannot). Both
-  // are empty headless.
-  std::function<void(float dt)> frameDriver;
+  // Set by a runner that shows the game (a window): plays the next frame in the window and
+  // keeps its picture under `name` (false with the reason when it cannot); empty headless.
+  // The frames between pictures are played without drawing, as headless.
   std::function<bool(const std::string& name, std::string* why)> screenshot;
 
  private:

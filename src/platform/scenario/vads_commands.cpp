@@ -28,7 +28,7 @@ double Seconds(const std::string& word, const char* what) { return script::Numbe
 
 [[noreturn]] void Usage() {
   Fail("usage: vads fill on|off | fill-rate R | network on|off | fail-next init|load|show ERROR | delay SECONDS | "
-       "video-length SECONDS | skip-after SECONDS | seed N | finish | skip | click | leave");
+       "video-length SECONDS | skip-after SECONDS | seed N | load PLACEMENT | finish | skip | click | leave");
 }
 
 void FailNext(SimulatedVideoNetwork& net, const std::string& stage, const std::string& name) {
@@ -93,6 +93,9 @@ void VadsCommand(ScenarioContext& ctx, const std::vector<std::string>& a) {
   } else if (sub == "seed") {
     need(1);
     net.Seed(script::Unsigned(a[1], "vads seed"));
+  } else if (sub == "load") {
+    need(1);
+    TarvoAds::Load(a[1]);  // as the game loads a placement, nobody listening
   } else if (sub == "finish") {
     need(0);
     Player(net.Finish(), sub, net);

@@ -38,12 +38,6 @@ float Canvas::scaleFactor() const {
   return std::exp2(logW + (logH - logW) * mathf::Clamp01(matchWidthOrHeight));
 }
 
-Rect GameScreenIn(int width, int height) {
-  if (height <= width) return {0, 0, static_cast<float>(width), static_cast<float>(height)};
-  const float h = std::max(1.0f, std::round(static_cast<float>(width) * 9 / 16));
-  return {0, std::floor((static_cast<float>(height) - h) / 2), static_cast<float>(width), h};
-}
-
 Vector2 Canvas::size() const {
   float s = scaleFactor();
   return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};

@@ -94,11 +94,6 @@ struct ScreenItem {
 // sorting order (scene order among equals), objects depth first, parents under children,
 // earlier siblings under later ones.
 std::vector<ScreenItem> LayoutScreen(const Engine& engine);
-// The landscape screen the game lays out in a window of `width` x `height` pixels: the whole
-// window when it is landscape (or square); in a portrait window a 16:9 band across its width,
-// centred, with bars above and below (the layout check lays portrait windows out so).
-Rect GameScreenIn(int width, int height);
-
 // The root canvas above `object` (or on it), or nullptr.
 Canvas* RootCanvas(const Object& object);
 

@@ -1,5 +1,8 @@
 // The dispatch of presses: queued presses, then this frame's touches and mouse, hit-tested
 // against the screens in drawing order.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/missing_service.h"
 #include "platform/input/input.h"
 #include "platform/ui/back_key.h"
@@ -94,13 +97,107 @@ void WidgetService::OnFrameStart() {
     if (!Pressable(o, nullptr)) continue;
     o->GetComponent<Button>()->onClick.Invoke();
   }
+  if (InputService* input = engine().GetService<InputService>()) UpdateFocus(*input);
   Dispatch();
-  // Esc (the phone's Back arrives as Esc too) closes a full-screen ad that may be closed, or
-  // presses the top-most open panel's back button.
-  if (InputService* input = engine().GetService<InputService>(); input && input->GetKeyDown(Key::Escape)) {
+  // Esc (the phone's Back arrives as Esc too, a gamepad's B is Back) closes a full-screen ad that
+  // may be closed, or presses the top-most open panel's back button.
+  if (InputService* input = engine().GetService<InputService>();
+      input && (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::PadB))) {
     if (auto cover = cover_.lock(); cover && cover->CoversAll()) cover->OnBack();
     else BackKey::Press(engine());
   }
+}
+
+std::vector<Button*> WidgetService::FocusableButtons() const {
+  std::vector<Button*> out;
+  const InputService* input = engine().GetService<InputService>();
+  if (!input) return out;
+  const std::vector<ScreenItem> items = LayoutScreen(engine());
+  const float w = static_cast<float>(input->screenWidth()), h = static_cast<float>(input->screenHeight());
+  for (const ScreenItem& item : items) {
+    if (!item.ownRect) continue;
+    Button* b = item.object->GetComponent<Button>();
+    if (!b || !Pressable(item.object, nullptr)) continue;
+    const Vector2 c = item.screenRect.center();
+    if (!(item.screenRect.width > 0 && item.screenRect.height > 0) || c.x < 0 || c.y < 0 || c.x > w || c.y > h) continue;
+    if (Covered(c)) continue;
+    // What a press at its centre reaches: the topmost widget there that takes presses.
+    Button* reached = nullptr;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+      if (it->ownRect && it->Contains(c) && TakesPresses(*it->object)) {
+        reached = ButtonAbove(it->object);
+        break;
+      }
+    if (reached == b) out.push_back(b);
+  }
+  return out;
+}
+
+Object* WidgetService::focused() const {
+  if (!focusShown_ || !focus_) return nullptr;
+  Object* o = engine().FindById(focus_);
+  return o && Pressable(o, nullptr) ? o : nullptr;
+}
+
+void WidgetService::UpdateFocus(InputService& input) {
+  if (input.cursorLocked()) {
+    focusShown_ = false;
+    return;
+  }
+  for (const Contact& c : input.contacts())
+    if (c.phase == TouchPhase::Began) focusShown_ = false;
+  Vector2 step;
+  if (input.GetKeyDown(Key::PadUp)) step = {0, 1};
+  else if (input.GetKeyDown(Key::PadDown)) step = {0, -1};
+  else if (input.GetKeyDown(Key::PadLeft)) step = {-1, 0};
+  else if (input.GetKeyDown(Key::PadRight)) step = {1, 0};
+  const bool moving = step.x != 0 || step.y != 0;
+  const bool confirm = input.GetKeyDown(Key::PadA);
+  if (!focusShown_ && !moving && !confirm) return;
+
+  const std::vector<Button*> buttons = FocusableButtons();
+  auto centre = [](const Button* b) { return b->GetComponent<RectTransform>()->ScreenRect().center(); };
+  Button* current = nullptr;
+  for (Button* b : buttons)
+    if (b->gameObject().id() == focus_) current = b;
+  const bool wasShown = focusShown_;
+  if (!current && !buttons.empty()) {
+    // Where it was (a panel changed under it), else the topmost, then leftmost, button.
+    auto better = [&](const Button* a, const Button* b) {
+      const Vector2 ca = centre(a), cb = centre(b);
+      if (focusAt_.x >= 0) return (ca - focusAt_).magnitude() < (cb - focusAt_).magnitude();
+      return ca.y != cb.y ? ca.y > cb.y : ca.x < cb.x;
+    };
+    current = *std::min_element(buttons.begin(), buttons.end(), better);
+  }
+  focusShown_ = current != nullptr;
+  focus_ = current ? current->gameObject().id() : 0;
+  if (!current) return;
+  focusAt_ = centre(current);
+  if (!wasShown) return;  // the first key only shows where the focus is
+
+  if (moving) {
+    // The nearest button that way, a button off to the side counting as further.
+    Button* next = nullptr;
+    float best = 0;
+    for (Button* b : buttons) {
+      if (b == current) continue;
+      const Vector2 d = centre(b) - focusAt_;
+      const float along = d.x * step.x + d.y * step.y;
+      if (along < 1) continue;
+      const float score = along + 2 * std::abs(d.x * step.y - d.y * step.x);
+      if (!next || score < best) {
+        next = b;
+        best = score;
+      }
+    }
+    if (next) {
+      current = next;
+      focus_ = next->gameObject().id();
+      focusAt_ = centre(next);
+    }
+  }
+  if (confirm && Pressable(&current->gameObject(), nullptr)) current->onClick.Invoke();
 }
 
 void WidgetService::Dispatch() {

@@ -128,6 +128,8 @@ class ScreenCover {
   virtual bool OnBack() { return false; }
 };
 
+class InputService;
+
 // Delivers presses: those queued by scripts and tests, and those of touches and the mouse.
 // A finger that goes down and lifts over the same button presses it, if the button is still
 // pressable then. The pointer hits the topmost widget that takes presses (an image, a text, a
@@ -160,6 +162,17 @@ class WidgetService : public Service {
   bool Covered(Vector2 screen) const;
   bool ScreenCovered() const;  // the cover lies over the whole screen now
 
+  // ---- The gamepad's focus ----
+  // One button holds the focus: the pad's cross (and in menus its left stick, as Pad keys)
+  // moves it to the nearest button that way, and PadA presses it. The first such key shows the
+  // focus (on the button nearest where it last was, else the topmost-left one) without moving
+  // it; a press of the pointer or a finger hides it again. No focus shows while the game holds
+  // the mouse (a running hunt, where the pad aims and fires).
+  Object* focused() const;  // the focused button's object while the focus shows, else nullptr
+  // The buttons the focus may land on now: pressable, their centre on screen and a press there
+  // reaching them (not covered by a panel or the ads).
+  std::vector<Button*> FocusableButtons() const;
+
  private:
   struct Press {
     unsigned long long handler = 0;  // the object whose pointer handlers hear this pointer
@@ -169,11 +182,15 @@ class WidgetService : public Service {
   };
   Engine& engine() const { return engine_ ? *engine_ : Engine::Current(); }
   void Dispatch();
+  void UpdateFocus(InputService& input);
 
   Engine* engine_ = nullptr;
   std::vector<unsigned long long> pending_;
   std::map<int, Press> presses_;  // by pointer id
   std::weak_ptr<ScreenCover> cover_;
+  unsigned long long focus_ = 0;
+  bool focusShown_ = false;
+  Vector2 focusAt_{-1, -1};  // the focused button's centre when last seen (x < 0: never)
 };
 
 // The first text label on `object` or its children (inactive ones too), or nullptr.

@@ -25,6 +25,7 @@ struct GameWindow::Impl {
   SdlInputBackend* input = nullptr;         // owned by the engine's input service
   std::chrono::steady_clock::time_point last{};
   bool started = false;
+  bool pads = false;  // the game controller subsystem is ours to quit
 };
 
 namespace {
@@ -48,11 +49,22 @@ GameWindow::GameWindow(GameHost& host) : host_(host), impl_(std::make_unique<Imp
 
 std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions& options, std::string* why) {
   if (!DisplayAvailable(why)) return nullptr;
+  // The window's class is the application identifier, as the desktop entry's StartupWMClass
+  // says, so that docks group the window under the game's entry and icon.
+  if (auto* device = host.engine().GetService<DeviceService>()) {
+    ::setenv("SDL_VIDEO_X11_WMCLASS", device->applicationIdentifier().c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", device->applicationIdentifier().c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *why = std::string("no window: ") + SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<GameWindow> w(new GameWindow(host));
+  // Gamepads: the pads plugged in now arrive as added devices at the first events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::Warning(std::string("no gamepads: ") + SDL_GetError());
+  else
+    w->impl_->pads = true;
 #if defined(__EMSCRIPTEN__)
   // The browser's WebGL 2 is GLES 3.0 (the shaders' GLSL ES 3.00 dialect).
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -68,6 +80,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
   // Touches are read as touches; the mouse copies SDL makes of them are dropped by the backend.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Android's Back reaches the game as a key (read as Esc) instead of closing the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w->impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -81,10 +95,21 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
     *why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
     return nullptr;
   }
-  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
-    Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
+  w->ApplyVsync(options.vsync);
   w->fullscreen_ = options.fullscreen;
   w->title_ = options.title;
+  // The device's display settings start as the window does; the game changes them there.
+  if (auto* device = host.engine().GetService<DeviceService>()) {
+    device->SetFullscreen(options.fullscreen);
+    device->SetVsync(options.vsync);
+    w->displayChanges_ = device->displayChanges();
+    // Links open in the desktop's browser.
+    device->SetUrlOpener([](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) == 0) return true;
+      Log::Warning(std::string("OpenURL: ") + SDL_GetError());
+      return false;
+    });
+  }
 
   Engine& engine = host.engine();
   auto* input = engine.GetService<InputService>();
@@ -98,8 +123,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
   return w;
 }
 
+void GameWindow::ApplyVsync(bool on) {
+  vsync_ = on;
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
+}
+
 GameWindow::~GameWindow() {
   if (!host_.quit()) {
+    if (auto* device = host_.engine().GetService<DeviceService>()) device->SetUrlOpener(nullptr);
     // The engine outlives the window: its renderer must let go of GL before the context goes,
     // and its input of the backend.
     if (impl_->render) impl_->render->ReleaseGl();
@@ -108,6 +139,7 @@ GameWindow::~GameWindow() {
   }
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // The last SDL user shuts SDL down whole, so that its helpers (the session bus) let go too.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -119,7 +151,8 @@ void GameWindow::UpdateSizes() {
   impl_->input->SetWindowSize(windowW_, windowH_, drawableW_, drawableH_);
   impl_->render->SetDrawableSize(drawableW_, drawableH_);
   if (auto* input = host_.engine().GetService<InputService>()) {
-    input->SetScreenSize(drawableW_, drawableH_);
+    const ScreenArea area = GameScreenIn(drawableW_, drawableH_);
+    input->SetScreenSize(area.width, area.height);
     input->SetPixelDensity(PixelDensity());
   }
 }
@@ -142,6 +175,10 @@ void GameWindow::SetFullscreen(bool on) {
     return;
   }
   fullscreen_ = on;
+  if (auto* device = host_.engine().GetService<DeviceService>()) {
+    device->SetFullscreen(on);  // F11 and Alt+Enter as well as the settings
+    displayChanges_ = device->displayChanges();
+  }
   UpdateSizes();
 }
 
@@ -224,6 +261,16 @@ bool GameWindow::Frame(float dt) {
     SDL_SetRelativeMouseMode(cursorLocked_ ? SDL_TRUE : SDL_FALSE);
   }
   auto* device = engine.GetService<DeviceService>();
+  // Display settings the game changed this frame (the settings panel, the quality preset):
+  // frames wait for the screen when both the player's setting and the preset say so.
+  if (device) {
+    const bool wantVsync = device->vsync() && device->quality().vsync;
+    if (wantVsync != vsync_) ApplyVsync(wantVsync);
+    if (device->displayChanges() != displayChanges_) {
+      displayChanges_ = device->displayChanges();
+      if (device->fullscreen() != fullscreen_) SetFullscreen(device->fullscreen());
+    }
+  }
   return !(device && device->quitRequested());
 }
 

@@ -45,8 +45,12 @@ class GameWindow {
   bool screenshotDone() const { return screenshotDone_; }
   const std::string& screenshotError() const { return screenshotError_; }
 
+  // Also what the device's display settings say; the game changes those (DeviceService), and
+  // the window applies them at the end of the frame.
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
+  // Frames wait for the screen: the device's vsync setting and its quality preset's both on.
+  bool vsync() const { return vsync_; }
   // The drawable's size in pixels (the window's size times the screen's density).
   int drawableWidth() const { return drawableW_; }
   int drawableHeight() const { return drawableH_; }
@@ -61,10 +65,13 @@ class GameWindow {
   explicit GameWindow(GameHost& host);
   void HandleEvents();
   void UpdateSizes();
+  void ApplyVsync(bool on);
   GameHost& host_;
   std::unique_ptr<Impl> impl_;
   int windowW_ = 1, windowH_ = 1, drawableW_ = 1, drawableH_ = 1;
   bool fullscreen_ = false;
+  bool vsync_ = true;
+  unsigned displayChanges_ = 0;
   bool closed_ = false;
   bool cursorLocked_ = false;
   std::filesystem::path screenshotFile_;

@@ -189,4 +189,20 @@ TEST_F(AdDisplayTest, AnOpenAdTakesEveryPointerAndItsButtonSkipsTheVideo) {
   EXPECT_FALSE(widgets->Covered({10, 10}));
 }
 
+// A gamepad has no pointer: A (or B) presses the ad's button, and only once it may be pressed.
+TEST_F(AdDisplayTest, APadsButtonSkipsTheVideoOnceItMay) {
+  ASSERT_NO_FATAL_FAILURE(PlayVideo("video"));
+  auto tap = [&](rt::Key key) {
+    input->KeyDown(key);
+    engine.Frame(0.1f);
+    input->KeyUp(key);
+    engine.Frame(0.1f);
+  };
+  tap(rt::Key::PadA);  // too early: it plays on
+  EXPECT_EQ(video->Playing(), "video");
+  Seconds(4);
+  tap(rt::Key::PadB);
+  EXPECT_FALSE(video->Playing());
+}
+
 }  // namespace

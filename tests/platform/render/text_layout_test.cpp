@@ -1,7 +1,10 @@
 // Laying out labels: the nine alignments, line breaks at the rectangle's width and at the
 // text's own breaks, UTF-8 decoding, measuring with the game's font, and the glyph atlas.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/render/font.h"
@@ -109,11 +112,30 @@ class GameFont : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    font_ = Font::LoadUiFont("no-assets-here", &error);
-    if (!font_) GTEST_SKIP() << error;
+    font_ = Font::LoadUiFont(DINO_SOURCE_DIR "/assets", &error);
+    ASSERT_TRUE(font_) << error;  // the assets ship it
   }
   std::unique_ptr<Font> font_;
 };
+
+// A missing or broken font is one clear error naming the file, never a font from elsewhere.
+TEST(UiFont, MissingOrBrokenFileIsAClearError) {
+  const auto dir = std::filesystem::temp_directory_path() / ("dinoscope-font-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "broken" / "fonts");
+  std::ofstream(dir / "broken" / "fonts" / Font::kFileName) << "not a font";
+  struct Case {
+    const char* assets;
+    const char* says;
+  };
+  for (const Case& c : {Case{"missing", "cannot read the file"}, Case{"broken", "not a TrueType font"}}) {
+    std::string error;
+    EXPECT_EQ(Font::LoadUiFont(dir / c.assets, &error), nullptr) << c.assets;
+    EXPECT_NE(error.find((dir / c.assets / "fonts" / Font::kFileName).string() + ": " + c.says), std::string::npos)
+        << error;
+  }
+  std::filesystem::remove_all(dir);
+}
 
 TEST_F(GameFont, MeasuresWithItsAdvancesAndKerning) {
   const Font& f = *font_;
