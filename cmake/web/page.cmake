@@ -19,11 +19,9 @@ target_link_options(dinoscope PRIVATE
   # SDL's audio driver calls these of Emscripten's script library (named in a file: they start with $).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/sdl_js_functions.json
   "SHELL:--preload-file ${assets}@/assets")
-# The UI font: the assets' own where they have one, else the system's (the desktop's fallback).
-if(NOT EXISTS ${assets}/fonts/DejaVuSans.ttf)
-  target_link_options(dinoscope PRIVATE
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf")
-endif()
+# A changed asset packs the data again.
+file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${assets}/*)
+set_property(TARGET dinoscope APPEND PROPERTY LINK_DEPENDS ${asset_files})
 add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${shell} ${CMAKE_CURRENT_BINARY_DIR}/index.html DEPENDS ${shell})
 add_custom_target(dinoscope_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/index.html)

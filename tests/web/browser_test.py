@@ -4,7 +4,8 @@ python3 tests/web/browser_test.py PAGE_DIR [SHOTS_DIR]
 Serves PAGE_DIR on 127.0.0.1, then checks, as a player on a 20:9 phone would see it: the main menu
 draws; touches tap the HUNT tab, a quarry, HUNT, level 1 and START HUNT; a touch drag turns the
 view while another finger holds FIRE; the hunting bot (?autoplay=stag:1) wins a mission and the page
-says so; after a reload the balance and the opened level are still there; a damaged scene file
+says so; after a reload the balance and the opened level are still there; hiding the page writes
+the saves back at once; a damaged scene file
 gets the desktop's message in the console; a browser that refuses IndexedDB plays on in memory
 with the desktop's notice. Prints the load time (page load to the first frame of the main menu)
 and the compressed download size.
@@ -105,6 +106,36 @@ def menu_drawn(shot, hunt_tab):
     differs = sum(abs(a - b) for a, b in zip(tab, corner)) > 40
     return black < 0.5 and colours > 60 and differs, "black %.0f%%, %d colours, tab %s vs corner %s" % (
         100 * black, colours, tab, corner)
+
+
+def hidden_page_writes_back(browser, url, checks):
+    """A change the page is hidden right after reaches IndexedDB at once (not two seconds later
+    with the store's own flush), and is there after a reload."""
+    browser.navigate(url)
+    browser.wait_for("window.dinoscope && window.dinoscope.firstFrameMs", 60, "the first frame")
+    browser.wait_for("Module.ccall('dino_centre', 'string', ['string'], ['LoadingCanvas/LoadingMenu']) === ''",
+                     30, "the loading cover to go")
+    browser.pump(2.5)  # the start's own writes flushed
+    if centre(browser, "LevelCanvas/Header/BackButton"):  # the menu may open on the last quarry's levels
+        tap_object(browser, "LevelCanvas/Header/BackButton")
+    before = page_text(browser, "dino_pref", "SelectedAnimal")
+    tapped = all(tap_object(browser, path) for path in (
+        "Canvas/TabStrip/HuntTab", "Canvas/HuntPanel/NextButton",
+        "Canvas/HuntPanel/HuntButton"))  # HUNT stores the quarry chosen
+    quarry = page_text(browser, "dino_pref", "SelectedAnimal")
+    hidden_at = float(browser.evaluate("performance.now()"))
+    browser.evaluate("window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false})), 1")
+    try:
+        browser.wait_for("Number(window.dinoscope.savedAt || 0) > %f" % hidden_at, 10, "the write-back")
+        took = float(browser.evaluate("window.dinoscope.savedAt")) - hidden_at
+    except cdp.BrowserError:
+        took = float("inf")
+    browser.navigate(url)
+    browser.wait_for("window.dinoscope && window.dinoscope.firstFrameMs", 60, "the first frame after the reload")
+    kept = page_text(browser, "dino_pref", "SelectedAnimal")
+    checks.check(tapped and took < 1000 and kept == quarry and quarry != before,
+                 "hiding the page writes the saves back (%.0f ms after; quarry %s, then %s, after the reload %s)" %
+                 (took, before, quarry, kept))
 
 
 def refused_storage(browser, url, checks):
@@ -255,6 +286,7 @@ def main():
                      "the opened level survives a reload (%s levels cleared, then %s)" % (opened, opened_after))
         print("download: %.2f MB compressed (gzip -9 of the page, script, WebAssembly and data)" %
               (compressed_size(folder) / 1e6))
+        hidden_page_writes_back(browser, url, checks)
         bad_asset(browser, folder, checks)
         refused_storage(browser, url, checks)
     except cdp.BrowserError as e:
