@@ -25,6 +25,7 @@ struct Widget {
   Rect box;      // the label's own rectangle
   bool pressable;
   bool turned;   // turned with a wheel: its upright rectangle says little, overlaps are not checked
+  bool bar = false;  // a scroll bar: pressable, but dragged along its length (no 48 dp rule)
 };
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -110,7 +111,9 @@ std::vector<std::string> CheckLayout(rt::Engine& engine, const rt::render::TextM
     const rt::Object& o = *item.object;
     const bool turned = item.angle != 0;
     const auto* button = o.GetComponent<rt::Button>();
-    if (button && button->enabled()) seen.push_back({&o, item.screenRect, item.screenRect, true, turned});
+    const auto* bar = o.GetComponent<rt::Scrollbar>();
+    if ((button && button->enabled()) || (bar && bar->enabled()))
+      seen.push_back({&o, item.screenRect, item.screenRect, true, turned, bar && !button});
     const auto* text = o.GetComponent<rt::Text>();
     if (!Shows(text)) continue;
     const float size = rt::render::UiTextSize(text->fontSize * item.canvas->scaleFactor());
@@ -131,15 +134,16 @@ std::vector<std::string> CheckLayout(rt::Engine& engine, const rt::render::TextM
     if (!turned && (ink.width > item.screenRect.width + kSlack || ink.height > item.screenRect.height + kSlack))
       problems.push_back("label " + o.path() + " \"" + text->text + "\" is cut by its box: " + Describe(ink) + " in " +
                          Describe(item.screenRect));
-    seen.push_back({&o, ink, item.screenRect, false, turned});
+    seen.push_back({&o, ink, item.screenRect, false, turned, false});
   }
 
   for (std::size_t i = 0; i < seen.size(); ++i) {
     const Widget& a = seen[i];
     if (!a.turned && !Inside(a.rect, screen))
-      problems.push_back(std::string(a.pressable ? "button " : "label ") + a.object->path() + " leaves the screen: " +
+      problems.push_back(std::string(a.bar ? "scroll bar " : a.pressable ? "button " : "label ") + a.object->path() +
+                         " leaves the screen: " +
                          Describe(a.rect));
-    if (a.pressable && touch && !covered) {
+    if (a.pressable && !a.bar && touch && !covered) {
       const float side = std::min(a.rect.width, a.rect.height) / density;
       if (side + 0.5f < kMinTouchDp)
         problems.push_back("button " + a.object->path() + " is " + std::to_string(static_cast<int>(side)) +

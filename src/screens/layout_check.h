@@ -25,8 +25,8 @@ const std::vector<Shape>& CheckedShapes();
 inline constexpr float kMinTouchDp = 48;
 
 // What breaks the rules on the screen as laid out now (the input service's screen size and
-// density), one line each naming the widgets: a button or label outside the screen, two
-// pressable widgets overlapping, a label over another label or a button not its own, a label
+// density), one line each naming the widgets: a button, scroll bar or label outside the screen,
+// two pressable widgets (buttons, scroll bars) overlapping, a label over another label or a button not its own, a label
 // cut by its box, an ad banner over a pressable widget, a button under 48 dp on a touch screen.
 // Overlaps a widget declares (LayoutOverlap) and those of nested widgets pass.
 std::vector<std::string> CheckLayout(rt::Engine& engine, const rt::render::TextMetrics& font, bool touch);

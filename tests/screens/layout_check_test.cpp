@@ -70,6 +70,11 @@ TEST_F(LayoutCheckTest, NestedAndDeclaredOverlapsPassTheOthersAreNamed) {
   EXPECT_TRUE(Has(problems, "buttons overlap: Canvas/Play")) << (problems.empty() ? "" : problems.front());
   other->AddComponent<rt::LayoutOverlap>()->with = {"Play"};
   EXPECT_TRUE(Check().empty());
+  // A scroll bar is pressable too.
+  rt::Object* bar = Widget("Volume", nullptr, 120, 180, 300, 40);
+  bar->AddComponent<rt::Scrollbar>();
+  EXPECT_TRUE(Has(Check(), "buttons overlap: Canvas/Play"));
+  bar->SetActive(false);
 
   // A label reaching over a button that is not its own, and two labels over each other.
   AddLabel("Tip", nullptr, 380, 210, 200, 30, "tap to hunt");

@@ -47,6 +47,7 @@ class PadInTheWindow : public WindowFixture<> {
     rt::Log::SetEcho(false);
     rt::Log::Clear();
     dir_ = TempDir("gamepad");
+    StubLinkOpener(dir_);  // the focus may land on a link
     host_ = std::make_unique<rt::GameHost>(rt::HostOptions{dir_ / "data", {}});
     rt::WindowOptions options;
     options.width = 480;
@@ -146,6 +147,23 @@ TEST_F(PadInTheWindow, APadAlonePlaysAHuntToAWin) {
   EXPECT_GE(s.wonAt, 0) << "not won: " << VuvureCounter::killedanimals << " of " << m->kills << " killed, " << s.shots
                         << " shots";
   EXPECT_TRUE(GUI_Controller::missionsuccess);
+}
+
+// A pad pulled out while a button and a trigger are held lets go of both: nothing stays down.
+TEST_F(PadInTheWindow, UnpluggedItLetsGoOfWhatItHeld) {
+  auto* input = host_->engine().GetService<rt::InputService>();
+  pad_->SetButton(rt::Key::PadX, true);
+  pad_->SetButton(rt::Key::PadRightTrigger, true);
+  pad_->SetStick(true, {1, 0});
+  Frames(2);
+  EXPECT_TRUE(input->GetKey(rt::Key::PadX));
+  EXPECT_TRUE(input->GetKey(rt::Key::PadRightTrigger));
+  EXPECT_GT(input->GetAxis(rt::kPadRightX), 0.9f);
+  pad_.reset();
+  Frames(2);
+  EXPECT_FALSE(input->GetKey(rt::Key::PadX));
+  EXPECT_FALSE(input->GetKey(rt::Key::PadRightTrigger));
+  EXPECT_EQ(input->GetAxis(rt::kPadRightX), 0.0f);
 }
 
 }  // namespace

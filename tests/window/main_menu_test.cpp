@@ -205,7 +205,7 @@ TEST_F(MainMenuOnScreen, ShopWheelAndBoxTabsShowTheirWidgets) {
   EXPECT_GT(Count(box, Rect("Canvas/RewardBoxPanel/Content/Box/Label"), Bright), 40) << "Ready! is written";
   EXPECT_GT(Count(box, Rect("Canvas/RewardBoxPanel/Content/RateButton/Label"), Bright), 30) << "the rating button";
 
-  // Opened, it says "+100 CASH" under the top bar, clear of the box, its texts, the bar and the
+  // Opened, it says "+100 CASH" in the top bar, clear of the box, its texts, the bar and the
   // links, and the top bar's balance shows the 100 at once.
   Press("Canvas/RewardBoxPanel/Content/Box");
   Frames(1);

@@ -3,8 +3,11 @@
 // after the game quits and starts again, and the hip view given to the hunt's camera.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "hunt/key_bindings.h"
 #include "hunt/mission_start.h"
@@ -128,6 +131,20 @@ TEST_F(SettingsOnScreen, AreAppliedAndSurviveARestart) {
   KeyBindings::ResetAll();
   EXPECT_EQ(KeyBindings::KeyOf(KeyBindings::Action::Fire), rt::Key::Mouse0);
   EXPECT_EQ(KeyBindings::KeyOf(KeyBindings::Action::Reload), rt::Key::R);
+}
+
+// The menu's links go to the desktop's link opener (xdg-open, through SDL_OpenURL), with their
+// address as given. It runs apart from the game, so its line is waited for.
+TEST_F(SettingsOnScreen, LinksOpenInTheDesktopsBrowser) {
+  const auto seen = StubLinkOpener(dir_);
+  Press("Canvas/Links/PrivacyLink");
+  std::string line;
+  for (int i = 0; i < 200 && line.empty(); ++i) {
+    std::ifstream in(seen);
+    std::getline(in, line);
+    if (line.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_EQ(line, "https://dinoscope.game/privacy");
 }
 
 }  // namespace

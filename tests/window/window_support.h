@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,24 @@ inline std::filesystem::path TempDir(const std::string& what) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+// The desktop's link opener (xdg-open, which the window's links go to) replaced for this process
+// by one that only writes each address it is given as a line of the file returned, so that no
+// test starts a browser.
+inline std::filesystem::path StubLinkOpener(const std::filesystem::path& dir) {
+  const auto bin = dir / "link-opener";
+  std::filesystem::create_directories(bin);
+  const auto seen = dir / "links-opened.txt";
+  std::FILE* f = std::fopen((bin / "xdg-open").c_str(), "w");
+  if (f) {
+    std::fprintf(f, "#!/bin/sh\necho \"$1\" >> '%s'\n", seen.c_str());
+    std::fclose(f);
+  }
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  ::setenv("PATH", (bin.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  return seen;
 }
 
 struct GameRun {
