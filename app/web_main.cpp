@@ -75,7 +75,13 @@ bool Start() {
   }
   if (scene.empty()) scene = "MainMenu";
   const std::string frames = rt::web::AddressOption("frames");
-  if (!frames.empty()) std::from_chars(frames.data(), frames.data() + frames.size(), game->timedFrames);
+  if (!frames.empty()) {
+    const auto r = std::from_chars(frames.data(), frames.data() + frames.size(), game->timedFrames);
+    if (r.ec != std::errc() || r.ptr != frames.data() + frames.size() || game->timedFrames < 1) {
+      rt::web::Report("error", "frames takes a whole number of at least 1, got \"" + frames + "\"");
+      return false;
+    }
+  }
 
   std::string why;
   rt::WindowOptions windowOptions;
@@ -94,6 +100,7 @@ bool Start() {
   }
   rt::web::Report("scene", scene);
   rt::web::Report("saves", options.noStorage ? "in memory" : "IndexedDB");
+  rt::web::Report("state", "running");
   return true;
 }
 

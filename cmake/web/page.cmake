@@ -25,3 +25,11 @@ set_property(TARGET dinoscope APPEND PROPERTY LINK_DEPENDS ${asset_files})
 add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${shell} ${CMAKE_CURRENT_BINARY_DIR}/index.html DEPENDS ${shell})
 add_custom_target(dinoscope_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/index.html)
+
+# The number-text helper's portable form as built here, checked against the desktop's standard
+# library (run by node: tests/web/browser_test.py).
+add_executable(number_text_check ${PROJECT_SOURCE_DIR}/tests/web/number_text_check.cpp)
+target_link_libraries(number_text_check PRIVATE dino_core)
+set_target_properties(number_text_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/checks)
+# One file: node's fetch cannot load the WebAssembly beside it by path.
+target_link_options(number_text_check PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=node)

@@ -17,6 +17,7 @@ import math
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -186,6 +187,11 @@ def main():
     os.makedirs(shots, exist_ok=True)
     server, url = serve(folder)
     checks = Checks()
+    # The number-text helper's portable form as built for the browser writes what the desktop's
+    # standard library writes (its own program, run by node).
+    check = os.path.join(folder, os.pardir, "checks", "number_text_check.js")
+    run = subprocess.run(["node", check], capture_output=True, text=True)
+    checks.check(run.returncode == 0, (run.stdout.strip() or run.stderr.strip()[-300:]))
     browser = cdp.Browser(WIDTH, HEIGHT)
     try:
         # The main menu.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "web/number_text_sequence.h"
+
 namespace {
 
 template <class T>
@@ -79,6 +81,13 @@ void CheckWritesAsStandardAndReadsBack(unsigned seed, int randomCount) {
 
 TEST(NumberText, DoublesWriteAsToCharsAndReadBack) { CheckWritesAsStandardAndReadsBack<double, std::uint64_t>(1, 200000); }
 TEST(NumberText, FloatsWriteAsToCharsAndReadBack) { CheckWritesAsStandardAndReadsBack<float, std::uint32_t>(2, 200000); }
+
+// The sequence the browser build checks its own texts against (tests/web/number_text_check.cpp).
+TEST(NumberText, TheBrowserBuildsSequenceHashesAsTheStandardLibraryWritesIt) {
+  const number_text_sequence::Result r = number_text_sequence::Run();
+  EXPECT_EQ(r.mismatches, 0);
+  EXPECT_EQ(r.hash, number_text_sequence::kHash);
+}
 
 TEST(NumberText, NanKeepsItsSign) {
   EXPECT_EQ(PortableText(std::numeric_limits<double>::quiet_NaN()), StdText(std::numeric_limits<double>::quiet_NaN()));
