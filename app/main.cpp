@@ -29,6 +29,7 @@
 #include "hunt/vuvure_counter.h"
 #include "progress/keys.h"
 #include "progress/missions.h"
+#include "size_option.h"
 
 namespace {
 
@@ -99,16 +100,6 @@ int SoundBank(const std::string& dir, const std::filesystem::path& assets) {
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
   return ok ? 0 : 1;
-}
-
-// Reads "1280x720"; false for anything else or a side below 1.
-bool ParseSize(const std::string& v, int* w, int* h) {
-  const auto x = v.find('x');
-  if (x == std::string::npos) return false;
-  const char* end = v.data() + v.size();
-  auto a = std::from_chars(v.data(), v.data() + x, *w);
-  auto b = std::from_chars(v.data() + x + 1, end, *h);
-  return a.ec == std::errc() && a.ptr == v.data() + x && b.ec == std::errc() && b.ptr == end && *w > 0 && *h > 0;
 }
 
 // The median and the 99th percentile of the frame times, in milliseconds.

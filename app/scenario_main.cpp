@@ -1,6 +1,5 @@
 // dinoscope-scenario: runs scenario scripts headless, each from a fresh process state; with
 // --window, in the game's window, writing each `layout NAME` screen's picture (scripts/screens).
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "platform/device/device.h"
 #include "platform/scenario/scenario.h"
 #include "platform/window/game_window.h"
+#include "size_option.h"
 
 namespace {
 
@@ -22,15 +22,6 @@ void Usage(std::FILE* to) {
                "2 on a script error. A script whose name starts with - is given as ./-name.\n"
                "With --window the game plays in a window of that size (on that preset) and each\n"
                "`layout NAME` writes DIR/NAME.png (DIR: the current folder) instead of checking.\n");
-}
-
-bool ParseSize(const std::string& v, int* w, int* h) {
-  const auto x = v.find('x');
-  if (x == std::string::npos) return false;
-  const char* end = v.data() + v.size();
-  auto a = std::from_chars(v.data(), v.data() + x, *w);
-  auto b = std::from_chars(v.data() + x + 1, end, *h);
-  return a.ec == std::errc() && a.ptr == v.data() + x && b.ec == std::errc() && b.ptr == end && *w > 0 && *h > 0;
 }
 
 }  // namespace
