@@ -11,10 +11,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "hunt/fps_input_controller.h"
-#include "hunt/gui_controller.h"
-#include "hunt/mission_start.h"
-#include "hunt/vuvure_counter.h"
+#include "hunt/rules/fps_input_controller.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/mission_start.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
