@@ -2,7 +2,7 @@
 #include "hunt/props/status.h"
 
 #include "platform/kit/action_camera.h"
-#include "platform/kit/bullet.h"
+#include "platform/kit/kit_service.h"
 #include "platform/physics/rigidbody.h"
 
 void Status::Reflect(rt::ClassBuilder<Status>& c) {

@@ -8,10 +8,10 @@
 #include "hunt/rules/vuvure_counter.h"
 #include "platform/input/input.h"
 #include "platform/kit/action_camera.h"
-#include "platform/kit/bullet.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"
+#include "platform/kit/kit_service.h"
 #include "platform/ui/widgets.h"
 
 void HuntHud::Reflect(rt::ClassBuilder<HuntHud>& c) {
