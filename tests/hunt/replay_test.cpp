@@ -3,6 +3,7 @@
 // input was tampered with goes differently and says so.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -136,6 +137,20 @@ TEST_F(HuntReplay, ATamperedRecordingGoesDifferentlyAndSaysSo) {
     EXPECT_NE(message.find("the replay went differently: recorded " + rt::DescribeOutcome(good.outcome) + ", replayed "),
               std::string::npos)
         << message;
+  }
+}
+
+// The reader refuses such clocks; set in a recording by hand, the hunt still counts its whole
+// seconds within the int (the sanitizer build reports an overflowing conversion).
+TEST_F(HuntReplay, AClockBeyondAnySessionPlaysWithoutAFault) {
+  const rt::Recording good = BotHunt(1, 2, 1010);  // rabbit:2
+  for (const double clock : {1e17, 9007199254740992.0, 1e300, static_cast<double>(FLT_MAX)}) {
+    SCOPED_TRACE(clock);
+    rt::Recording r = good;
+    r.clock.time = r.clock.unscaledTime = clock;
+    std::string message;
+    Replay(r, &message);
+    EXPECT_NE(message.find("the replay "), std::string::npos) << message;
   }
 }
 

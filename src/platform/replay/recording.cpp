@@ -247,9 +247,11 @@ class Reader {
           !Num(t[5], &c.timeScale))
         return false;
       if (!Whole(t[4], &c.frameCount)) return Fail("\"" + std::string(t[4]) + "\" is not a frame count");
-      if (c.time < 0 || c.unscaledTime < 0 || c.physicsAccumulator < 0 || c.physicsAccumulator > 1 || c.timeScale < 0 ||
-          c.timeScale > 100)
-        return Fail("clock values out of range");
+      if (c.time < 0 || c.unscaledTime < 0 || c.time > Recording::kMaxClockSeconds ||
+          c.unscaledTime > Recording::kMaxClockSeconds || c.frameCount > Recording::kMaxFrameCount ||
+          c.physicsAccumulator < 0 || c.physicsAccumulator > 1 || c.timeScale < 0 || c.timeScale > 100)
+        return Fail("clock values out of range (game and real time 0 to 2^30 s, the physics phase 0 to 1, at most 2^40 "
+                    "frames, a time scale of 0 to 100)");
       return true;
     }
     if (w == "screen") {

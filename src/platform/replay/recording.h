@@ -23,6 +23,10 @@ struct Recording {
   static constexpr std::size_t kMaxEventsPerFrame = 256;  // marks included
   static constexpr std::size_t kMaxValues = 4096;      // stored values and statics together
   static constexpr float kMaxFrameStep = 3600;
+  // The clocks a session reaches (2^30 seconds are 34 years; the hunt counts whole seconds in an
+  // int), and the frames it runs by then at a thousand a second.
+  static constexpr double kMaxClockSeconds = 1 << 30;
+  static constexpr std::uint64_t kMaxFrameCount = std::uint64_t{1} << 40;
 
   struct Value {
     enum class Kind { Int, Text, Static };

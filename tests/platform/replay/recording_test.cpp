@@ -109,6 +109,13 @@ TEST(Recording, RefusesBadFilesWithAMessage) {
       {head + "end won kills\n", "pairs of a name and a count"},
       {head + "end won\nf 0.1\n", "a line after the outcome"},
       {"dinoscope-replay 1\nscene Level5\nclock 1 1 5 0 1\nhunt\nend won\n", "clock values out of range"},
+      // Clocks no session reaches, which would overflow the hunt's whole seconds.
+      {"dinoscope-replay 1\nscene Level5\nclock 1e17 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
+      {"dinoscope-replay 1\nscene Level5\nclock 9007199254740992 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
+      {"dinoscope-replay 1\nscene Level5\nclock 0 1e300 0 0 1\nhunt\nend won\n", "clock values out of range"},
+      {"dinoscope-replay 1\nscene Level5\nclock 3.4028235e+38 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
+      {"dinoscope-replay 1\nscene Level5\nclock 1073741824.5 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
+      {"dinoscope-replay 1\nscene Level5\nclock 0 0 0 1099511627777 1\nhunt\nend won\n", "clock values out of range"},
       {"dinoscope-replay 1\nscene Level5\nint PlayerGuns 1.5\nhunt\nend won\n", "not a whole number"},
       {head + "f " + std::string(5000, '1') + "\n", "longer than 4096 bytes"},
   };
