@@ -161,7 +161,7 @@ void AS_Bullet::Finish(AS_BulletHiter* lastReceiver, const rt::RaycastHit* lastH
 
 // ---------------------------------------------------------------- the kit service
 
-KitService::KitService(rt::Engine& engine) : engine_(engine) {
+KitService::KitService(rt::Engine& engine) : LookSource(engine), engine_(engine) {
   const rt::AssetReader assets(engine.assetsDir());
   if (assets.empty()) return;
   if (assets.Exists("config/rifles.json")) LoadRifles(assets.PathOf("config/rifles.json"));
