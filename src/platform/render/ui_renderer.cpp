@@ -25,8 +25,14 @@ void UiRenderer::Prepare(Engine& engine, const FrameView& view) {
   }
   overlays.time = now;
   const PrefStore& store = Prefs::Store();
+  // The store's notice shows from the first frame, and again from when it changes (a store
+  // that lost its file mid-run says so).
+  if (store.Notice() != lastNotice_) {
+    lastNotice_ = store.Notice();
+    firstFrame_ = now;
+  }
   const double shown = now - firstFrame_;
-  if (store.ReadOnly() && shown < kNoticeSeconds) {
+  if (!lastNotice_.empty() && shown < kNoticeSeconds) {
     overlays.notice = store.Notice();
     overlays.noticeAlpha = static_cast<float>(std::min(1.0, (kNoticeSeconds - shown) / kNoticeFade));
   }

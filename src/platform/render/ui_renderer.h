@@ -29,7 +29,8 @@ class UiRenderer : public Renderer {
  private:
   UiDrawer drawer_;
   std::string cornerText_;
-  double firstFrame_ = -1;      // unscaled time of the first frame drawn
+  double firstFrame_ = -1;      // unscaled time of the first frame drawn, or of the notice's last change
+  std::string lastNotice_;      // the store's notice as last drawn
 };
 
 // Shows one short line small at the top-left of `engine`'s window, over everything ("" hides
