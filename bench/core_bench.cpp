@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 
 namespace {

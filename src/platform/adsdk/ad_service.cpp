@@ -17,7 +17,7 @@ struct AdService::Queue {
   std::vector<AdEvent> events;
 };
 
-DINO_SERVICE(AdService, 25)
+DINO_SERVICE(AdService)
 
 AdService::AdService(Engine& engine) : engine_(engine), queue_(std::make_shared<Queue>()) {
   SimulatedNetworkSettings settings;

@@ -20,7 +20,7 @@ struct VideoAdService::Queue {
 };
 
 // After the ad service (25), whose reading of the ads configuration file it shares.
-DINO_SERVICE(VideoAdService, 27)
+DINO_SERVICE(VideoAdService)
 
 VideoAdService::VideoAdService(Engine& engine) : engine_(engine), queue_(std::make_shared<Queue>()) {
   SimulatedVideoSettings settings;

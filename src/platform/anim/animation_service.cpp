@@ -13,7 +13,7 @@ namespace rt {
 AnimationService::AnimationService(Engine& engine) : engine_(engine) {
   if (const AssetReader assets(engine.assetsDir()); !assets.empty()) LoadModels(assets);
 }
-DINO_SERVICE(AnimationService, 40)
+DINO_SERVICE(AnimationService)
 
 int AnimationService::LoadModels(const AssetReader& assets) {
   std::string why;

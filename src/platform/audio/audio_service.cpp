@@ -25,7 +25,7 @@ AudioService::AudioService(Engine& engine) : engine_(engine), backend_(std::make
   if (assets.Exists("sounds/bank.json")) LoadBank(assets.PathOf("sounds/bank.json"));
   else Log::Warning("no sound bank at " + assets.PathOf("sounds/bank.json"));
 }
-DINO_SERVICE(AudioService, 50)
+DINO_SERVICE(AudioService)
 
 AudioService::~AudioService() { CloseDevice(); }
 

@@ -41,7 +41,7 @@ DeviceService::DeviceService(Engine* engine) : engine_(engine), presets_(Default
     if (!assets.empty()) LoadAppConfig(assets.PathOf("config/app.json"));
   }
 }
-DINO_SERVICE(DeviceService, 60)
+DINO_SERVICE(DeviceService)
 
 void DeviceService::OnSceneLoaded(Scene& /*scene*/) {
   if (indicatorOn_ && engine_) stopAfterFrame_ = engine_->frameCount() + 1;

@@ -10,7 +10,7 @@
 
 namespace rt {
 
-DINO_SERVICE(InputService, 5)  // before the widgets, which read this frame's contacts
+DINO_SERVICE(InputService)
 
 namespace {
 constexpr const char* kKeyNames[] = {

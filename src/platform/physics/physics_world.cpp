@@ -19,7 +19,7 @@
 
 namespace rt {
 
-DINO_SERVICE(PhysicsWorld, 10)
+DINO_SERVICE(PhysicsWorld)
 
 namespace {
 

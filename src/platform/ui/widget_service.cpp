@@ -10,7 +10,7 @@
 
 namespace rt {
 
-DINO_SERVICE(WidgetService, 20)  // after the input service, which gathers this frame's contacts
+DINO_SERVICE(WidgetService)
 
 namespace {
 
