@@ -10,6 +10,7 @@
 #include "platform/adsdk/simulated_ad_network.h"
 #include "platform/adsdk/simulated_video_network.h"
 #include "platform/adsdk/video_ad_service.h"
+#include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/widgets.h"
 

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "platform/adsdk/ad_sdk.h"
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/ui/canvas.h"
 
 namespace rt {
+
+class Engine;
 
 class SimulatedVideoNetwork;
 

@@ -6,6 +6,7 @@
 
 #include "platform/assets/asset_reader.h"
 #include "platform/adsdk/simulated_ad_network.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace rt {

@@ -7,6 +7,7 @@
 
 #include "platform/adsdk/ad_service.h"
 #include "platform/adsdk/simulated_video_network.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/missing_service.h"
 

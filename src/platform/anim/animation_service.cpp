@@ -6,6 +6,7 @@
 
 #include "platform/anim/clip_player.h"
 #include "platform/anim/model.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace rt {

@@ -13,6 +13,7 @@
 #include "platform/audio/mixer_backend.h"
 #include "platform/audio/sound_synth.h"
 #include "platform/audio/wav_file.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/missing_service.h"
 #include "platform/prefs/prefs.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/asset.h"
+#include "platform/core/clock.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/detail/engine_state.h"
@@ -47,13 +48,8 @@ class Engine final : public World, private EngineState {
   // ---- Time (the clocks themselves are the world's) ----
   // The step this frame was run with, as given to Frame (before the clamp).
   float frameStep() const { return frameStep_; }
-  // The clocks, so that a recorded hunt can be played again from the same moment: the clock
-  // seconds the game reads (and their fractions) and the physics steps' phase depend on them.
-  struct Clock {
-    double time = 0, unscaledTime = 0, physicsAccumulator = 0;
-    std::uint64_t frameCount = 0;
-    float timeScale = 1;
-  };
+  // The clocks, so that a recorded hunt can be played again from the same moment.
+  using Clock = EngineClock;
   Clock clock() const { return {time_, unscaledTime_, physicsAccumulator_, frameCount_, timeScale_}; }
   // Between frames only.
   void RestoreClock(const Clock& clock);

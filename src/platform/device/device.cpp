@@ -1,4 +1,5 @@
 // The device service: indicator, URLs, identity, quit, keep-awake, quality and the clock.
+#include "platform/core/engine.h"
 #include "platform/device/device.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // The lifecycle events of SDL: leaving, coming back, and the flushes that go with them.
+#include "platform/core/engine.h"
 #include "platform/host/app_events.h"
 
 #include <SDL_events.h>

@@ -1,4 +1,5 @@
 // The input service: queues raw events, applies them once per frame and ages touch phases.
+#include "platform/core/engine.h"
 #include "platform/input/input.h"
 
 #include <algorithm>

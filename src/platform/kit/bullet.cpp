@@ -1,4 +1,5 @@
 // The kit's ballistic bullet and the service that flies bullets each physics step.
+#include "platform/core/engine.h"
 #include "platform/kit/bullet.h"
 
 #include <algorithm>

@@ -10,6 +10,10 @@
 #include "platform/core/service.h"
 #include "platform/physics/collision.h"
 
+namespace rt {
+class Engine;
+}
+
 class AS_ActionCamera;
 class AS_BulletHiter;
 

@@ -1,5 +1,6 @@
 // The physics world on Bullet: records of colliders and bodies refreshed from their objects,
 // the fixed step with contact reports, ray casts and capsule sweeps.
+#include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>

@@ -1,5 +1,6 @@
 // Scene files: reading and checking JSON scenes into a plan, building objects from the plan,
 // and listing the component classes scenes may use.
+#include "platform/core/engine.h"
 #include "platform/scene/scene_file.h"
 
 #include <nlohmann/json.hpp>

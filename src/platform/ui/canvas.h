@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
 

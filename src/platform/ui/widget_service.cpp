@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/missing_service.h"
 #include "platform/input/input.h"
 #include "platform/ui/back_key.h"
@@ -11,6 +12,8 @@
 namespace rt {
 
 DINO_SERVICE(WidgetService)
+
+Engine& WidgetService::engine() const { return engine_ ? *engine_ : Engine::Current(); }
 
 namespace {
 

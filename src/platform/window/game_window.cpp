@@ -1,4 +1,5 @@
 // The SDL window, its GL context and the per-frame loop step.
+#include "platform/core/engine.h"
 #include "platform/window/game_window.h"
 
 #include <SDL.h>
