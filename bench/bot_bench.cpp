@@ -11,8 +11,8 @@
 
 #include "autoplay/bot_play.h"
 #include "bot/hunting_bot.h"
-#include "hunt/hunt_recording.h"
-#include "hunt/mission_start.h"
+#include "hunt/recording/hunt_recording.h"
+#include "hunt/rules/mission_start.h"
 #include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "hunt/hunt_recording.h"
+#include "hunt/recording/hunt_recording.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/replay/recorder.h"

@@ -7,7 +7,6 @@
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
-#include "platform/prefs/prefs.h"
 
 namespace rt::render {
 
@@ -24,10 +23,11 @@ void UiRenderer::Prepare(Engine& engine, const FrameView& view) {
     overlays.spinnerStyle = device->activityIndicatorStyle();
   }
   overlays.time = now;
-  const PrefStore& store = Prefs::Store();
   const double shown = now - firstFrame_;
-  if (store.ReadOnly() && shown < kNoticeSeconds) {
-    overlays.notice = store.Notice();
+  const auto* source = LookSource<NoticeLook>::Of(&engine);
+  if (source && shown < kNoticeSeconds) {
+    source->Describe(notice_);
+    overlays.notice = notice_.text;
     overlays.noticeAlpha = static_cast<float>(std::min(1.0, (kNoticeSeconds - shown) / kNoticeFade));
   }
   overlays.cornerText = cornerText_;
