@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app/game_host.h"
-#include "platform/app/session_log.h"
+#include "platform/host/game_host.h"
+#include "platform/host/session_log.h"
 #include "platform/audio/audio_service.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -23,6 +23,8 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_file.h"
 #include "platform/window/game_window.h"
+#include "autoplay/bot_play.h"
+#include "autoplay/hunt_replay.h"
 #include "bot/hunting_bot.h"
 #include "hunt/recording/hunt_recording.h"
 #include "hunt/rules/mission_start.h"

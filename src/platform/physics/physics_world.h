@@ -5,11 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/core/math.h"
 #include "platform/physics/collision.h"
 
 namespace rt {
+
+class Engine;
 
 class Collider;
 class Rigidbody;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/detail/scene_reader.h"
 #include "platform/scene/json_tree.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/anim/clip_player.h"
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 
 namespace {
