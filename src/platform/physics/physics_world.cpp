@@ -13,7 +13,7 @@ namespace rt {
 
 DINO_SERVICE(PhysicsWorld, 10)
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<physicsdetail::World>()) {
   impl_->world.setGravity(ToBt(gravity_));
 }
 
