@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bot/hunting_bot.h"
-#include "hunt/mission_start.h"
-#include "hunt/vuvure_counter.h"
+#include "hunt/rules/mission_start.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "platform/app/game_host.h"
 #include "platform/audio/audio_service.h"
 #include "platform/core/log.h"

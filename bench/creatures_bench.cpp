@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "creatures/stag_controller.h"
-#include "hunt/fps_input_controller.h"
-#include "hunt/gui_controller.h"
-#include "hunt/hit_zones.h"
+#include "hunt/rules/fps_input_controller.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/hit_zones.h"
 #include "platform/anim/clip_player.h"
 #include "platform/anim/model.h"
 #include "platform/audio/audio_source.h"

@@ -5,6 +5,7 @@
 #include "platform/core/runtime.h"
 #include "platform/kit/bullet.h"
 #include "platform/kit/hit_receiver.h"
+#include "platform/kit/kit_service.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/memory_prefs.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bot/hunting_bot.h"
-#include "hunt/gui_controller.h"
+#include "hunt/rules/gui_controller.h"
 #include "platform/scenario/scenario.h"
 #include "progress/missions.h"
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "hunt/desktop_controls.h"
-#include "hunt/gui_controller.h"
-#include "hunt/hit_zones.h"
-#include "hunt/key_bindings.h"
-#include "hunt/pad_controls.h"
+#include "hunt/controls/desktop_controls.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/hit_zones.h"
+#include "hunt/controls/key_bindings.h"
+#include "hunt/controls/pad_controls.h"
 #include "platform/adsdk/ad_display.h"
 #include "platform/anim/clip_player.h"
 #include "platform/kit/bullet.h"

@@ -4,8 +4,8 @@
 #include "creatures/creature_death.h"
 #include "creatures/predator.h"
 #include "creatures/tag_targets.h"
-#include "hunt/fps_input_controller.h"
-#include "hunt/gui_controller.h"
+#include "hunt/rules/fps_input_controller.h"
+#include "hunt/rules/gui_controller.h"
 
 namespace {
 constexpr float kRange = 50.0f;

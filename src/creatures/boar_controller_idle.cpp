@@ -3,8 +3,8 @@
 
 #include "creatures/creature_death.h"
 #include "creatures/leg.h"
-#include "hunt/gui_controller.h"
-#include "hunt/hit_zones.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/hit_zones.h"
 
 void BoarController_Idle::Reflect(rt::ClassBuilder<BoarController_Idle>& c) {
   c.Field("myTransform", &BoarController_Idle::myTransform);

@@ -1,8 +1,8 @@
 // How the creatures die.
 #include "creatures/creature_death.h"
 
-#include "hunt/hit_zones.h"
-#include "hunt/vuvure_counter.h"
+#include "hunt/rules/hit_zones.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs.h"

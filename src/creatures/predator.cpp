@@ -2,7 +2,7 @@
 #include "creatures/predator.h"
 
 #include "creatures/leg.h"
-#include "hunt/player_health.h"
+#include "hunt/rules/player_health.h"
 
 namespace creatures {
 

@@ -4,7 +4,7 @@
 #include "creatures/creature_death.h"
 #include "creatures/leg.h"
 #include "creatures/tag_targets.h"
-#include "hunt/gui_controller.h"
+#include "hunt/rules/gui_controller.h"
 
 void Rabbit_Controller::Reflect(rt::ClassBuilder<Rabbit_Controller>& c) {
   c.Required("Myself", &Rabbit_Controller::Myself);

@@ -2,7 +2,7 @@
 #include "creatures/rabbit_idle.h"
 
 #include "creatures/creature_death.h"
-#include "hunt/gui_controller.h"
+#include "hunt/rules/gui_controller.h"
 
 void Rabbit_Idle::Reflect(rt::ClassBuilder<Rabbit_Idle>& c) {
   c.Required("Myself", &Rabbit_Idle::Myself);

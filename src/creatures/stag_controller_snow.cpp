@@ -4,9 +4,9 @@
 #include "creatures/creature_death.h"
 #include "creatures/leg.h"
 #include "creatures/route.h"
-#include "hunt/fps_input_controller.h"
-#include "hunt/gui_controller.h"
-#include "hunt/hit_zones.h"
+#include "hunt/rules/fps_input_controller.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/hit_zones.h"
 #include "platform/core/prefetch.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "creatures/creature_death.h"
 #include "creatures/route.h"
-#include "hunt/gui_controller.h"
-#include "hunt/hit_zones.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/hit_zones.h"
 
 namespace {
 // No first leg: the first-arrival entries are never used.

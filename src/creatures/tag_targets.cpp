@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "hunt/gui_controller.h"
+#include "hunt/rules/gui_controller.h"
 
 namespace creatures {
 

@@ -5,7 +5,7 @@
 
 #include "creatures/creature_death.h"
 #include "creatures/route.h"
-#include "hunt/gui_controller.h"
+#include "hunt/rules/gui_controller.h"
 
 namespace creatures {
 

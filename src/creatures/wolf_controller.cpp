@@ -5,8 +5,8 @@
 #include "creatures/leg.h"
 #include "creatures/predator.h"
 #include "creatures/route.h"
-#include "hunt/fps_input_controller.h"
-#include "hunt/gui_controller.h"
+#include "hunt/rules/fps_input_controller.h"
+#include "hunt/rules/gui_controller.h"
 
 namespace {
 constexpr float kHeightAboveGround = 2.2f;

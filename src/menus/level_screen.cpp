@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "hunt/mission_start.h"
+#include "hunt/rules/mission_start.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "hunt/desktop_controls.h"
-#include "hunt/key_bindings.h"
+#include "hunt/controls/desktop_controls.h"
+#include "hunt/controls/key_bindings.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"

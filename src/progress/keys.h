@@ -125,7 +125,7 @@ inline constexpr std::string_view kFullscreen = "dinoscope.fullscreen";
 inline constexpr std::string_view kVsync = "dinoscope.vsync";
 // string: the key of a hunt action, by its name ("Mouse0", "R"; rt::KeyName), one key per
 // action: "dinoscope.key." + the action's name ("fire", "scope", "reload"). Missing, not a
-// key's name or Esc: the action's standard key (hunt/key_bindings.h).
+// key's name or Esc: the action's standard key (hunt/controls/key_bindings.h).
 inline constexpr std::string_view kKeyBindingPrefix = "dinoscope.key.";
 
 // --- Other -----------------------------------------------------------------------------

@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include "bot/hunting_bot.h"
-#include "hunt/fps_input_controller.h"
-#include "hunt/gui_controller.h"
-#include "hunt/hunt_recording.h"
-#include "hunt/mission_start.h"
-#include "hunt/player_health.h"
-#include "hunt/vuvure_counter.h"
+#include "hunt/rules/fps_input_controller.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/recording/hunt_recording.h"
+#include "hunt/rules/mission_start.h"
+#include "hunt/rules/player_health.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

@@ -7,9 +7,9 @@
 #include "creatures/bear_enemy.h"
 #include "creatures/bear_enemy1.h"
 #include "creatures/lion_controller.h"
-#include "hunt/fps_input_controller.h"
-#include "hunt/player_health.h"
-#include "hunt/vuvure_counter.h"
+#include "hunt/rules/fps_input_controller.h"
+#include "hunt/rules/player_health.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "predator_scene.h"
 #include "progress/keys.h"
 

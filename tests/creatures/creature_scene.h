@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "hunt/gui_controller.h"
+#include "hunt/rules/gui_controller.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/audio_service.h"
 #include "platform/core/runtime.h"

@@ -7,7 +7,7 @@
 
 #include "creature_scene.h"
 #include "creatures/route.h"
-#include "hunt/fps_input_controller.h"
+#include "hunt/rules/fps_input_controller.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "creature_scene.h"
-#include "hunt/hit_zones.h"
+#include "hunt/rules/hit_zones.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 

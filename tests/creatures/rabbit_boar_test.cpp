@@ -8,9 +8,9 @@
 #include "creatures/rabbit_controller.h"
 #include "creatures/rabbit_controller_new.h"
 #include "creatures/rabbit_idle.h"
-#include "hunt/fps_input_controller.h"
-#include "hunt/hit_zones.h"
-#include "hunt/vuvure_counter.h"
+#include "hunt/rules/fps_input_controller.h"
+#include "hunt/rules/hit_zones.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "platform/physics/collider.h"
 #include "progress/keys.h"
 

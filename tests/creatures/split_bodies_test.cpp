@@ -7,7 +7,7 @@
 #include "creatures/rabbit_controller.h"
 #include "creatures/stag_controller_snow.h"
 #include "creatures/wolf_controller.h"
-#include "hunt/fps_input_controller.h"
+#include "hunt/rules/fps_input_controller.h"
 #include "predator_scene.h"
 
 namespace {

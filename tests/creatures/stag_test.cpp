@@ -10,9 +10,9 @@
 #include "creatures/stag_controller_snow.h"
 #include "creatures/stag_controller_walking.h"
 #include "creatures/stag_head_shoot_controller.h"
-#include "hunt/fps_input_controller.h"
-#include "hunt/hit_zones.h"
-#include "hunt/vuvure_counter.h"
+#include "hunt/rules/fps_input_controller.h"
+#include "hunt/rules/hit_zones.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "progress/keys.h"
 
 namespace {

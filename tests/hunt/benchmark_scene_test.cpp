@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hunt/gui_controller.h"
+#include "hunt/rules/gui_controller.h"
 #include "platform/anim/clip_player.h"
 #include "platform/app/game_host.h"
 #include "platform/core/runtime.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "hunt/gui_controller.h"
-#include "hunt/vuvure_counter.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_file.h"

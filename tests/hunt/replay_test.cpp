@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "bot/hunting_bot.h"
-#include "hunt/hunt_recording.h"
-#include "hunt/mission_start.h"
+#include "hunt/recording/hunt_recording.h"
+#include "hunt/rules/mission_start.h"
 #include "platform/app/app_pause.h"
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"

@@ -1,9 +1,9 @@
 // Damage and death: the dead-body swap of Status, and the bullet removers.
 #include <gtest/gtest.h>
 
-#include "hunt/bullet_hit.h"
-#include "hunt/bulletdestroy.h"
-#include "hunt/status.h"
+#include "hunt/props/bullet_hit.h"
+#include "hunt/props/bulletdestroy.h"
+#include "hunt/props/status.h"
 #include "platform/core/runtime.h"
 #include "platform/kit/action_camera.h"
 #include "platform/physics/collider.h"

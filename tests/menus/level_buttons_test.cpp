@@ -8,8 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "hunt/gui_controller.h"
-#include "hunt/vuvure_counter.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "platform/app/game_host.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"

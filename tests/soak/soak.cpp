@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "bot/hunting_bot.h"
-#include "hunt/gui_controller.h"
-#include "hunt/hit_zones.h"
-#include "hunt/vuvure_counter.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/hit_zones.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "menus/animal_secletion.h"
 #include "menus/gun_menu.h"
 #include "platform/adsdk/ad_display.h"

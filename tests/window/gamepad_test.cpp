@@ -10,9 +10,9 @@
 #include <string>
 
 #include "bot/hunting_bot.h"
-#include "hunt/gui_controller.h"
-#include "hunt/mission_start.h"
-#include "hunt/vuvure_counter.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/mission_start.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/virtual_pad.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "hunt/briefing_panel.h"
-#include "hunt/gui_controller.h"
-#include "hunt/mission_start.h"
+#include "hunt/screen/briefing_panel.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/mission_start.h"
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"
 #include "platform/kit/fps_controller.h"

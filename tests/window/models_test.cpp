@@ -14,9 +14,9 @@
 
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"
-#include "platform/kit/bullet.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"
+#include "platform/kit/kit_service.h"
 #include "platform/kit/rifle_profile.h"
 #include "platform/render/model_renderer.h"
 #include "platform/render/render_service.h"

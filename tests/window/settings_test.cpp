@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "hunt/key_bindings.h"
-#include "hunt/mission_start.h"
+#include "hunt/controls/key_bindings.h"
+#include "hunt/rules/mission_start.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/kit/fps_camera.h"

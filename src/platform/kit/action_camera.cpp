@@ -11,6 +11,7 @@
 
 #include "platform/kit/bullet.h"
 #include "platform/kit/hit_receiver.h"
+#include "platform/kit/kit_service.h"
 
 void AS_ActionCamera::Reflect(rt::ClassBuilder<AS_ActionCamera>& c) {
   c.Field("FollowBullet", &AS_ActionCamera::FollowBullet);

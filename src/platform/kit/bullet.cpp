@@ -1,11 +1,12 @@
-// The kit's ballistic bullet and the service that flies bullets each physics step.
+// The kit's ballistic bullet: its flight, its strikes and its end.
 #include "platform/kit/bullet.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "platform/assets/asset_reader.h"
 #include "platform/kit/action_camera.h"
 #include "platform/kit/hit_receiver.h"
+#include "platform/kit/kit_service.h"
 #include "platform/kit/kit_settings.h"
 #include "platform/kit/rifle_profile.h"
 #include "platform/physics/collider.h"
@@ -157,43 +158,4 @@ void AS_Bullet::Finish(AS_BulletHiter* lastReceiver, const rt::RaycastHit* lastH
     cam->OnBulletEnded(*this, lastReceiver, lastHit ? lastHit->point : position_);
   OnDisable();
   gameObject().engine().Destroy(&gameObject());
-}
-
-// ---------------------------------------------------------------- the kit service
-
-KitService::KitService(rt::Engine& engine) : engine_(engine) {
-  const rt::AssetReader assets(engine.assetsDir());
-  if (assets.empty()) return;
-  if (assets.Exists("config/rifles.json")) LoadRifles(assets.PathOf("config/rifles.json"));
-  else rt::Log::Warning("no rifle profiles at " + assets.PathOf("config/rifles.json"));
-}
-DINO_SERVICE(KitService, 12)  // after the physics world (10), so bullets see this step's world
-
-KitService& KitService::Of(rt::Engine& engine) {
-  if (auto* k = engine.GetService<KitService>()) return *k;
-  rt::PhysicsWorld::Of(engine);  // the world steps first
-  return *engine.AddService<KitService>(engine);
-}
-
-bool KitService::LoadRifles(const std::string& path) {
-  std::vector<std::unique_ptr<RifleProfile>> rifles;
-  std::string error;
-  if (!LoadRifleProfilesFile(path, rifles, &error)) {
-    rt::Log::Error("rifle profiles refused: " + error);
-    return false;
-  }
-  for (auto& r : rifles) engine_.AddAsset(std::move(r));
-  return true;
-}
-
-void KitService::NoteStrike(const rt::RaycastHit& hit, bool onReceiver) {
-  if (strikes_.size() == kStrikesKept) strikes_.erase(strikes_.begin());
-  strikes_.push_back({hit.point, hit.normal, onReceiver, engine_.time(), ++strikeCount_});
-}
-
-void KitService::StepBullets(float dt) {
-  // A strike may fire or end other bullets: step those present now that still fly.
-  std::vector<AS_Bullet*> now = bullets_;
-  for (AS_Bullet* b : now)
-    if (std::find(bullets_.begin(), bullets_.end(), b) != bullets_.end()) b->Step(dt);
 }

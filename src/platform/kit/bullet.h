@@ -2,9 +2,7 @@
 // each step's path and hands every struck hit receiver the ray hit; it ends at scenery or
 // terrain, or once it has flown its range or lived its lifetime.
 #pragma once
-#include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "platform/core/runtime.h"
 #include "platform/physics/collision.h"
@@ -55,45 +53,4 @@ class AS_Bullet : public rt::Behaviour {
   bool registered_ = false;
   rt::Vector3 written_{};     // the pose last written to the transform
   rt::Vector3 writtenVelocity_{};
-};
-
-// The kit's service: loads the rifle profiles when installed and flies every bullet once per
-// physics step, right after the physics world has stepped (so its ray casts see a world that
-// is already up to date). Bullets write their transforms once a frame, in their late callback.
-class KitService : public rt::Service {
- public:
-  // Where a bullet struck: the renderer raises a puff there (blood on a receiver, dust on the
-  // ground or scenery). The last kStrikesKept are kept, oldest first.
-  struct Strike {
-    rt::Vector3 point{}, normal{};
-    bool onReceiver = false;  // a hit receiver (a creature's zone), not the ground or scenery
-    double time = 0;          // the game clock when it struck
-    std::uint64_t number = 0; // counts every strike since the service began, from 1
-  };
-  static constexpr std::size_t kStrikesKept = 32;
-
-  explicit KitService(rt::Engine& engine);
-  // The service of `engine`; one is installed (after the physics world) when it has none.
-  static KitService& Of(rt::Engine& engine);
-
-  // Loads a rifle profile file as RifleProfile assets; false (logged) when it is refused.
-  bool LoadRifles(const std::string& path);
-  // Steps every flying bullet by `dt`.
-  void StepBullets(float dt);
-  std::size_t bulletCount() const { return bullets_.size(); }
-  // The scene's action camera (the first one switched on), or nullptr.
-  AS_ActionCamera* actionCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
-  const std::vector<Strike>& recentStrikes() const { return strikes_; }
-  void NoteStrike(const rt::RaycastHit& hit, bool onReceiver);
-
-  void OnPhysicsStep(float dt) override { StepBullets(dt); }
-
- private:
-  friend class AS_Bullet;
-  friend class AS_ActionCamera;
-  rt::Engine& engine_;
-  std::vector<AS_Bullet*> bullets_;
-  std::vector<AS_ActionCamera*> cameras_;  // kept here so a shot never searches the scene
-  std::vector<Strike> strikes_;
-  std::uint64_t strikeCount_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/kit/bullet.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/kit/fps_controller.h"
+#include "platform/kit/kit_service.h"
 #include "platform/kit/kit_settings.h"
 #include "platform/kit/rifle_profile.h"
 

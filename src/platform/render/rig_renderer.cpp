@@ -13,6 +13,7 @@
 #include "platform/kit/bullet.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/kit/gun.h"
+#include "platform/kit/kit_service.h"
 #include "platform/render/lit_program.h"
 
 namespace rt::render {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/bullet.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"
+#include "platform/kit/kit_service.h"
 #include "platform/kit/rifle_profile.h"
 #include "platform/physics/collider.h"
 #include "platform/scenario/scenario.h"

@@ -1,7 +1,12 @@
 // Rotations and vectors: the conventions game code relies on (y up, z forward, degrees).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/statics.h"
@@ -76,6 +81,89 @@ TEST(Math, SlerpFollowsTheArcClosely) {
       EXPECT_NEAR(s.w, want.w, 2e-6f) << degrees << " degrees, t " << t;
     }
   }
+}
+
+// The branch-free forms against the plain ones they stand for, bit for bit, over the values a
+// branch or a multiply treats specially: signed zeros, the smallest subnormal, the largest
+// finite, infinities and NaNs (a quiet one and one with a payload).
+const std::vector<float>& SpecialFloats() {
+  static const std::vector<float> values = {0.0f, -0.0f, 1.0f, -2.5f, 1e-45f, -1e-45f,
+                                            std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+                                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                            std::numeric_limits<float>::quiet_NaN(), std::bit_cast<float>(0xffa00001u)};
+  return values;
+}
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+TEST(MathBits, SelectIsTheConditionalBitForBit) {
+  for (float a : SpecialFloats())
+    for (float b : SpecialFloats())
+      for (bool pick : {false, true}) {
+        SCOPED_TRACE(testing::Message() << std::hex << "a " << Bits(a) << " b " << Bits(b) << " pick " << pick);
+        EXPECT_EQ(Bits(rt::mathf::Select(pick, a, b)), Bits(pick ? a : b));
+      }
+}
+
+TEST(MathBits, NegateIfIsTheNegationBitForBit) {
+  for (float v : SpecialFloats())
+    for (bool negate : {false, true}) {
+      SCOPED_TRACE(testing::Message() << std::hex << "v " << Bits(v) << " negate " << negate);
+      EXPECT_EQ(Bits(rt::mathf::NegateIf(negate, v)), Bits(negate ? -v : v));
+    }
+  // What slerp relies on: the flipped rotation is the same rotation, -0 and all.
+  EXPECT_TRUE(std::signbit(rt::mathf::NegateIf(true, 0.0f)));
+  EXPECT_FALSE(std::signbit(rt::mathf::NegateIf(true, -0.0f)));
+}
+
+// Slerp as written out plainly: the short way by multiplying by -1, and the blend normalised
+// with a square root and a division.
+rt::Quaternion PlainSlerp(rt::Quaternion a, rt::Quaternion b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  double dot = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w;
+  if (dot < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    dot = -dot;
+  }
+  double wa = 1 - t, wb = t;
+  if (dot < 1 - std::numeric_limits<float>::epsilon()) {
+    const double angle = std::acos(dot), s = std::sin(angle);
+    wa = std::sin((1 - t) * angle) / s;
+    wb = std::sin(t * angle) / s;
+  }
+  const double q[4] = {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+  const double len = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+  return {float(q[0] / len), float(q[1] / len), float(q[2] / len), float(q[3] / len)};
+}
+
+TEST(MathBits, SlerpsNewtonRenormalisationMatchesTheFullOne) {
+  // Random unit rotations, then the same at lengths just inside the Newton step's reach
+  // (|1 - n²| < 1e-4) and outside it, where the blend is normalised in full.
+  rt::Random::Seed(7);
+  auto random = [] {
+    rt::Quaternion q{rt::Random::Range(-1.0f, 1.0f), rt::Random::Range(-1.0f, 1.0f), rt::Random::Range(-1.0f, 1.0f),
+                     rt::Random::Range(-1.0f, 1.0f)};
+    return q.normalized();
+  };
+  for (float scale : {1.0f, 1.0f + 4.9e-5f, 1.0f - 4.9e-5f, 1.001f, 0.5f}) {
+    for (int i = 0; i < 400; ++i) {
+      const rt::Quaternion u = random(), v = random();
+      const rt::Quaternion a{u.x * scale, u.y * scale, u.z * scale, u.w * scale};
+      for (float t : {0.0f, 0.02f, 0.5f, 0.97f, 1.0f}) {
+        const rt::Quaternion s = rt::Quaternion::Slerp(a, v, t), want = PlainSlerp(a, v, t);
+        SCOPED_TRACE(testing::Message() << "scale " << scale << " case " << i << " t " << t);
+        EXPECT_NEAR(s.x, want.x, 4e-6f);
+        EXPECT_NEAR(s.y, want.y, 4e-6f);
+        EXPECT_NEAR(s.z, want.z, 4e-6f);
+        EXPECT_NEAR(s.w, want.w, 4e-6f);
+        const double n = std::sqrt(double(s.x) * s.x + double(s.y) * s.y + double(s.z) * s.z + double(s.w) * s.w);
+        EXPECT_NEAR(n, 1.0, 3e-7);
+      }
+    }
+  }
+  // A NaN rotation comes out NaN, as the full normalisation gives it, not a made-up unit one.
+  const rt::Quaternion bad{std::numeric_limits<float>::quiet_NaN(), 0, 0, 1};
+  const rt::Quaternion s = rt::Quaternion::Slerp(bad, rt::Quaternion::identity(), 0.5f);
+  EXPECT_TRUE(std::isnan(s.x) && std::isnan(s.w));
 }
 
 struct Hunt {

@@ -17,6 +17,7 @@
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"
 #include "platform/kit/hit_receiver.h"
+#include "platform/kit/kit_service.h"
 #include "platform/kit/rifle_profile.h"
 #include "platform/kit/touch_screen_val.h"
 #include "platform/physics/collider.h"

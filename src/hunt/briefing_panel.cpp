@@ -1,5 +1,0 @@
-// The briefing card's close handler.
-#include "hunt/briefing_panel.h"
-
-void BriefingPanel::Reflect(rt::ClassBuilder<BriefingPanel>& c) { c.Handler("Close", &BriefingPanel::Close); }
-DINO_COMPONENT(BriefingPanel)

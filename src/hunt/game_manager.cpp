@@ -1,5 +1,0 @@
-// A scene manager placeholder.
-#include "hunt/game_manager.h"
-
-void GameManager::Reflect(rt::ClassBuilder<GameManager>&) {}
-DINO_COMPONENT(GameManager)
