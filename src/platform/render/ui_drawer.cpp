@@ -110,7 +110,10 @@ void UiDrawer::Draw(const FrameView& view) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads_ * 6), GL_UNSIGNED_INT, nullptr);
+  // Quads under one that hides the whole screen are not drawn.
+  const std::size_t first = std::min(batch_.firstVisibleQuad(), quads_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((quads_ - first) * 6), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_BLEND);
