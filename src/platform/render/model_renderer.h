@@ -31,6 +31,15 @@ bool SphereInView(const glm::mat4& viewProjection, glm::vec3 center, float radiu
 inline constexpr float kFarModelPixels = 40;
 bool ModelIsFar(float radius, float distance, float screenHeight, float fieldOfViewDeg);
 
+// Pixels a metre spans `distance` metres away on a screen `screenHeight` pixels high.
+float PixelsPerMetre(float distance, float screenHeight, float fieldOfViewDeg);
+
+// Whether a solid placed by `world` (the unit solid into the world) is drawn where a metre
+// spans `pixelsPerMetre`: not when even its longest side is under kMinSolidPixels (a far
+// creature's claws and teeth, which would cover a pixel or none).
+inline constexpr float kMinSolidPixels = 1.0f;
+bool SolidShows(const glm::mat4& world, float pixelsPerMetre);
+
 // One solid of a model: its part's main solid or one of the part's details.
 struct ModelSolid {
   int part = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/model_renderer.h"
 
@@ -84,3 +85,16 @@ TEST(PartMeshes, AModelTakesTheFarMeshesOnlyWhereItIsAFewDozenPixelsTall) {
 }
 
 }  // namespace
+
+TEST(PartMeshes, ASolidUnderAPixelAcrossIsLeftOut) {
+  // 720 pixels high at 60 degrees: a metre spans about 62 pixels 10 m away, 6 pixels 100 m away.
+  const float near = rt::render::PixelsPerMetre(10, 720, 60), far = rt::render::PixelsPerMetre(100, 720, 60);
+  EXPECT_NEAR(near, 62.35f, 0.01f);
+  const glm::mat4 claw = glm::scale(glm::mat4(1.0f), glm::vec3(0.02f, 0.12f, 0.02f));  // 12 cm long
+  EXPECT_TRUE(rt::render::SolidShows(claw, near));
+  EXPECT_FALSE(rt::render::SolidShows(claw, far));  // 0.75 pixels
+  // Its longest side counts, however it is turned.
+  const glm::mat4 turned = glm::rotate(glm::mat4(1.0f), 1.2f, glm::vec3(1, 0, 0)) *
+                           glm::scale(glm::mat4(1.0f), glm::vec3(0.02f, 0.02f, 0.2f));
+  EXPECT_TRUE(rt::render::SolidShows(turned, far));  // 1.25 pixels
+}
