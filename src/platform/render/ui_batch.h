@@ -27,7 +27,8 @@ struct UiVertex {
   std::uint8_t color[4];
 };
 
-// Shape kinds, as assets/shaders/ui.frag reads them.
+// Shape kinds, each drawn by its own fragment shader (assets/shaders/ui_box.frag, ui_glyph,
+// ui_disc, ui_dial).
 enum class UiShape { Box = 0, Glyph = 1, Disc = 2, Dial = 3 };
 
 // What is drawn over every screen this frame.
