@@ -58,11 +58,11 @@ bool ModelIsFar(float radius, float distance, float screenHeight, float fieldOfV
   return radius * PixelsPerMetre(distance, screenHeight, fieldOfViewDeg) < kFarModelPixels;
 }
 
-bool SolidShows(const glm::mat4& world, float pixelsPerMetre) {
+float SolidPixels(const glm::mat4& world, float pixelsPerMetre) {
   const float longest = std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
                                   glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
                                   glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))});
-  return longest * pixelsPerMetre * pixelsPerMetre >= kMinSolidPixels * kMinSolidPixels;
+  return std::sqrt(longest) * pixelsPerMetre;
 }
 
 ModelShape MeasureModel(const Model& model) {
@@ -176,7 +176,10 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
     const bool far = shape.radius * grow * pixels < kFarModelPixels;
     for (const ModelSolid& solid : shape.solids) {
       const glm::mat4 m = world_[static_cast<std::size_t>(solid.part)] * solid.local;
-      if (SolidShows(m, pixels)) batch_->Add(solid.shape, m, solid.color, far);
+      const float across = SolidPixels(m, pixels);
+      if (across < kMinSolidPixels) continue;
+      batch_->Add(solid.shape, m, solid.color,
+                  !far ? MeshDetail::Near : across < kTinySolidPixels ? MeshDetail::Tiny : MeshDetail::Far);
     }
 
     if (glm::distance(origin, view.eye) > shadowReach) continue;
