@@ -373,8 +373,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "dinoscope: %s\n", why.c_str());
       return 2;
     }
+    // A folder the game cannot look into (a name too long, no right to enter it) says why.
     std::error_code ec;
-    if (!std::filesystem::is_directory(options.assetsDir / "scenes", ec)) {
+    const auto scenes = std::filesystem::status(options.assetsDir / "scenes", ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+      std::fprintf(stderr, "dinoscope: --assets %s: cannot be read (%s)\n", options.assetsDir.c_str(), ec.message().c_str());
+      return 2;
+    }
+    if (!std::filesystem::is_directory(scenes)) {
       std::fprintf(stderr, "dinoscope: --assets %s: no scenes folder there\n", options.assetsDir.c_str());
       return 2;
     }

@@ -40,10 +40,7 @@ void Bear_Controller_Snow::Reflect(rt::ClassBuilder<Bear_Controller_Snow>& c) {
   c.Field("deathsound", &Bear_Controller_Snow::deathsound);
   c.State("playerdistance", &Bear_Controller_Snow::playerdistance);
   c.Handler("Waitlook", &Bear_Controller_Snow::Waitlook);
-  c.Handler("Waitone", &Bear_Controller_Snow::Waitone);
-  c.Handler("Waittwo", &Bear_Controller_Snow::Waittwo);
-  c.Handler("Waitthree", &Bear_Controller_Snow::Waitthree);
-  c.Handler("Waitfour", &Bear_Controller_Snow::Waitfour);
+  ReflectSteps(c);
 }
 DINO_COMPONENT(Bear_Controller_Snow)
 
@@ -82,11 +79,3 @@ rt::Routine Bear_Controller_Snow::Waitlook() {
   co_await rt::WaitForSeconds(2.0f);
   runmode = true;
 }
-
-rt::Routine Bear_Controller_Snow::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
-
-rt::Routine Bear_Controller_Snow::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
-
-rt::Routine Bear_Controller_Snow::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
-
-rt::Routine Bear_Controller_Snow::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

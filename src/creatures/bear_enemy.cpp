@@ -34,19 +34,7 @@ void FindAttackPoint(int number, rt::Vector3& position) {
 }  // namespace
 
 void BearEnemy::Reflect(rt::ClassBuilder<BearEnemy>& c) {
-  c.Required("Myself", &BearEnemy::Myself);
-  c.Field("Speed", &BearEnemy::Speed, rt::ranges::kSpeed);
-  c.State("targetPosition", &BearEnemy::targetPosition);
-  c.State("player", &BearEnemy::player);
-  c.State("path", &BearEnemy::path);
-  c.State("way1", &BearEnemy::way1);
-  c.State("way2", &BearEnemy::way2);
-  c.State("way3", &BearEnemy::way3);
-  c.State("objname", &BearEnemy::objname);
-  c.State("animstatus", &BearEnemy::animstatus);
-  c.State("death", &BearEnemy::death);
-  c.Required("myplayer", &BearEnemy::myplayer);
-  c.State("distance", &BearEnemy::distance);
+  ReflectBear(c);
   c.State("playertarget", &BearEnemy::playertarget);
   c.State("attackpoint", &BearEnemy::attackpoint);
   c.State("runattack1", &BearEnemy::runattack1);
@@ -57,30 +45,19 @@ void BearEnemy::Reflect(rt::ClassBuilder<BearEnemy>& c) {
 }
 DINO_COMPONENT(BearEnemy)
 
+BearEnemy::BearEnemy() : WanderingBear("walk") {}
+
 void BearEnemy::Awake() {
   point = 0;
   playertarget = false;
   runattack1 = true;
   runattack2 = false;
-  animstatus = true;
-  death = false;
-  objname = gameObject().name();
-  creatures::StartTour(tour(), clips_.Of(Myself), "walk");
+  WanderingBear::Awake();
 }
 
 void BearEnemy::Update() {
-  if (GUI_Controller::gameover || death) return;
   // No death sound and no kill counted for this bear.
-  if (creatures::NameDeath(*this, objname, Myself, animstatus, death, nullptr, {"die", false, false})) return;
-  if (!FPSInputController::firestatus) {
-    creatures::TourStep(transform(), tour(), clips_.Of(Myself), "walk", Speed);
-    return;
-  }
-  distance = rt::Vector3::Distance(Myself->position(), myplayer->position());
-  if (distance >= kRange) {
-    creatures::TourStep(transform(), tour(), clips_.Of(Myself), "walk", Speed);
-    return;
-  }
+  if (!Wander(nullptr, {"die", false, false}, kRange)) return;
   rt::ClipPlayer* clips = clips_.Of(Myself);
   if (!playertarget) {
     RunToAttackPoint(clips);

@@ -42,30 +42,19 @@ void Stag_Controller::Reflect(rt::ClassBuilder<Stag_Controller>& c) {
   c.State("headshoot", &Stag_Controller::headshoot);
   c.State("bodyshoot", &Stag_Controller::bodyshoot);
   c.Handler("Waitlook", &Stag_Controller::Waitlook);
-  c.Handler("Waitone", &Stag_Controller::Waitone);
-  c.Handler("Waittwo", &Stag_Controller::Waittwo);
-  c.Handler("Waitthree", &Stag_Controller::Waitthree);
-  c.Handler("Waitfour", &Stag_Controller::Waitfour);
+  ReflectSteps(c);
 }
 DINO_COMPONENT(Stag_Controller)
 
+Stag_Controller::Stag_Controller() : FleeingStag(3.0f) {}
+
 void Stag_Controller::Awake() {
-  headshoot = headhit->headshoot;
-  runnumber = 1;
-  bulletfire = false;
-  death = false;
-  runmode = false;
-  animstate = true;
+  FleeingStag::Awake();
   transformname = myTransform->gameObject().name();
 }
 
 void Stag_Controller::Update() {
-  // This frame reads these far-apart objects: fetch them together, while the ground is sampled
-  // (the waypoint was hinted to the frame loop at the end of the last frame).
-  rt::Prefetch(headhit, bodyhit, clips_.Of(myTransform));
-  creatures::SnapToTerrain(*myTransform, ground_);
-  headshoot = headhit->headshoot;
-  bodyshoot = bodyhit->bodyshoot;
+  SenseFrame();
   if (GUI_Controller::gameover) return;
   rt::ClipPlayer* clips = clips_.Of(myTransform);
   if (FPSInputController::firestatus) {
@@ -87,17 +76,3 @@ void Stag_Controller::Flee(rt::ClipPlayer* clips) {
   rt::Transform* const runpoints[3] = {runpoint1, runpoint2, runpoint3};
   creatures::FleeLegs(*myTransform, runpoints, runSpeed, rotationSpeed, clips, distance, runnumber);
 }
-
-rt::Routine Stag_Controller::Waitlook() {
-  bulletfire = true;
-  co_await rt::WaitForSeconds(3.0f);
-  runmode = true;
-}
-
-rt::Routine Stag_Controller::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
-
-rt::Routine Stag_Controller::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
-
-rt::Routine Stag_Controller::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
-
-rt::Routine Stag_Controller::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

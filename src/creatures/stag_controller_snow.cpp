@@ -43,30 +43,19 @@ void Stag_Controller_Snow::Reflect(rt::ClassBuilder<Stag_Controller_Snow>& c) {
   c.State("headshoot", &Stag_Controller_Snow::headshoot);
   c.State("bodyshoot", &Stag_Controller_Snow::bodyshoot);
   c.Handler("Waitlook", &Stag_Controller_Snow::Waitlook);
-  c.Handler("Waitone", &Stag_Controller_Snow::Waitone);
-  c.Handler("Waittwo", &Stag_Controller_Snow::Waittwo);
-  c.Handler("Waitthree", &Stag_Controller_Snow::Waitthree);
-  c.Handler("Waitfour", &Stag_Controller_Snow::Waitfour);
+  ReflectSteps(c);
 }
 DINO_COMPONENT(Stag_Controller_Snow)
 
+Stag_Controller_Snow::Stag_Controller_Snow() : FleeingStag(4.0f) {}
+
 void Stag_Controller_Snow::Awake() {
   playerdistance = 0;
-  headshoot = headhit->headshoot;
-  runnumber = 1;
-  bulletfire = false;
-  death = false;
-  runmode = false;
-  animstate = true;
+  FleeingStag::Awake();
 }
 
 void Stag_Controller_Snow::Update() {
-  // This frame reads these far-apart objects: fetch them together, while the ground is sampled
-  // (the waypoint was hinted to the frame loop at the end of the last frame).
-  rt::Prefetch(headhit, bodyhit, clips_.Of(myTransform));
-  creatures::SnapToTerrain(*myTransform, ground_);
-  headshoot = headhit->headshoot;
-  bodyshoot = bodyhit->bodyshoot;
+  SenseFrame();
   if (GUI_Controller::gameover) return;
   rt::ClipPlayer* clips = clips_.Of(myTransform);
   playerdistance = rt::Vector3::Distance(transform().position(), player->position());
@@ -90,17 +79,3 @@ void Stag_Controller_Snow::Flee(rt::ClipPlayer* clips) {
   rt::Transform* const runpoints[3] = {runpoint1, runpoint2, runpoint3};
   creatures::FleeLegs(*myTransform, runpoints, runSpeed, rotationSpeed, clips, distance, runnumber);
 }
-
-rt::Routine Stag_Controller_Snow::Waitlook() {
-  bulletfire = true;
-  co_await rt::WaitForSeconds(4.0f);
-  runmode = true;
-}
-
-rt::Routine Stag_Controller_Snow::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
-
-rt::Routine Stag_Controller_Snow::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
-
-rt::Routine Stag_Controller_Snow::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
-
-rt::Routine Stag_Controller_Snow::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

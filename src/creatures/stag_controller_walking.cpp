@@ -32,10 +32,7 @@ void StagController_Walking::Reflect(rt::ClassBuilder<StagController_Walking>& c
   c.Required("headhit", &StagController_Walking::headhit);
   c.State("headshoot", &StagController_Walking::headshoot);
   c.State("bodyshoot", &StagController_Walking::bodyshoot);
-  c.Handler("Waitone", &StagController_Walking::Waitone);
-  c.Handler("Waittwo", &StagController_Walking::Waittwo);
-  c.Handler("Waitthree", &StagController_Walking::Waitthree);
-  c.Handler("Waitfour", &StagController_Walking::Waitfour);
+  ReflectSteps(c);
 }
 DINO_COMPONENT(StagController_Walking)
 
@@ -58,11 +55,3 @@ void StagController_Walking::Update() {
   if (creatures::HitZoneDeath(*this, clips, headshoot, bodyshoot, animstate, death, deathsound)) return;
   creatures::WalkOwnRoute(*this, clips, kRoute);
 }
-
-rt::Routine StagController_Walking::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
-
-rt::Routine StagController_Walking::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
-
-rt::Routine StagController_Walking::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
-
-rt::Routine StagController_Walking::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

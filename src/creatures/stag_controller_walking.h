@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "creatures/route.h"
+#include "creatures/route_walker.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
@@ -11,32 +11,10 @@
 class Hit_Body;
 class Hit_Head;
 
-// Fields keep the order of the creature's design; access changes along the way.
-class StagController_Walking : public rt::Behaviour {
+// Beside the route walker's fields (creatures/route_walker.h); its reflection table keeps the
+// creature's own order.
+class StagController_Walking : public creatures::RouteWalker {
  public:
-  // The shared route reads and steps the route fields, private ones included.
-  template <class C>
-  friend void creatures::WalkOwnRoute(C&, rt::ClipPlayer*, const creatures::RoutePlan&);
-
-  float moveSpeed = 3;
- private:
-  float rotationSpeed = 3;
- public:
-  rt::Transform* starttarget = nullptr;
-  rt::Transform* target2 = nullptr;
-  rt::Transform* target3 = nullptr;
-  rt::Transform* target4 = nullptr;
-  rt::Transform* myTransform = nullptr;  // the creature: moved, snapped and animated
-  rt::Transform* player = nullptr;       // not used by this stag
- private:
-  float distance = 0;
-  bool starttar = true;
-  float number = 0;
-  std::string transformname;
-  bool death = false;
-  bool animstate = true;
- public:
-  rt::SoundClip* deathsound = nullptr;
   Hit_Body* bodyhit = nullptr;
   Hit_Head* headhit = nullptr;
   bool headshoot = false;
@@ -45,13 +23,9 @@ class StagController_Walking : public rt::Behaviour {
   void Awake() override;
   void Update() override;
 
-  rt::Routine Waitone(float waitTime);
-  rt::Routine Waittwo(float waitTime);
-  rt::Routine Waitthree(float waitTime);
-  rt::Routine Waitfour(float waitTime);
-
   static void Reflect(rt::ClassBuilder<StagController_Walking>& c);
+
  private:
-  rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
+  std::string transformname;
   rt::TerrainCell ground_;  // the ground cell it stands over
 };

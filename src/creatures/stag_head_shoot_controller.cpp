@@ -30,10 +30,7 @@ void StagHeadShoot_Controller::Reflect(rt::ClassBuilder<StagHeadShoot_Controller
   c.Required("headhit", &StagHeadShoot_Controller::headhit);
   c.State("headshoot", &StagHeadShoot_Controller::headshoot);
   c.State("bodyshoot", &StagHeadShoot_Controller::bodyshoot);
-  c.Handler("Waitone", &StagHeadShoot_Controller::Waitone);
-  c.Handler("Waittwo", &StagHeadShoot_Controller::Waittwo);
-  c.Handler("Waitthree", &StagHeadShoot_Controller::Waitthree);
-  c.Handler("Waitfour", &StagHeadShoot_Controller::Waitfour);
+  ReflectSteps(c);
 }
 DINO_COMPONENT(StagHeadShoot_Controller)
 
@@ -61,11 +58,3 @@ void StagHeadShoot_Controller::Update() {
                         rotationSpeed, distance, nullptr, number, clips},
                        kRoute);
 }
-
-rt::Routine StagHeadShoot_Controller::Waitone(float waitTime) { return creatures::SetStepAfter(number, 1, waitTime); }
-
-rt::Routine StagHeadShoot_Controller::Waittwo(float waitTime) { return creatures::SetStepAfter(number, 2, waitTime); }
-
-rt::Routine StagHeadShoot_Controller::Waitthree(float waitTime) { return creatures::SetStepAfter(number, 3, waitTime); }
-
-rt::Routine StagHeadShoot_Controller::Waitfour(float waitTime) { return creatures::SetStepAfter(number, 4, waitTime); }

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "creatures/route_walker.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/runtime.h"
@@ -11,9 +12,12 @@
 class Hit_Body;
 class Hit_Head;
 
-// Fields keep the order of the creature's design; access changes along the way.
-class StagHeadShoot_Controller : public rt::Behaviour {
+// Fields keep the order of the creature's design; access changes along the way. Its route
+// step counter and the four steps are the route walker's (creatures/route_walker.h).
+class StagHeadShoot_Controller : public creatures::RouteSteps {
  public:
+  StagHeadShoot_Controller() : RouteSteps(1) {}
+
   float moveSpeed = 3;
  private:
   float rotationSpeed = 3;
@@ -25,7 +29,6 @@ class StagHeadShoot_Controller : public rt::Behaviour {
   rt::Transform* myTransform = nullptr;  // always this controller's own transform
  private:
   float distance = 0;
-  float number = 1;
   std::string transformname;
   bool death = false;
   bool animstate = true;
@@ -38,11 +41,6 @@ class StagHeadShoot_Controller : public rt::Behaviour {
 
   void Awake() override;
   void Update() override;
-
-  rt::Routine Waitone(float waitTime);
-  rt::Routine Waittwo(float waitTime);
-  rt::Routine Waitthree(float waitTime);
-  rt::Routine Waitfour(float waitTime);
 
   static void Reflect(rt::ClassBuilder<StagHeadShoot_Controller>& c);
  private:

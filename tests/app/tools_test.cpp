@@ -54,6 +54,25 @@ TEST(Tools, UsageAndBadOptions) {
   EXPECT_EQ(frames.output, "dinoscope: --frames takes a whole number of at least 0, got \"1e3\"\n");
 }
 
+TEST(Tools, AnAssetsFolderTheGameCannotLookIntoSaysWhy) {
+  const std::string tooLong = "/tmp/" + std::string(300, 'a');  // a name longer than 255 bytes
+  ToolRun r = Tool("", "dinoscope", "--assets " + tooLong + " --headless --frames 1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.output, "dinoscope: --assets " + tooLong + ": cannot be read (File name too long)\n");
+  r = Tool("", "dinoscope", "--assets /nonexistent --headless --frames 1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.output, "dinoscope: --assets /nonexistent: no scenes folder there\n");
+  if (::geteuid() == 0) return;  // the superuser enters any folder
+  const std::filesystem::path locked = std::filesystem::path(::testing::TempDir()) / "dino-locked-assets";
+  std::filesystem::create_directories(locked / "assets");
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  r = Tool("", "dinoscope", "--assets " + (locked / "assets").string() + " --headless --frames 1");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  std::filesystem::remove_all(locked);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("cannot be read (Permission denied)"), std::string::npos) << r.output;
+}
+
 TEST(Tools, AFolderGivenAsAFileSaysSo) {
   ToolRun scenario = Tool("", "dinoscope-scenario", kScenarios + "/fixtures");
   EXPECT_EQ(scenario.status, 2);

@@ -3,6 +3,7 @@
 // input was tampered with goes differently and says so.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -102,32 +103,33 @@ TEST_F(HuntReplay, ATamperedRecordingGoesDifferentlyAndSaysSo) {
   ASSERT_EQ(good.outcome.result, "won");
   struct Case {
     const char* what;
-    void (*tamper)(rt::Recording&);
+    bool (*tamper)(rt::InputEvent&);  // changes an event; false takes it out
   } cases[] = {
       {"the fire button's presses taken out",
-       [](rt::Recording& r) {
-         for (auto& f : r.frames)
-           std::erase_if(f.events, [](const rt::InputEvent& e) {
-             return (e.kind == K::KeyDown || e.kind == K::KeyUp) && e.id == static_cast<int>(rt::Key::Mouse0);
-           });
+       [](rt::InputEvent& e) {
+         return !((e.kind == K::KeyDown || e.kind == K::KeyUp) && e.id == static_cast<int>(rt::Key::Mouse0));
        }},
       {"every turn of the view a little larger",
-       [](rt::Recording& r) {
-         for (auto& f : r.frames)
-           for (auto& e : f.events)
-             if (e.kind == K::Axis) e.value *= 1.05f;
+       [](rt::InputEvent& e) {
+         if (e.kind == K::Axis) e.value *= 1.05f;
+         return true;
        }},
       {"the start tap off its button",
-       [](rt::Recording& r) {
-         for (auto& f : r.frames)
-           for (auto& e : f.events)
-             if (e.kind == K::TouchDown || e.kind == K::TouchUp) e.position = {5, 5};
+       [](rt::InputEvent& e) {
+         if (e.kind == K::TouchDown || e.kind == K::TouchUp) e.position = {5, 5};
+         return true;
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rt::Recording r = good;
-    c.tamper(r);
+    r.frames.clear();
+    r.entries.clear();
+    for (std::size_t k = 0; k < good.frames.size(); ++k) {
+      std::vector<rt::InputEvent> events = good.Events(k);
+      std::erase_if(events, [&c](rt::InputEvent& e) { return !c.tamper(e); });
+      r.AddFrame(good.frames[k].step, good.Marks(k), events);
+    }
     std::string message;
     rt::Recording::Outcome played;
     EXPECT_FALSE(Replay(r, &message, &played));
@@ -135,6 +137,20 @@ TEST_F(HuntReplay, ATamperedRecordingGoesDifferentlyAndSaysSo) {
     EXPECT_NE(message.find("the replay went differently: recorded " + rt::DescribeOutcome(good.outcome) + ", replayed "),
               std::string::npos)
         << message;
+  }
+}
+
+// The reader refuses such clocks; set in a recording by hand, the hunt still counts its whole
+// seconds within the int (the sanitizer build reports an overflowing conversion).
+TEST_F(HuntReplay, AClockBeyondAnySessionPlaysWithoutAFault) {
+  const rt::Recording good = BotHunt(1, 2, 1010);  // rabbit:2
+  for (const double clock : {1e17, 9007199254740992.0, 1e300, static_cast<double>(FLT_MAX)}) {
+    SCOPED_TRACE(clock);
+    rt::Recording r = good;
+    r.clock.time = r.clock.unscaledTime = clock;
+    std::string message;
+    Replay(r, &message);
+    EXPECT_NE(message.find("the replay "), std::string::npos) << message;
   }
 }
 

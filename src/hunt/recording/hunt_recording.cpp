@@ -102,7 +102,7 @@ std::unique_ptr<Replay> Replay::Start(rt::Engine& engine, rt::Recording recordin
   auto* input = engine.GetService<rt::InputService>();
   if (!input) return fail("no input service to play the recording into");
   for (std::size_t k = 0; k < recording.frames.size(); ++k)
-    for (const std::string& m : recording.frames[k].marks)
+    for (const std::string& m : recording.Marks(k))
       if (m != HuntRecording::kLeaveMark)
         return fail("frame " + std::to_string(k + 1) + " has a mark \"" + m + "\" this game does not know");
   std::unique_ptr<Replay> r(new Replay(engine, std::move(recording)));
@@ -125,7 +125,7 @@ void Replay::BeforeFrame(std::size_t k) {
   if (k >= r_.frames.size()) return;
   // The player left (the hunt's pause hook runs) and, as far as the hunt can tell, came back at
   // once: the audio pause ends, and a later leave counts again.
-  for (std::size_t i = 0; i < r_.frames[k].marks.size(); ++i) {
+  for (std::size_t i = 0, n = r_.Marks(k).size(); i < n; ++i) {
     rt::AppPause::Leave(engine_);
     rt::AppPause::Return(engine_);
   }

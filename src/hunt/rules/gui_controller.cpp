@@ -1,7 +1,9 @@
 // The level controller of a hunting scene.
 #include "hunt/rules/gui_controller.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "ads/admob_controller.h"
 #include "hunt/rules/coins.h"
@@ -70,7 +72,13 @@ void GUI_Controller::Reflect(rt::ClassBuilder<GUI_Controller>& c) {
 DINO_COMPONENT(GUI_Controller)
 
 namespace {
-int ClockSeconds() { return static_cast<int>(std::floor(rt::Time::time())); }
+// Whole seconds of the game clock, held to the int's range for any clock (one restored from a
+// hand-made recording may be anything a double holds).
+int ClockSeconds() {
+  const double t = std::floor(rt::Time::time());
+  if (!(t > INT_MIN)) return t < 0 ? INT_MIN : 0;  // also not a number
+  return t < INT_MAX ? static_cast<int>(t) : INT_MAX;
+}
 bool EffectsOn() { return rt::Prefs::GetInt(keys::kFx) == 1; }
 }  // namespace
 
@@ -106,7 +114,7 @@ void GUI_Controller::Update() {
     return;
   }
   if (!gameover && !timerstop) {
-    timeCount = CountdownFrom() - (ClockSeconds() - a);
+    timeCount = progress::ClampToInt(std::int64_t{CountdownFrom()} - (std::int64_t{ClockSeconds()} - a));
     counted_ = true;
   }
   if (timeCount <= 0) missionfailed = true;

@@ -7,6 +7,7 @@
 
 #include "platform/assets/asset_reader.h"
 #include "platform/core/log.h"
+#include "platform/look/notice_look.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/scene/scene_file.h"
 
@@ -24,11 +25,16 @@
 
 namespace rt {
 namespace {
-// Lets the store flush on its own between frames.
-class PrefsPoller : public Service {
+// Lets the store flush on its own between frames, and tells the screen when the store in use
+// cannot save (its notice).
+class PrefsPoller : public Service, public LookSource<NoticeLook> {
  public:
-  explicit PrefsPoller(PrefStore& store) : store_(store) {}
+  PrefsPoller(const Engine& engine, PrefStore& store) : LookSource(engine), store_(store) {}
   void OnFrameEnd() override { store_.Poll(); }
+  void Describe(NoticeLook& look) const override {
+    const PrefStore& inUse = Prefs::Store();
+    look.text = inUse.Notice();  // "" while the store saves as it should
+  }
 
  private:
   PrefStore& store_;
@@ -124,7 +130,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   prefs_ = SqlitePrefStore::Open(options_.dataDir, storeOptions);
   Prefs::SetStore(prefs_.get());
   engine_ = std::make_unique<Engine>();
-  engine_->AddService<PrefsPoller>(*prefs_);
+  engine_->AddService<PrefsPoller>(*engine_, *prefs_);
   engine_->SetAssetsDir(options_.assetsDir.string());
   engine_->SetDataDir(options_.dataDir.string());
   ServiceRegistry::InstallAll(*engine_);

@@ -61,8 +61,9 @@ bool SessionLog::Open(const fs::path& folder, const std::string& header, std::st
     return false;
   }
   std::vector<fs::path> sessions;
-  for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.is_regular_file(ec) && IsSessionFile(entry.path())) sessions.push_back(entry.path());
+  // Stepped with error codes: a folder that stops being readable ends the list, not the game.
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && IsSessionFile(it->path())) sessions.push_back(it->path());
   std::sort(sessions.begin(), sessions.end());
   for (std::size_t i = 0; i + kKept < sessions.size(); ++i) fs::remove(sessions[i], ec);
   std::fprintf(out_, "%s\n", header.c_str());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <queue>
 
 #include "platform/core/log.h"
 #include "platform/core/missing_service.h"
@@ -76,6 +77,7 @@ InputService::~InputService() = default;
 bool InputService::BeginTouch(int fingerId, Vector2 position, std::string* error) {
   if (fingerId < 0) return Fail(error, "finger ids are 0 and up, got " + std::to_string(fingerId));
   if (plannedTouches_.count(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is already down");
+  if (!Room(fingerId, error)) return false;
   plannedTouches_.insert(fingerId);
   Queue({Ev::TouchDown, fingerId, position, 0, {}});
   return true;
@@ -88,19 +90,24 @@ bool InputService::MoveTouch(int fingerId, Vector2 position, std::string* error)
 }
 
 bool InputService::EndTouch(int fingerId, Vector2 position, std::string* error) {
-  if (!plannedTouches_.erase(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is not down");
+  if (!plannedTouches_.count(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is not down");
+  if (!Room(fingerId, error)) return false;
+  plannedTouches_.erase(fingerId);
   Queue({Ev::TouchUp, fingerId, position, 0, {}});
   return true;
 }
 
 bool InputService::CancelTouch(int fingerId, std::string* error) {
-  if (!plannedTouches_.erase(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is not down");
+  if (!plannedTouches_.count(fingerId)) return Fail(error, "finger " + std::to_string(fingerId) + " is not down");
+  if (!Room(fingerId, error)) return false;
+  plannedTouches_.erase(fingerId);
   Queue({Ev::TouchCancel, fingerId, {}, 0, {}});
   return true;
 }
 
 bool InputService::PointerDown(Vector2 position, std::string* error) {
   if (plannedMouse_) return Fail(error, "the pointer is already down");
+  if (!Room(kPointerLine, error)) return false;
   plannedMouse_ = true;
   Queue({Ev::MouseDown, 0, position, 0, {}});
   return true;
@@ -113,6 +120,7 @@ bool InputService::PointerMove(Vector2 position) {
 
 bool InputService::PointerUp(Vector2 position, std::string* error) {
   if (!plannedMouse_) return Fail(error, "the pointer is not down");
+  if (!Room(kPointerLine, error)) return false;
   plannedMouse_ = false;
   Queue({Ev::MouseUp, 0, position, 0, {}});
   return true;
@@ -122,6 +130,7 @@ bool InputService::KeyDown(Key key, std::string* error) {
   if (key == Key::None || key >= Key::Count) return Fail(error, "no such key");
   int k = static_cast<int>(key);
   if (plannedKeys_.count(k)) return Fail(error, std::string("key ") + KeyName(key) + " is already down");
+  if (!Room(KeyLine(k), error)) return false;
   plannedKeys_.insert(k);
   Queue({Ev::KeyDown, k, {}, 0, {}});
   return true;
@@ -130,16 +139,29 @@ bool InputService::KeyDown(Key key, std::string* error) {
 bool InputService::KeyUp(Key key, std::string* error) {
   if (key == Key::None || key >= Key::Count) return Fail(error, "no such key");
   int k = static_cast<int>(key);
-  if (!plannedKeys_.erase(k)) return Fail(error, std::string("key ") + KeyName(key) + " is not down");
+  if (!plannedKeys_.count(k)) return Fail(error, std::string("key ") + KeyName(key) + " is not down");
+  if (!Room(KeyLine(k), error)) return false;
+  plannedKeys_.erase(k);
   Queue({Ev::KeyUp, k, {}, 0, {}});
   return true;
 }
 
 void InputService::SetAxis(const std::string& name, float value) { Queue({Ev::Axis, 0, {}, value, name}); }
 
+bool InputService::Room(std::int64_t line, std::string* error) const {
+  const auto it = pending_.find(line);
+  if (it == pending_.end() || it->second < kMaxWaiting) return true;
+  const std::string what = line >= 0                ? "finger " + std::to_string(line)
+                           : line == kPointerLine ? std::string("the pointer")
+                                                  : std::string("key ") + KeyName(static_cast<Key>(-2 - line));
+  return Fail(error, std::to_string(kMaxWaiting) + " changes of " + what + " wait for their frames already");
+}
+
 void InputService::Queue(Event e) {
   if (listener_)
     listener_->OnInputEvent({static_cast<InputEvent::Kind>(e.kind), e.id, e.position, e.value, e.name});
+  e.order = nextOrder_++;
+  if (const auto line = ChannelOf(e); line && !IsMove(e.kind)) ++pending_[*line];
   queue_.push_back(std::move(e));
 }
 
@@ -224,19 +246,65 @@ void InputService::OnFrameStart() {
   mouse_.delta = {};
   for (KeyState& k : keys_) k.down = k.up = false;
 
-  std::vector<Event> events = std::move(carried_);
-  carried_.clear();
-  events.insert(events.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+  std::vector<Event> events = std::move(queue_);
   queue_.clear();
   Apply(events);
   BuildPointerAndContacts();
 }
 
+std::optional<std::int64_t> InputService::ChannelOf(const Event& e) {
+  switch (e.kind) {
+    case Ev::TouchDown:
+    case Ev::TouchMove:
+    case Ev::TouchUp:
+    case Ev::TouchCancel: return e.id;  // finger ids are 0 and up
+    case Ev::MouseDown:
+    case Ev::MouseMove:
+    case Ev::MouseUp: return kPointerLine;
+    case Ev::KeyDown:
+    case Ev::KeyUp: return KeyLine(e.id);
+    case Ev::Axis: break;
+  }
+  return std::nullopt;
+}
+
 void InputService::Apply(std::vector<Event>& events) {
   // A finger, the mouse button or a key changes state at most once a frame, so that a down and
-  // an up queued together are still seen as two frames; what follows such a change waits.
-  std::set<int> fingers, keys;
-  bool mouse = false;
+  // an up queued together are still seen as two frames; what follows such a change waits, in
+  // its own channel's line. The lines that earlier frames left go first, their events merged
+  // in the order they were queued; a line that changes its state stops there for this frame,
+  // untouched, so a frame costs what it applies and not what waits.
+  std::set<std::int64_t> changed;
+  using Front = std::pair<std::uint64_t, std::int64_t>;  // a line's first event's number, the line
+  std::priority_queue<Front, std::vector<Front>, std::greater<>> next;
+  for (const auto& [channel, line] : carried_) next.push({line.front().order, channel});
+  while (!next.empty()) {
+    const std::int64_t channel = next.top().second;
+    next.pop();
+    std::deque<Event>& line = carried_[channel];
+    Event e = std::move(line.front());
+    line.pop_front();
+    ApplyOne(e, changed);
+    if (line.empty()) carried_.erase(channel);
+    else if (!changed.count(channel)) next.push({line.front().order, channel});
+  }
+  for (Event& e : events) {
+    const std::optional<std::int64_t> channel = ChannelOf(e);
+    if (!channel || !changed.count(*channel)) {
+      ApplyOne(e, changed);
+      continue;
+    }
+    // Moves next to each other in a line apply in one frame, where the last one's position is
+    // all they leave: a waiting move takes the place of the one before it.
+    std::deque<Event>& line = carried_[*channel];
+    if (IsMove(e.kind) && !line.empty() && line.back().kind == e.kind) line.back().position = e.position;
+    else line.push_back(std::move(e));
+  }
+}
+
+void InputService::ApplyOne(const Event& e, std::set<std::int64_t>& changed) {
+  if (const auto line = ChannelOf(e); line && !IsMove(e.kind))
+    if (const auto it = pending_.find(*line); it != pending_.end() && --it->second == 0) pending_.erase(it);
   auto live = [this](int id) -> Touch* {
     for (Touch& t : touches_)
       if (t.fingerId == id && !Lifted(t.phase)) return &t;
@@ -246,55 +314,46 @@ void InputService::Apply(std::vector<Event>& events) {
     t.deltaPosition = t.deltaPosition + (p - t.position);
     t.position = p;
   };
-  for (Event& e : events) {
-    switch (e.kind) {
-      case Ev::TouchDown:
-        if (fingers.count(e.id)) break;
-        touches_.push_back({e.id, e.position, {}, TouchPhase::Began});
-        fingers.insert(e.id);
-        continue;
-      case Ev::TouchMove:
-        if (fingers.count(e.id)) break;
-        if (Touch* t = live(e.id)) {
-          moveTo(*t, e.position);
-          t->phase = t->deltaPosition == Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved;
-        }
-        continue;
-      case Ev::TouchUp:
-      case Ev::TouchCancel:
-        if (fingers.count(e.id)) break;
-        if (Touch* t = live(e.id)) {
-          if (e.kind == Ev::TouchUp) moveTo(*t, e.position);
-          t->phase = e.kind == Ev::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
-        }
-        fingers.insert(e.id);
-        continue;
-      case Ev::MouseDown:
-      case Ev::MouseMove:
-      case Ev::MouseUp:
-        if (mouse) break;
-        mouse_.delta = mouse_.delta + (e.position - mouse_.position);
-        mouse_.position = e.position;
-        if (e.kind == Ev::MouseDown) mouse_.held = mouse_.down = mouse = true;
-        if (e.kind == Ev::MouseUp) {
-          mouse_.held = false;
-          mouse_.up = mouse = true;
-        }
-        continue;
-      case Ev::KeyDown:
-      case Ev::KeyUp: {
-        if (keys.count(e.id)) break;
-        KeyState& k = keys_[static_cast<std::size_t>(e.id)];
-        k.held = e.kind == Ev::KeyDown;
-        (k.held ? k.down : k.up) = true;
-        keys.insert(e.id);
-        continue;
+  switch (e.kind) {
+    case Ev::TouchDown:
+      touches_.push_back({e.id, e.position, {}, TouchPhase::Began});
+      changed.insert(e.id);
+      return;
+    case Ev::TouchMove:
+      if (Touch* t = live(e.id)) {
+        moveTo(*t, e.position);
+        t->phase = t->deltaPosition == Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved;
       }
-      case Ev::Axis:
-        axes_[e.name] = e.value;
-        continue;
+      return;
+    case Ev::TouchUp:
+    case Ev::TouchCancel:
+      if (Touch* t = live(e.id)) {
+        if (e.kind == Ev::TouchUp) moveTo(*t, e.position);
+        t->phase = e.kind == Ev::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+      }
+      changed.insert(e.id);
+      return;
+    case Ev::MouseDown:
+    case Ev::MouseMove:
+    case Ev::MouseUp:
+      mouse_.delta = mouse_.delta + (e.position - mouse_.position);
+      mouse_.position = e.position;
+      if (e.kind == Ev::MouseDown) mouse_.held = mouse_.down = true;
+      if (e.kind == Ev::MouseUp) {
+        mouse_.held = false;
+        mouse_.up = true;
+      }
+      if (e.kind != Ev::MouseMove) changed.insert(kPointerLine);
+      return;
+    case Ev::KeyDown:
+    case Ev::KeyUp: {
+      KeyState& k = keys_[static_cast<std::size_t>(e.id)];
+      k.held = e.kind == Ev::KeyDown;
+      (k.held ? k.down : k.up) = true;
+      changed.insert(KeyLine(e.id));
+      return;
     }
-    carried_.push_back(std::move(e));  // reached only by the breaks above
+    case Ev::Axis: axes_[e.name] = e.value; return;
   }
 }
 

@@ -2,8 +2,11 @@
 // (SDL in the windowed game, scripts in tests) queues raw events; the input service applies
 // them at the next frame's input step (step 2), so game code sees one consistent state per frame.
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -127,6 +130,11 @@ class InputService : public Service {
   bool KeyDown(Key key, std::string* error = nullptr);
   bool KeyUp(Key key, std::string* error = nullptr);
   void SetAxis(const std::string& name, float value);  // holds until set again
+  // A finger, the pointer or a key changes at most once a frame; the changes after it wait for
+  // the frames after. More than this many waiting for one of them are refused (each of the
+  // above but the moves then says so), so that a flood of changes costs bounded memory; moves
+  // waiting between two changes keep only the last position.
+  static constexpr std::size_t kMaxWaiting = 1024;
   // Any of the above, by kind; false with the reason as they give it.
   bool Push(const InputEvent& event, std::string* error = nullptr);
   // Hears every event taken from now on (nullptr: none). The listener outlives its use.
@@ -191,6 +199,7 @@ class InputService : public Service {
     Vector2 position;
     float value = 0;
     std::string name;
+    std::uint64_t order = 0;  // in the order queued
   };
   struct KeyState {
     bool held = false, down = false, up = false;
@@ -206,12 +215,24 @@ class InputService : public Service {
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
   void Queue(Event e);
   void Apply(std::vector<Event>& events);
+  void ApplyOne(const Event& e, std::set<std::int64_t>& changed);
+  // The line an event waits in when its finger, the mouse button or its key already changed
+  // this frame; axes never wait.
+  static std::optional<std::int64_t> ChannelOf(const Event& e);
+  static constexpr std::int64_t kPointerLine = -1;
+  static bool IsMove(Ev kind) { return kind == Ev::TouchMove || kind == Ev::MouseMove; }
+  static std::int64_t KeyLine(int key) { return -2 - std::int64_t{key}; }
+  // Whether `line` may take one more waiting change; false with the reason.
+  bool Room(std::int64_t line, std::string* error) const;
   void BuildPointerAndContacts();
 
   std::unique_ptr<InputBackend> backend_;
   InputListener* listener_ = nullptr;
   std::vector<Event> queue_;
-  std::vector<Event> carried_;  // events for a finger or key that already changed this frame
+  // Events for a finger, the mouse button or a key that already changed this frame, by line.
+  std::map<std::int64_t, std::deque<Event>> carried_;
+  std::uint64_t nextOrder_ = 0;
+  std::map<std::int64_t, std::size_t> pending_;  // changes (not moves) queued or waiting, by line
   // Fingers, mouse button and keys as they will be once the queue is applied: lets each
   // event be checked as it is queued.
   std::set<int> plannedTouches_;

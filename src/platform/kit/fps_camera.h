@@ -3,9 +3,11 @@
 // while that one follows something). Sounds are heard from it while it is enabled.
 #pragma once
 #include "platform/core/runtime.h"
+#include "platform/look/rig_look.h"
 #include "platform/look/visual_list.h"
 
-class FPSCamera : public rt::Behaviour {
+// A RigView: the rifle under it is drawn over the world, not in it.
+class FPSCamera : public rt::RigView {
  public:
   float NormalFieldOfView = 60;  // degrees, vertical, without the scope
   float FieldOfView = 60;        // degrees now

@@ -8,7 +8,7 @@
 #include "platform/kit/rifle_profile.h"
 #include "platform/physics/physics_world.h"
 
-KitService::KitService(rt::Engine& engine) : engine_(engine) {
+KitService::KitService(rt::Engine& engine) : LookSource(engine), engine_(engine) {
   const rt::AssetReader assets(engine.assetsDir());
   if (assets.empty()) return;
   if (assets.Exists("config/rifles.json")) LoadRifles(assets.PathOf("config/rifles.json"));

@@ -1,10 +1,12 @@
-// The kit's service: loads the rifle profiles and flies every bullet once per physics step.
+// The kit's service: loads the rifle profiles, flies every bullet once per physics step and
+// describes the rig for the renderer.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/look/rig_look.h"
 #include "platform/physics/collision.h"
 
 class AS_ActionCamera;
@@ -13,16 +15,12 @@ class AS_Bullet;
 // The kit's service: loads the rifle profiles when installed and flies every bullet once per
 // physics step, right after the physics world has stepped (so its ray casts see a world that
 // is already up to date). Bullets write their transforms once a frame, in their late callback.
-class KitService : public rt::Service {
+// It describes the rig for the renderer when a frame is drawn (kit_look.cpp).
+class KitService : public rt::Service, public rt::LookSource<rt::RigLook> {
  public:
   // Where a bullet struck: the renderer raises a puff there (blood on a receiver, dust on the
   // ground or scenery). The last kStrikesKept are kept, oldest first.
-  struct Strike {
-    rt::Vector3 point{}, normal{};
-    bool onReceiver = false;  // a hit receiver (a creature's zone), not the ground or scenery
-    double time = 0;          // the game clock when it struck
-    std::uint64_t number = 0; // counts every strike since the service began, from 1
-  };
+  using Strike = rt::StrikeLook;
   static constexpr std::size_t kStrikesKept = 32;
 
   explicit KitService(rt::Engine& engine);
@@ -40,6 +38,8 @@ class KitService : public rt::Service {
   void NoteStrike(const rt::RaycastHit& hit, bool onReceiver);
 
   void OnPhysicsStep(float dt) override { StepBullets(dt); }
+  // What the rig shows now: the eye, the rifle, the scope, the followed bullet, the strikes.
+  void Describe(rt::RigLook& look) const override;
 
  private:
   friend class AS_Bullet;

@@ -8,7 +8,7 @@
 #include "platform/anim/animation_service.h"
 #include "platform/anim/clip_player.h"
 #include "platform/device/device.h"
-#include "platform/kit/fps_camera.h"
+#include "platform/look/rig_look.h"
 #include "platform/render/lit_program.h"
 #include "platform/terrain/terrain.h"
 
@@ -158,7 +158,7 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
   for (ClipPlayer* player : anim->players()) {
     if (!player->model || !player->gameObject().activeInHierarchy()) continue;
     // The rifle in the hunter's hands is drawn over the world by the rig renderer.
-    if (player->gameObject().GetComponentInParent<FPSCamera>()) continue;
+    if (player->gameObject().GetComponentInParent<RigView>()) continue;
     const Model& model = *player->model;
     const ModelShape& shape = Shape(model);
     const Transform& t = player->transform();

@@ -9,9 +9,6 @@
 #include "platform/assets/asset_reader.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
-#include "platform/kit/action_camera.h"
-#include "platform/kit/fps_camera.h"
-#include "platform/kit/kit_service.h"
 #include "platform/look/camera_view.h"
 #include "platform/look/scene_look.h"
 #include "platform/render/gl.h"
@@ -88,26 +85,22 @@ void RenderService::ReportError(const std::string& message) {
   Log::Error("renderer: " + message);
 }
 
-// The camera the player sees through: the action camera while it follows something, else the
-// rig's camera, else the scene's plain viewpoint, else a view over the terrain (or the origin).
+// The camera the player sees through: the rig's eye as the kit describes it (its action camera
+// while that follows something, else the rig's camera), else the scene's plain viewpoint, else
+// a view over the terrain (or the origin).
 void RenderService::ReadView() {
   FrameView& v = view_;
   const Engine* e = &engine_;
-  FPSCamera* rig = FPSCamera::Active(e);
+  if (const auto* source = LookSource<RigLook>::Of(e)) source->Describe(rig_);
+  else rig_ = {};
   const Transform* eye = nullptr;
   v.fieldOfView = 60;
   v.nearClip = 0.3f;
   v.farClip = 1500;
-  if (rig) v.fieldOfView = rig->FieldOfView;
-  auto* kit = engine_.GetService<KitService>();
-  AS_ActionCamera* action = kit ? kit->actionCamera() : nullptr;
-  if (action && action->following()) {
-    // Riding behind a bullet shows the world as the eye sees it, not through the scope.
-    eye = &action->transform();
-    if (rig) v.fieldOfView = rig->NormalFieldOfView;
-  }
-  else if (rig) eye = &rig->transform();
-  else if (CameraView* plain = CameraView::Active(e)) {
+  if (rig_.eye) {
+    eye = rig_.eye;
+    v.fieldOfView = rig_.fieldOfView;
+  } else if (CameraView* plain = CameraView::Active(e)) {
     eye = &plain->transform();
     v.fieldOfView = plain->fieldOfView;
     v.nearClip = std::max(0.01f, plain->nearClip);

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/core/math.h"
+#include "platform/look/rig_look.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl.h"
 
@@ -109,6 +110,8 @@ class RenderService : public Service {
   Engine& engine() { return engine_; }
   std::filesystem::path shaderDir() const;
   const FrameView& lastView() const { return view_; }
+  // The rig as the kit describes it this frame (read with the view, once a frame).
+  const RigLook& rigLook() const { return rig_; }
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   // A renderer by its registered name, or nullptr.
   Renderer* Find(const std::string& name) const;
@@ -124,6 +127,7 @@ class RenderService : public Service {
   };
   std::vector<Slot> renderers_;
   FrameView view_;
+  RigLook rig_;
   int drawableW_ = 1, drawableH_ = 1;
   ScreenArea area_;
   std::uint64_t framesDrawn_ = 0;

@@ -9,11 +9,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/anim/clip_player.h"
-#include "platform/kit/action_camera.h"
-#include "platform/kit/bullet.h"
-#include "platform/kit/fps_camera.h"
-#include "platform/kit/gun.h"
-#include "platform/kit/kit_service.h"
 #include "platform/render/lit_program.h"
 
 namespace rt::render {
@@ -47,7 +42,7 @@ glm::mat4 RifleInView() {
   return glm::scale(m, glm::vec3(0.66f));
 }
 
-RigRenderer::RigRenderer(RenderService& service) {
+RigRenderer::RigRenderer(RenderService& service) : look_(service.rigLook()) {
   std::string error;
   model_ = ShaderProgram::Load(service.shaderDir(), "model", &error);
   if (!model_) service.ReportError(error);
@@ -71,48 +66,37 @@ const ModelShape& RigRenderer::Shape(const Model& model) {
 void RigRenderer::Prepare(Engine& engine, const FrameView& view) {
   rifle_->Clear();
   flash_->Clear();
-  scope_ = false;
-  FPSCamera* rig = FPSCamera::Active(&engine);
-  auto* kit = engine.GetService<KitService>();
-  AS_ActionCamera* action = kit ? kit->actionCamera() : nullptr;
-  const bool following = action && action->following();
-  Gun* gun = rig ? rig->gameObject().GetComponentInChildren<Gun>() : nullptr;
-  if (gun != lastGun_) {
-    lastGun_ = gun;
-    lastShots_ = gun ? gun->ShotsFired : 0;
+  if (look_.rifle != lastRifle_) {
+    lastRifle_ = look_.rifle;
+    lastShots_ = look_.shotsFired;
   }
-  if (gun && gun->ShotsFired > lastShots_) {
+  if (look_.rifle && look_.shotsFired > lastShots_) {
     flashUntil_ = view.time + kFlashSeconds;
-    flashSeed_ = Hash(static_cast<std::uint32_t>(gun->ShotsFired));
+    flashSeed_ = Hash(static_cast<std::uint32_t>(look_.shotsFired));
   }
-  if (gun) lastShots_ = gun->ShotsFired;
+  if (look_.rifle) lastShots_ = look_.shotsFired;
   PreparePuffs(engine, view);
 
-  if (following) {
+  if (look_.following) {
     // The followed bullet, drawn larger than life so the eye can find it.
-    if (action->ObjectTarget)
-      if (AS_Bullet* b = action->ObjectTarget->GetComponent<AS_Bullet>(); b && !b->Spent)
-        puffs_->Add(PartShape::Ellipsoid, WorldMatrix(b->transform()) * glm::scale(glm::mat4(1.0f), {0.09f, 0.09f, 0.4f}),
-                    {0.85f, 0.66f, 0.3f, 1});
+    if (look_.bullet)
+      puffs_->Add(PartShape::Ellipsoid, WorldMatrix(*look_.bullet) * glm::scale(glm::mat4(1.0f), {0.09f, 0.09f, 0.4f}),
+                  {0.85f, 0.66f, 0.3f, 1});
     return;
   }
-  if (!rig) return;
-  scope_ = gun ? gun->Zooming : rig->ScopeOverlay;
-  reticle_ = gun ? static_cast<int>(gun->profile().reticle) : 0;
-  if (gun && !scope_) PrepareRifle(*gun, view);
+  if (look_.viewModel && !look_.scope) PrepareRifle(view);
 }
 
-void RigRenderer::PrepareRifle(Gun& gun, const FrameView& view) {
+void RigRenderer::PrepareRifle(const FrameView& view) {
   // The rifle's own model posed by its clips, or the plain rifle model standing still.
-  ClipPlayer* player = gun.Animation && gun.Animation->model ? gun.Animation : nullptr;
-  const Model* model = player ? player->model : gun.viewModel();
-  if (!model) return;
+  ClipPlayer* player = look_.viewModelClips;
+  const Model* model = look_.viewModel;
   const ModelShape& shape = Shape(*model);
   const glm::mat4 place = RifleInView();
   bool posed = false;
-  if (player) {
+  if (player && look_.rifleTransform) {
     // Parts relative to the rifle's object, so that only the clips move them in the view.
-    const glm::mat4 root = glm::inverse(WorldMatrix(gun.transform())) * WorldMatrix(player->transform());
+    const glm::mat4 root = glm::inverse(WorldMatrix(*look_.rifleTransform)) * WorldMatrix(player->transform());
     posed = PoseParts(*player, shape, place * root, &world_);
   }
   if (!posed) {
@@ -146,10 +130,9 @@ void RigRenderer::PrepareRifle(Gun& gun, const FrameView& view) {
 
 void RigRenderer::PreparePuffs(Engine& engine, const FrameView& view) {
   puffs_->Clear();
-  auto* kit = engine.GetService<KitService>();
-  if (!kit) return;
+  if (!look_.strikes) return;
   const double now = engine.time();
-  for (const KitService::Strike& s : kit->recentStrikes()) {
+  for (const StrikeLook& s : *look_.strikes) {
     const float age = static_cast<float>(now - s.time);
     if (age < 0 || age >= kPuffSeconds) continue;
     const float life = age / static_cast<float>(kPuffSeconds);
@@ -220,7 +203,7 @@ void RigRenderer::Draw(Pass pass, const FrameView& view) {
     }
     glDisable(GL_CULL_FACE);
   }
-  if (scope_ && scopeProgram_) {
+  if (look_.scope && scopeProgram_) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -228,7 +211,7 @@ void RigRenderer::Draw(Pass pass, const FrameView& view) {
     scopeProgram_->Use();
     glUniform2f(scopeProgram_->Uniform("resolution"), static_cast<float>(view.width), static_cast<float>(view.height));
     glUniform2f(scopeProgram_->Uniform("origin"), static_cast<float>(view.originX), static_cast<float>(view.originY));
-    glUniform1i(scopeProgram_->Uniform("reticle"), reticle_);
+    glUniform1i(scopeProgram_->Uniform("reticle"), static_cast<int>(look_.reticle));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

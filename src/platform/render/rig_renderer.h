@@ -2,7 +2,8 @@
 // (its own model, posed by its clips, with its own projection over the world), a muzzle flash
 // after each shot, the scope overlay while the rifle is zoomed, and puffs where bullets strike
 // (blood on a creature, dust on the ground or scenery). While the action camera follows a
-// bullet the rifle and scope are hidden and the bullet itself is drawn.
+// bullet the rifle and scope are hidden and the bullet itself is drawn. All of it is drawn from
+// the rig's description (look/rig_look.h), which the kit gives when asked.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,12 +13,11 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/look/rig_look.h"
 #include "platform/render/model_renderer.h"
 #include "platform/render/part_batch.h"
 #include "platform/render/render_service.h"
 #include "platform/render/shader.h"
-
-class Gun;
 
 namespace rt::render {
 
@@ -31,13 +31,13 @@ class RigRenderer : public Renderer {
   void Prepare(Engine& engine, const FrameView& view) override;
   void Draw(Pass pass, const FrameView& view) override;
 
-  bool scopeShown() const { return scope_; }
+  bool scopeShown() const { return look_.scope; }
   bool rifleShown() const { return rifle_->size() > 0; }
   bool flashShown() const { return flash_->size() > 0; }
   std::size_t puffParts() const { return puffs_->size(); }
 
  private:
-  void PrepareRifle(Gun& gun, const FrameView& view);
+  void PrepareRifle(const FrameView& view);
   void PreparePuffs(Engine& engine, const FrameView& view);
   const ModelShape& Shape(const Model& model);
   std::unique_ptr<ShaderProgram> model_, scopeProgram_;
@@ -45,9 +45,8 @@ class RigRenderer : public Renderer {
   std::optional<PartBatch> rifle_, flash_, puffs_;
   std::unordered_map<const Model*, ModelShape> shapes_;
   std::vector<glm::mat4> world_;
-  bool scope_ = false;
-  int reticle_ = 0;  // the current rifle's Reticle, as the scope shader numbers them
-  const Gun* lastGun_ = nullptr;
+  const RigLook& look_;  // this frame's, as the render service read it with the view
+  const void* lastRifle_ = nullptr;
   int lastShots_ = 0;
   double flashUntil_ = -1;
   std::uint32_t flashSeed_ = 0;

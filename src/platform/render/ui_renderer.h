@@ -1,11 +1,13 @@
 // The screen's widgets, drawn last in the overlay pass over everything else: the quads of
 // the frame's UiBatch in one draw call, glyphs from one atlas texture. Also the activity
-// spinner while the device says it runs, the notice of a store that cannot save (for a few
-// seconds at start) and a corner line the app sets (the frame time with --fps).
+// spinner while the device says it runs, the notice the game host describes (look/notice_look.h:
+// a store that cannot save, for a few seconds at start) and a corner line the app sets (the
+// frame time with --fps).
 #pragma once
 #include <memory>
 #include <string>
 
+#include "platform/look/notice_look.h"
 #include "platform/render/render_service.h"
 #include "platform/render/ui_batch.h"
 #include "platform/render/ui_drawer.h"
@@ -30,7 +32,9 @@ class UiRenderer : public Renderer {
  private:
   UiDrawer drawer_;
   std::string cornerText_;
-  double firstFrame_ = -1;      // unscaled time of the first frame drawn
+  NoticeLook notice_;
+  double firstFrame_ = -1;      // unscaled time of the first frame drawn, or of the notice's last change
+  std::string lastNotice_;      // the notice as last drawn
 };
 
 // Shows one short line small at the top-left of `engine`'s window, over everything ("" hides

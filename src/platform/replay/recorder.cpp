@@ -135,7 +135,7 @@ bool RestoreStart(Engine& engine, const Recording& r, std::string* error) {
 
 void PlaybackBackend::Poll(InputService& input) {
   if (next_ >= r_.frames.size()) return;
-  for (const InputEvent& e : r_.frames[next_].events) {
+  for (const InputEvent& e : r_.Events(next_)) {
     std::string why;
     if (!input.Push(e, &why) && refused_++ == 0) firstRefusal_ = "frame " + std::to_string(next_ + 1) + ": " + why;
   }

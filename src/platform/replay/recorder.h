@@ -31,7 +31,7 @@ class Recorder : public InputListener {
   bool recording() const { return file_ != nullptr; }
   std::size_t frames() const { return frames_; }
 
-  // Notes a mark (Recording::Frame::marks) for the next frame.
+  // Notes a mark (Recording::Marks) for the next frame.
   void Mark(std::string name) {
     if (file_) marks_.push_back(std::move(name));
   }

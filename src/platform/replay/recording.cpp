@@ -1,13 +1,16 @@
 // The recording's text form: writing it, and reading it back with every line checked.
 #include "platform/replay/recording.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <type_traits>
+#include <unordered_map>
 
 #include "platform/core/number_text.h"
 
@@ -123,6 +126,18 @@ class Reader {
 
   bool Run() {
     if (text_.size() > Recording::kMaxFileBytes) return Fail("larger than " + std::to_string(Recording::kMaxFileBytes >> 20) + " MB");
+    // Room for what the lines can hold, taken once: growing by doubling would need up to three
+    // times the room at the moment of a copy.
+    std::size_t lines = 0, frameLines = 0;
+    for (std::size_t at = 0; at < text_.size(); ++at) {
+      const auto* nl = static_cast<const char*>(std::memchr(text_.data() + at, '\n', text_.size() - at));
+      if (!nl) break;
+      at = static_cast<std::size_t>(nl - text_.data());
+      ++lines;
+      if (text_.size() - at > 2 && text_[at + 1] == 'f' && text_[at + 2] == ' ') ++frameLines;
+    }
+    r_->frames.reserve(std::min(frameLines, Recording::kMaxFrames));
+    r_->entries.reserve(lines - frameLines);
     std::vector<std::string_view> t;
     if (!Next(&t)) return Fail(text_.empty() ? "empty: not a recording" : "cut short in its first line");
     if (t.size() != 2 || t[0] != kMagic) return Fail("not a recording (it does not start with \"dinoscope-replay 1\")");
@@ -146,24 +161,24 @@ class Reader {
         Recording::Frame f;
         if (!Whole(t[1], &f.step) || f.step < 0 || f.step > Recording::kMaxFrameStep)
           return Fail("a frame step of 0 to " + F(Recording::kMaxFrameStep) + " seconds, got \"" + std::string(t[1]) + "\"");
-        r_->frames.push_back(std::move(f));
+        f.first = static_cast<std::uint32_t>(r_->entries.size());
+        r_->frames.push_back(f);
+        inFrame_ = 0;
       } else if (w == "end") {
         if (!EndLine(t)) return false;
         ended = true;
       } else {
         if (r_->frames.empty()) return Fail("an event before the first frame, or an unknown line \"" + std::string(w) + "\"");
-        Recording::Frame& f = r_->frames.back();
-        if (f.events.size() + f.marks.size() >= Recording::kMaxEventsPerFrame)
+        if (inFrame_++ >= Recording::kMaxEventsPerFrame)
           return Fail("more than " + std::to_string(Recording::kMaxEventsPerFrame) + " events in one frame");
+        Recording::Entry e;
         if (w == "m") {
           std::string mark;
-          if (!Count(t, 2) || !Text(t[1], &mark, "mark")) return false;
-          f.marks.push_back(std::move(mark));
-          continue;
+          if (!Count(t, 2) || !Text(t[1], &mark, "mark") || !Name(std::move(mark), &e.id)) return false;
+        } else {
+          if (!EventLine(t, &e)) return false;
         }
-        InputEvent e;
-        if (!EventLine(t, &e)) return false;
-        r_->frames.back().events.push_back(std::move(e));
+        r_->entries.push_back(e);
       }
     }
     if (header) return Fail("cut short in its header");
@@ -232,9 +247,11 @@ class Reader {
           !Num(t[5], &c.timeScale))
         return false;
       if (!Whole(t[4], &c.frameCount)) return Fail("\"" + std::string(t[4]) + "\" is not a frame count");
-      if (c.time < 0 || c.unscaledTime < 0 || c.physicsAccumulator < 0 || c.physicsAccumulator > 1 || c.timeScale < 0 ||
-          c.timeScale > 100)
-        return Fail("clock values out of range");
+      if (c.time < 0 || c.unscaledTime < 0 || c.time > Recording::kMaxClockSeconds ||
+          c.unscaledTime > Recording::kMaxClockSeconds || c.frameCount > Recording::kMaxFrameCount ||
+          c.physicsAccumulator < 0 || c.physicsAccumulator > 1 || c.timeScale < 0 || c.timeScale > 100)
+        return Fail("clock values out of range (game and real time 0 to 2^30 s, the physics phase 0 to 1, at most 2^40 "
+                    "frames, a time scale of 0 to 100)");
       return true;
     }
     if (w == "screen") {
@@ -284,37 +301,57 @@ class Reader {
     return Fail("an unknown header line \"" + std::string(w) + "\"");
   }
 
-  bool EventLine(const std::vector<std::string_view>& t, InputEvent* e) {
+  // A name of the recording's table (axis names and marks), added when new.
+  bool Name(std::string name, std::int32_t* index) {
+    auto [it, added] = nameIndex_.try_emplace(name, static_cast<std::int32_t>(r_->names.size()));
+    if (added) {
+      if (r_->names.size() >= Recording::kMaxNames)
+        return Fail("more than " + std::to_string(Recording::kMaxNames) + " different axis names and marks");
+      r_->names.push_back(std::move(name));
+    }
+    *index = it->second;
+    return true;
+  }
+
+  bool EventLine(const std::vector<std::string_view>& t, Recording::Entry* e) {
     using K = InputEvent::Kind;
     const std::string_view w = t[0];
+    Vector2 p;
+    auto kind = [e](K k) { e->kind = static_cast<std::uint8_t>(k); };
     static constexpr K kWithFinger[] = {K::TouchDown, K::TouchMove, K::TouchUp};
     for (K k : kWithFinger)
       if (w == EventWord(k)) {
-        e->kind = k;
-        if (!Count(t, 4) || !Num(t[1], &e->id) || !Position(t[2], t[3], &e->position)) return false;
+        kind(k);
+        if (!Count(t, 4) || !Num(t[1], &e->id) || !Position(t[2], t[3], &p)) return false;
+        e->a = p.x;
+        e->b = p.y;
         return e->id >= 0 || Fail("finger ids are 0 and up");
       }
     if (w == "tc") {
-      e->kind = K::TouchCancel;
+      kind(K::TouchCancel);
       if (!Count(t, 2) || !Num(t[1], &e->id)) return false;
       return e->id >= 0 || Fail("finger ids are 0 and up");
     }
     static constexpr K kPointer[] = {K::PointerDown, K::PointerMove, K::PointerUp};
     for (K k : kPointer)
       if (w == EventWord(k)) {
-        e->kind = k;
-        return Count(t, 3) && Position(t[1], t[2], &e->position);
+        kind(k);
+        if (!Count(t, 3) || !Position(t[1], t[2], &p)) return false;
+        e->a = p.x;
+        e->b = p.y;
+        return true;
       }
     if (w == "kd" || w == "ku") {
-      e->kind = w == "kd" ? K::KeyDown : K::KeyUp;
+      kind(w == "kd" ? K::KeyDown : K::KeyUp);
       Key k;
       if (!Count(t, 2) || !KeyOf(t[1], &k)) return false;
       e->id = static_cast<int>(k);
       return true;
     }
     if (w == "ax") {
-      e->kind = K::Axis;
-      return Count(t, 3) && Text(t[1], &e->name, "axis name") && Num(t[2], &e->value);
+      kind(K::Axis);
+      std::string name;
+      return Count(t, 3) && Text(t[1], &name, "axis name") && Num(t[2], &e->a) && Name(std::move(name), &e->id);
     }
     return Fail("an unknown line \"" + std::string(w) + "\"");
   }
@@ -336,10 +373,46 @@ class Reader {
   std::string_view text_;
   Recording* r_;
   std::string* error_;
-  std::size_t pos_ = 0, line_ = 0, values_ = 0;
+  std::size_t pos_ = 0, line_ = 0, values_ = 0, inFrame_ = 0;
+  std::unordered_map<std::string, std::int32_t> nameIndex_;
 };
 
 }  // namespace
+
+void Recording::AddFrame(float step, const std::vector<std::string>& marks, const std::vector<InputEvent>& events) {
+  frames.push_back({step, static_cast<std::uint32_t>(entries.size())});
+  auto name = [this](const std::string& n) {
+    const auto it = std::find(names.begin(), names.end(), n);
+    if (it != names.end()) return static_cast<std::int32_t>(it - names.begin());
+    names.push_back(n);
+    return static_cast<std::int32_t>(names.size() - 1);
+  };
+  for (const std::string& m : marks) entries.push_back({Entry::kMark, name(m), 0, 0});
+  for (const InputEvent& e : events) {
+    const bool axis = e.kind == InputEvent::Kind::Axis;
+    entries.push_back({static_cast<std::uint8_t>(e.kind), axis ? name(e.name) : e.id, axis ? e.value : e.position.x,
+                       axis ? 0 : e.position.y});
+  }
+}
+
+std::vector<std::string> Recording::Marks(std::size_t k) const {
+  std::vector<std::string> out;
+  for (std::size_t i = frames[k].first; i < End(k); ++i)
+    if (entries[i].kind == Entry::kMark) out.push_back(names[static_cast<std::size_t>(entries[i].id)]);
+  return out;
+}
+
+std::vector<InputEvent> Recording::Events(std::size_t k) const {
+  std::vector<InputEvent> out;
+  for (std::size_t i = frames[k].first; i < End(k); ++i) {
+    const Entry& e = entries[i];
+    if (e.kind == Entry::kMark) continue;
+    const auto kind = static_cast<InputEvent::Kind>(e.kind);
+    if (kind == InputEvent::Kind::Axis) out.push_back({kind, 0, {}, e.a, names[static_cast<std::size_t>(e.id)]});
+    else out.push_back({kind, e.id, {e.a, e.b}, 0, {}});
+  }
+  return out;
+}
 
 std::string RecordingHeader(const Recording& r) {
   std::string s = std::string(kMagic) + " " + std::to_string(Recording::kVersion) + "\n";
@@ -423,7 +496,7 @@ std::string DescribeOutcome(const Recording::Outcome& o) {
 
 std::string FormatRecording(const Recording& r) {
   std::string s = RecordingHeader(r);
-  for (const Recording::Frame& f : r.frames) AppendFrame(s, f.step, f.marks, f.events);
+  for (std::size_t k = 0; k < r.frames.size(); ++k) AppendFrame(s, r.frames[k].step, r.Marks(k), r.Events(k));
   return s + OutcomeLine(r.outcome);
 }
 

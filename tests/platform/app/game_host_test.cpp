@@ -6,9 +6,19 @@
 
 #include "platform/app/game_host.h"
 #include "platform/core/log.h"
+#include "platform/look/notice_look.h"
 #include "platform/prefs/prefs.h"
 
 namespace {
+
+// The notice the host describes for the screen's renderer.
+std::string NoticeFor(const rt::Engine& engine) {
+  const auto* source = rt::LookSource<rt::NoticeLook>::Of(&engine);
+  if (!source) return "(no notice source)";
+  rt::NoticeLook look{"left over"};
+  source->Describe(look);
+  return look.text;
+}
 
 std::filesystem::path TempDir(const char* name) {
   auto dir = std::filesystem::temp_directory_path() / (std::string("dinoscope-host-") + name + "-" + std::to_string(::getpid()));
@@ -51,12 +61,14 @@ TEST(GameHost, AStoreThatCannotBeSavedSaysSoForTheScreen) {
     rt::GameHost host({dir / "not-a-folder", {}});
     EXPECT_TRUE(host.prefs().ReadOnly());
     EXPECT_EQ(host.prefs().Notice(), "Progress is not saved: the save file cannot be opened");
+    EXPECT_EQ(NoticeFor(host.engine()), host.prefs().Notice());
     rt::Prefs::SetInt("Earnings", 600);
     EXPECT_EQ(rt::Prefs::GetInt("Earnings"), 600);
   }
   rt::GameHost writable({dir, {}});
   EXPECT_FALSE(writable.prefs().ReadOnly());
   EXPECT_EQ(writable.prefs().Notice(), "");
+  EXPECT_EQ(NoticeFor(writable.engine()), "");
   writable.Quit();
   std::filesystem::remove_all(dir);
 }

@@ -86,6 +86,42 @@ TEST_F(InputTest, DownAndUpQueuedTogetherStillTakeTwoFrames) {
   EXPECT_EQ(rt::Input::GetTouch(1).fingerId, 0);
 }
 
+TEST_F(InputTest, ManyWaitingChangesApplyOneAFrameInTheirOrderAndAreBounded) {
+  // Two fingers going down behind their own taps: each goes down in the frame its line reaches
+  // it, and the touches keep the order they began in, as their downs were queued.
+  input->BeginTouch(3, {1, 1});
+  input->EndTouch(3, {1, 1});
+  input->BeginTouch(4, {2, 2});
+  input->EndTouch(4, {2, 2});
+  input->BeginTouch(4, {20, 20});
+  input->BeginTouch(3, {10, 10});
+  for (int i = 0; i < 5; ++i) input->MoveTouch(3, {10.0f + i, 10});  // only the last one's position is left
+  Frame();
+  Frame();
+  Frame();
+  ASSERT_EQ(rt::Input::touchCount(), 2);
+  EXPECT_EQ(rt::Input::GetTouch(0).fingerId, 4);
+  EXPECT_EQ(Phase(3), "Began");
+  Frame();
+  EXPECT_EQ(Phase(3), "Moved");
+  EXPECT_EQ(input->FindTouch(3)->deltaPosition, (Vector2{4, 0}));
+  // A key pressed and let go 600 times at once: the changes wait in line, one a frame, and the
+  // line holds at most kMaxWaiting of them; more are refused and say why.
+  std::string why;
+  std::size_t taken = 0;
+  for (int i = 0; i < 600 && input->KeyDown(Key::R, &why) && input->KeyUp(Key::R, &why); ++i) taken += 2;
+  EXPECT_EQ(taken, rt::InputService::kMaxWaiting);
+  EXPECT_EQ(why, "1024 changes of key R wait for their frames already");
+  for (std::size_t f = 0; f < rt::InputService::kMaxWaiting; ++f) {
+    Frame();
+    ASSERT_EQ(rt::Input::GetKeyDown(Key::R), f % 2 == 0) << f;
+    ASSERT_EQ(rt::Input::GetKeyUp(Key::R), f % 2 == 1) << f;
+  }
+  Frame();
+  EXPECT_FALSE(rt::Input::GetKey(Key::R) || rt::Input::GetKeyUp(Key::R));
+  EXPECT_TRUE(input->KeyDown(Key::R));
+}
+
 TEST_F(InputTest, CanceledTouchLeavesAfterOneFrame) {
   input->BeginTouch(2, {1, 1});
   Frame();

@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
+#include "platform/kit/action_camera.h"
 #include "platform/kit/bullet.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/kit/fps_controller.h"
@@ -313,6 +314,70 @@ TEST_F(KitTest, ScopeNarrowsTheViewAndSwaysItFromTheSeededSource) {
   g->SetZoom(false);
   EXPECT_EQ(cam->FieldOfView, 60);
   EXPECT_FALSE(cam->ScopeOverlay);
+}
+
+// The renderer draws the rig from what the kit describes: the eye, the rifle and its pose, the
+// scope and its reticle, the followed bullet, the strikes.
+TEST_F(KitTest, KitDescribesTheRigAsItShows) {
+  auto describe = [this] {
+    rt::RigLook look;
+    look.shotsFired = -1;  // every field is written, whatever the look held before
+    KitService::Of(engine).Describe(look);
+    return look;
+  };
+  rt::RigLook none = describe();
+  EXPECT_EQ(none.eye, nullptr) << "no rig: the scene's plain viewpoint shows";
+  EXPECT_EQ(none.fieldOfView, 60);
+  EXPECT_EQ(none.rifle, nullptr);
+  EXPECT_EQ(none.shotsFired, 0);
+
+  Gun* g = Rig("Rifle8");
+  rt::Object& rifle = g->gameObject();
+  auto* clips = rifle.AddComponent<rt::ClipPlayer>();
+  clips->model = engine.FindAsset<rt::Model>("Rifle");
+  rt::BuildModelParts(rifle, *clips->model);
+  g->Animation = clips;
+  g->Awake();
+  ASSERT_NE(rifle.GetComponentInParent<rt::RigView>(), nullptr) << "the rifle hangs under a rig view";
+  const rt::Transform& view = *rifle.transform().parent();
+  Frames(1);
+  rt::RigLook held = describe();
+  EXPECT_EQ(held.eye, &view);
+  EXPECT_EQ(held.rifle, g);
+  EXPECT_FALSE(held.scope);
+  EXPECT_EQ(held.reticle, rt::ScopeReticle::FineCross);
+  EXPECT_EQ(held.viewModel, g->viewModel());
+  EXPECT_EQ(held.viewModelClips, clips);
+  EXPECT_EQ(held.rifleTransform, &rifle.transform());
+  ASSERT_NE(held.strikes, nullptr);
+  EXPECT_TRUE(held.strikes->empty());
+
+  g->SetZoom(true);
+  rt::RigLook scoped = describe();
+  EXPECT_TRUE(scoped.scope);
+  EXPECT_EQ(scoped.fieldOfView, 4);
+  EXPECT_EQ(scoped.viewModel, nullptr) << "no rifle in the view through the scope";
+
+  // A shot the action camera follows: its eye at the normal field of view, the bullet, no scope.
+  auto* action = engine.CreateObject("ActionCamera")->AddComponent<AS_ActionCamera>();
+  Box("Wall", view.position() + view.forward() * 40, {10, 10, 1});
+  Frames(1);
+  ASSERT_TRUE(g->Fire());
+  rt::RigLook riding = describe();
+  EXPECT_EQ(riding.shotsFired, 1);
+  EXPECT_TRUE(riding.following);
+  EXPECT_EQ(riding.eye, &action->transform());
+  EXPECT_EQ(riding.fieldOfView, 60);
+  ASSERT_NE(riding.bullet, nullptr);
+  EXPECT_EQ(riding.bullet, &action->ObjectTarget->transform());
+  EXPECT_FALSE(riding.scope);
+  EXPECT_EQ(riding.viewModel, nullptr);
+  Frames(10);
+  rt::RigLook after = describe();
+  EXPECT_FALSE(after.following) << "the bullet is spent at the wall";
+  EXPECT_EQ(after.eye, &view);
+  ASSERT_EQ(after.strikes->size(), 1u);
+  EXPECT_FALSE(after.strikes->back().onReceiver);
 }
 
 // ---------------------------------------------------------------- the rifle handler

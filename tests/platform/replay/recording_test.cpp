@@ -32,13 +32,13 @@ rt::Recording Sample() {
               // Bytes above 0x7f pass as they are whatever the sign of char; DEL is escaped.
               {rt::Recording::Value::Kind::Text, "caf\xc3\xa9", "\x80\xff \x7f\xc3\xa9"},
               {rt::Recording::Value::Kind::Static, "GUI_Controller.hint", "Hunt Two Stegosaurus's by sniper gun."}};
-  r.frames = {{1.0f / 60, {}, {{K::TouchDown, 0, {640, 224}, 0, {}}, {K::Axis, 0, {}, 1e-7f, "Mouse Y"}}},
-              {0.1f, {"leave"}, {{K::TouchMove, 0, {641.5f, 223}, 0, {}}, {K::TouchUp, 0, {641.5f, 223}, 0, {}},
-                      {K::TouchCancel, 4, {}, 0, {}}}},
-              {0, {"leave", "odd mark"}, {}},
-              {1.0f / 30, {}, {{K::PointerDown, 0, {1, 2}, 0, {}}, {K::PointerMove, 0, {-3, 4e5f}, 0, {}},
-                           {K::PointerUp, 0, {5, 6}, 0, {}}, {K::KeyDown, static_cast<int>(rt::Key::Mouse0), {}, 0, {}},
-                           {K::KeyUp, static_cast<int>(rt::Key::R), {}, 0, {}}}}};
+  r.AddFrame(1.0f / 60, {}, {{K::TouchDown, 0, {640, 224}, 0, {}}, {K::Axis, 0, {}, 1e-7f, "Mouse Y"}});
+  r.AddFrame(0.1f, {"leave"},
+             {{K::TouchMove, 0, {641.5f, 223}, 0, {}}, {K::TouchUp, 0, {641.5f, 223}, 0, {}}, {K::TouchCancel, 4, {}, 0, {}}});
+  r.AddFrame(0, {"leave", "odd mark"}, {});
+  r.AddFrame(1.0f / 30, {},
+             {{K::PointerDown, 0, {1, 2}, 0, {}}, {K::PointerMove, 0, {-3, 4e5f}, 0, {}}, {K::PointerUp, 0, {5, 6}, 0, {}},
+              {K::KeyDown, static_cast<int>(rt::Key::Mouse0), {}, 0, {}}, {K::KeyUp, static_cast<int>(rt::Key::R), {}, 0, {}}});
   r.outcome = {"won", {{"kills", 2}, {"pay", -9000000000ll}}};
   return r;
 }
@@ -63,10 +63,11 @@ void ExpectSame(const rt::Recording& a, const rt::Recording& b) {
   ASSERT_EQ(a.frames.size(), b.frames.size());
   for (std::size_t i = 0; i < a.frames.size(); ++i) {
     EXPECT_EQ(a.frames[i].step, b.frames[i].step) << "frame " << i;
-    EXPECT_EQ(a.frames[i].marks, b.frames[i].marks) << "frame " << i;
-    ASSERT_EQ(a.frames[i].events.size(), b.frames[i].events.size()) << "frame " << i;
-    for (std::size_t j = 0; j < a.frames[i].events.size(); ++j) {
-      const rt::InputEvent &x = a.frames[i].events[j], &y = b.frames[i].events[j];
+    EXPECT_EQ(a.Marks(i), b.Marks(i)) << "frame " << i;
+    const std::vector<rt::InputEvent> ea = a.Events(i), eb = b.Events(i);
+    ASSERT_EQ(ea.size(), eb.size()) << "frame " << i;
+    for (std::size_t j = 0; j < ea.size(); ++j) {
+      const rt::InputEvent &x = ea[j], &y = eb[j];
       EXPECT_TRUE(x.kind == y.kind && x.id == y.id && x.position == y.position && x.value == y.value && x.name == y.name)
           << "frame " << i << " event " << j;
     }
@@ -108,6 +109,13 @@ TEST(Recording, RefusesBadFilesWithAMessage) {
       {head + "end won kills\n", "pairs of a name and a count"},
       {head + "end won\nf 0.1\n", "a line after the outcome"},
       {"dinoscope-replay 1\nscene Level5\nclock 1 1 5 0 1\nhunt\nend won\n", "clock values out of range"},
+      // Clocks no session reaches, which would overflow the hunt's whole seconds.
+      {"dinoscope-replay 1\nscene Level5\nclock 1e17 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
+      {"dinoscope-replay 1\nscene Level5\nclock 9007199254740992 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
+      {"dinoscope-replay 1\nscene Level5\nclock 0 1e300 0 0 1\nhunt\nend won\n", "clock values out of range"},
+      {"dinoscope-replay 1\nscene Level5\nclock 3.4028235e+38 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
+      {"dinoscope-replay 1\nscene Level5\nclock 1073741824.5 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
+      {"dinoscope-replay 1\nscene Level5\nclock 0 0 0 1099511627777 1\nhunt\nend won\n", "clock values out of range"},
       {"dinoscope-replay 1\nscene Level5\nint PlayerGuns 1.5\nhunt\nend won\n", "not a whole number"},
       {head + "f " + std::string(5000, '1') + "\n", "longer than 4096 bytes"},
   };
@@ -136,6 +144,34 @@ TEST(Recording, RefusesMoreEventsInAFrameThanTheBound) {
   std::string why;
   EXPECT_FALSE(rt::ParseRecording(text, &r, &why));
   EXPECT_NE(why.find("more than 256 events in one frame"), std::string::npos) << why;
+}
+
+// The densest lines the format has (a frame of no events, a key change, a finger's cancel, an
+// axis) take at most four times their bytes once read: what a 64 MB file may cost.
+TEST(Recording, TakesAFewTimesItsFileInMemoryHoweverDense) {
+  const char* dense[] = {"f 0\n", "kd A\n", "tc 0\n", "ax a 1\n", "m b\n"};
+  for (const char* line : dense) {
+    std::string text = "dinoscope-replay 1\nscene Level5\nhunt\n";
+    for (int f = 0; f < 2000; ++f) {
+      text += "f 0\n";
+      if (line[0] != 'f')
+        for (int i = 0; i < 255; ++i) text += line;
+    }
+    text += "end won\n";
+    rt::Recording r;
+    std::string why;
+    ASSERT_TRUE(rt::ParseRecording(text, &r, &why)) << line << why;
+    const std::size_t held = r.frames.capacity() * sizeof(rt::Recording::Frame) +
+                             r.entries.capacity() * sizeof(rt::Recording::Entry);
+    EXPECT_LE(held, 4 * text.size()) << line;
+  }
+  std::string names = "dinoscope-replay 1\nscene Level5\nhunt\nf 0\n";
+  for (std::size_t i = 0; i <= rt::Recording::kMaxNames; ++i)
+    names += (i % 128 == 127 ? "f 0\nax a" : "ax a") + std::to_string(i) + " 1\n";
+  rt::Recording r;
+  std::string why;
+  EXPECT_FALSE(rt::ParseRecording(names + "end won\n", &r, &why));
+  EXPECT_NE(why.find("more than 256 different axis names and marks"), std::string::npos) << why;
 }
 
 class Recorder : public ::testing::Test {
@@ -183,12 +219,12 @@ TEST_F(Recorder, WritesAsItGoesAndAKilledGameLeavesAFileThatIsRefused) {
   EXPECT_EQ(r.held.keys, std::vector<rt::Key>{rt::Key::LeftShift});
   ASSERT_EQ(r.frames.size(), 62u);
   EXPECT_EQ(r.frames[1].step, 0.25f);
-  ASSERT_EQ(r.frames[0].events.size(), 1u);
-  EXPECT_EQ(r.frames[0].events[0].kind, K::TouchDown);
-  EXPECT_TRUE(r.frames[1].events.empty());
-  ASSERT_EQ(r.frames[2].events.size(), 2u);
-  EXPECT_EQ(r.frames[2].events[0].kind, K::TouchUp);
-  EXPECT_EQ(r.frames[2].events[1].name, "Mouse X");
+  ASSERT_EQ(r.Events(0).size(), 1u);
+  EXPECT_EQ(r.Events(0)[0].kind, K::TouchDown);
+  EXPECT_TRUE(r.Events(1).empty());
+  ASSERT_EQ(r.Events(2).size(), 2u);
+  EXPECT_EQ(r.Events(2)[0].kind, K::TouchUp);
+  EXPECT_EQ(r.Events(2)[1].name, "Mouse X");
   EXPECT_EQ(r.outcome, (rt::Recording::Outcome{"lost", {{"kills", 1}}}));
   EXPECT_EQ(input_->listener(), nullptr);
 }

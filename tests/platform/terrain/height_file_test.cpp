@@ -31,6 +31,46 @@ void Be32(std::string& out, std::uint32_t v) {
   for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xFF);
 }
 
+// A zlib stream of `zeros` zero bytes, in one block of fixed codes: a literal 0 and then
+// matches of 258 bytes a distance of 1 back, 13 bits each (the block of a decompression bomb).
+std::string ZlibZeros(std::size_t zeros) {
+  std::string z = "\x78\x01";
+  std::uint32_t bits = 0;
+  int count = 0;
+  auto put = [&](std::uint32_t v, int n, bool msbFirst) {  // Huffman codes go most significant bit first
+    for (int i = 0; i < n; ++i) {
+      bits |= ((msbFirst ? v >> (n - 1 - i) : v >> i) & 1u) << count;
+      if (++count == 8) z += static_cast<char>(bits), bits = 0, count = 0;
+    }
+  };
+  put(1, 1, false);  // the last block
+  put(1, 2, false);  // of fixed codes
+  put(0x30, 8, true);  // the literal 0
+  for (std::size_t left = zeros - 1; left >= 258; left -= 258) put(0xC5, 8, true), put(0, 5, true);  // 258 back 1
+  for (std::size_t left = (zeros - 1) % 258; left > 0; --left) put(0x30, 8, true);
+  put(0, 7, true);  // the block's end
+  if (count) z += static_cast<char>(bits);
+  Be32(z, static_cast<std::uint32_t>(zeros % 65521) << 16 | 1u);  // Adler-32 of zeros
+  return z;
+}
+
+// A PNG of one header and one image data chunk of the zlib stream `z`.
+std::string PngOf(int w, int h, int bits, const std::string& z) {
+  auto chunk = [](const std::string& type, const std::string& data) {
+    std::string c;
+    Be32(c, static_cast<std::uint32_t>(data.size()));
+    c += type + data;
+    Be32(c, Crc(type + data));
+    return c;
+  };
+  std::string ihdr;
+  Be32(ihdr, static_cast<std::uint32_t>(w));
+  Be32(ihdr, static_cast<std::uint32_t>(h));
+  ihdr += static_cast<char>(bits);
+  ihdr += std::string(4, '\0');  // grayscale, deflate, adaptive filters, no interlace
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", z) + chunk("IEND", "");
+}
+
 // A grayscale PNG of `w` x `h` samples of `bits` (8 or 16) bits, stored without compression.
 std::string Png(int w, int h, const std::vector<std::uint16_t>& samples, int bits = 16) {
   std::string raw;
@@ -55,19 +95,7 @@ std::string Png(int w, int h, const std::vector<std::uint16_t>& samples, int bit
     b = (b + a) % 65521;
   }
   Be32(z, b << 16 | a);
-  auto chunk = [](const std::string& type, const std::string& data) {
-    std::string c;
-    Be32(c, static_cast<std::uint32_t>(data.size()));
-    c += type + data;
-    Be32(c, Crc(type + data));
-    return c;
-  };
-  std::string ihdr;
-  Be32(ihdr, static_cast<std::uint32_t>(w));
-  Be32(ihdr, static_cast<std::uint32_t>(h));
-  ihdr += static_cast<char>(bits);
-  ihdr += std::string(4, '\0');  // grayscale, deflate, adaptive filters, no interlace
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", z) + chunk("IEND", "");
+  return PngOf(w, h, bits, z);
 }
 
 std::string Raw(const std::vector<std::uint16_t>& samples) {
@@ -150,6 +178,11 @@ TEST_F(HeightFileTest, BrokenFilesGiveAFlatGroundAndOneError) {
       {"empty.png", "", "not a readable PNG"},
       {"wide.png", Png(6, 5, std::vector<std::uint16_t>(30, 7)), "the image is 6 x 5; a resolution of 5 needs 5 x 5"},
       {"bytes.png", Png(5, 5, ramp, 8), "must be 16-bit grayscale"},
+      // 5 rows of a filter byte and 10 sample bytes are 55 bytes: a byte more, or 64 MB more
+      // from a few kilobytes (a decompression bomb), is refused as it inflates past the grid.
+      {"trailing.png", PngOf(5, 5, 16, ZlibZeros(56)), "holds more than 5 x 5 samples"},
+      {"bomb.png", PngOf(5, 5, 16, ZlibZeros(std::size_t{64} << 20)), "holds more than 5 x 5 samples"},
+      {"short.png", PngOf(5, 5, 16, ZlibZeros(54)), "cut short"},
   };
   for (const Case& c : cases) {
     rt::Log::Clear();
@@ -160,6 +193,10 @@ TEST_F(HeightFileTest, BrokenFilesGiveAFlatGroundAndOneError) {
     EXPECT_TRUE(Logged("Terrain on Ground: height file")) << c.file;
     EXPECT_EQ(grid, std::vector<float>(25, 0.0f)) << c.file;
   }
+  std::vector<std::uint16_t> exact;
+  Write("exact.png", PngOf(5, 5, 16, ZlibZeros(55)));
+  EXPECT_TRUE(rt::ReadHeightFile((dir / "exact.png").string(), 5, exact, nullptr));
+  EXPECT_EQ(exact, std::vector<std::uint16_t>(25, 0));
   rt::Log::Clear();
   ASSERT_EQ(Load(R"("heightMap": "maps/none.png")"), "");
   EXPECT_TRUE(Logged("no such file"));
