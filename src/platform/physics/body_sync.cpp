@@ -95,11 +95,11 @@ bool Stale(const PhysicsEntry& e, const Pose& pose, bool checkFields) {
 
 }  // namespace
 
-World::~World() {
+BulletWorld::~BulletWorld() {
   for (auto& [id, e] : entries) Teardown(e);
 }
 
-void World::Teardown(PhysicsEntry& e) {
+void BulletWorld::Teardown(PhysicsEntry& e) {
   if (PhysicsBody* b = e.body.get()) {
     Rigidbody* rb = b->rb;
     rb->velocity_ = FromBt(b->body->getLinearVelocity());
@@ -117,7 +117,7 @@ void World::Teardown(PhysicsEntry& e) {
   e.body.reset();
 }
 
-void World::Build(PhysicsEntry& e, const std::vector<Collider*>& colliders, Rigidbody* rb, Vector3 gravity) {
+void BulletWorld::Build(PhysicsEntry& e, const std::vector<Collider*>& colliders, Rigidbody* rb, Vector3 gravity) {
   Object& o = *e.object;
   Pose pose = PoseOf(o);
   for (Collider* c : colliders) {

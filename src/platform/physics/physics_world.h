@@ -19,7 +19,7 @@ class Rigidbody;
 class CharacterMover;
 struct PhysicsEntry;
 namespace physicsdetail {
-struct World;  // what the world keeps in Bullet (detail/world_impl.h)
+struct BulletWorld;  // what the world keeps in Bullet (detail/world_impl.h)
 }  // namespace physicsdetail
 
 // Whether a query strikes trigger colliders (they are struck by default, as zones are).
@@ -83,7 +83,7 @@ class PhysicsWorld : public Service {
 
   Engine& engine_;
   Vector3 gravity_{0, -9.81f, 0};
-  std::unique_ptr<physicsdetail::World> impl_;
+  std::unique_ptr<physicsdetail::BulletWorld> impl_;
 };
 
 // Ray casts into the current engine's physics world, for game code.

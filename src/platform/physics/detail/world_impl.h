@@ -1,4 +1,4 @@
-// Internal to the physics module: what the world keeps in Bullet (physicsdetail::World) and
+// Internal to the physics module: what the world keeps in Bullet (physicsdetail::BulletWorld) and
 // the small pieces its parts share (body sync, contacts, queries).
 #pragma once
 #include <btBulletDynamicsCommon.h>
@@ -44,7 +44,7 @@ struct Contact {
   Vector3 velocityA, velocityB;
 };
 
-struct World {
+struct BulletWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -61,10 +61,10 @@ struct World {
   std::size_t addedSinceOptimize = 0;  // colliders put in the broadphase tree one by one
   std::map<ContactKey, Contact> contacts;  // touching after the last step
 
-  World() {
+  BulletWorld() {
     world.setForceUpdateAllAabbs(false);  // static colliders' boxes change only when they move
   }
-  ~World();
+  ~BulletWorld();
 
   // Takes an object's records out of the world (its body hands its motion back to the
   // Rigidbody's fields).
