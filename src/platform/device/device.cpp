@@ -33,7 +33,8 @@ std::vector<QualityPreset> DefaultQualityPresets() {
 
 DeviceService::DeviceService(Engine& engine) : DeviceService(&engine) {}
 
-DeviceService::DeviceService(Engine* engine) : engine_(engine), presets_(DefaultQualityPresets()) {
+DeviceService::DeviceService(Engine* engine)
+    : LookSource(engine), engine_(engine), presets_(DefaultQualityPresets()) {
   // Phones start on the best preset the game ships; the settings panel can lower it.
   level_ = static_cast<int>(presets_.size()) - 1;
   applied_ = presets_[static_cast<std::size_t>(level_)];
@@ -43,6 +44,16 @@ DeviceService::DeviceService(Engine* engine) : engine_(engine), presets_(Default
   }
 }
 DINO_SERVICE(DeviceService)
+
+void DeviceService::Describe(DeviceLook& look) const {
+  look.fog = applied_.fog;
+  look.renderScale = applied_.renderScale;
+  look.detailDistance = applied_.detailDistance;
+  look.shadowDistance = applied_.shadowDistance;
+  look.spinner = indicatorOn_ && indicatorStyle_ != IndicatorStyle::DontShow;
+  look.spinnerSmall = indicatorStyle_ == IndicatorStyle::Small || indicatorStyle_ == IndicatorStyle::InversedSmall;
+  look.spinnerInversed = indicatorStyle_ == IndicatorStyle::InversedLarge || indicatorStyle_ == IndicatorStyle::InversedSmall;
+}
 
 void DeviceService::OnSceneLoaded(Scene& /*scene*/) {
   if (indicatorOn_ && engine_) stopAfterFrame_ = engine_->frameCount() + 1;
