@@ -2,17 +2,16 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
+#include "dispatch_fixture.h"
 #include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 
 namespace {
 
-class Ticker : public rt::Behaviour {
- public:
-  void Update() override { ++ticks; }
-  int ticks = 0;
-};
+using dispatchbench::MakeScene;
+using dispatchbench::Ticker;
 
 class Waiter : public rt::Behaviour {
  public:
@@ -24,22 +23,6 @@ class Waiter : public rt::Behaviour {
     }
   }
 };
-
-// A scene of `n` objects with one behaviour each.
-template <class T>
-std::unique_ptr<rt::Engine> MakeScene(int n) {
-  rt::Log::SetEcho(false);
-  auto engine = std::make_unique<rt::Engine>();
-  engine->RegisterScene("Bench", [n] {
-    return std::make_unique<rt::FunctionSceneSource>([n](rt::Engine& e, rt::Scene&) {
-      for (int i = 0; i < n; ++i) e.CreateObject("o" + std::to_string(i))->AddComponent<T>();
-    });
-  });
-  engine->LoadSceneNow("Bench");
-  engine->SetGuiPasses(0);
-  engine->Frame(1.0f / 60);  // start callbacks
-  return engine;
-}
 
 // Time per frame callback: one frame of n behaviours, divided by n (see the counter).
 void BM_FrameDispatch(benchmark::State& state) {
@@ -56,8 +39,7 @@ BENCHMARK(BM_FrameDispatch)->Arg(10000)->Arg(100000);
 void BM_PlainVirtualLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   auto engine = MakeScene<Ticker>(n);
-  std::vector<rt::Component*> list;
-  for (rt::Object* o : engine->AllObjects()) list.push_back(o->components()[0].get());
+  const std::vector<rt::Component*> list = dispatchbench::Behaviours(*engine);
   for (auto _ : state)
     for (rt::Component* c : list) c->Update();
   state.counters["ns_per_callback"] =

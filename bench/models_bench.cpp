@@ -25,7 +25,8 @@ void BM_Models_PoseAndPlaceSolids(benchmark::State& state) {
     return std::make_unique<rt::FunctionSceneSource>([&](rt::Engine& e, rt::Scene&) {
       for (int i = 0; i < kCreatures; ++i) {
         rt::Object* o = e.CreateObject("Stag" + std::to_string(i));
-        o->transform().SetPosition({static_cast<float>(i % 40) * 6.0f, 0, static_cast<float>(i / 40) * 6.0f});
+        // NOLINTNEXTLINE(bugprone-integer-division): rows of 40
+    o->transform().SetPosition({static_cast<float>(i % 40) * 6.0f, 0, static_cast<float>(i / 40) * 6.0f});
         rt::BuildModelParts(*o, *model);
         auto* p = o->AddComponent<rt::ClipPlayer>();
         p->model = model;

@@ -19,7 +19,8 @@ namespace {
 void BM_BuildHudQuads(benchmark::State& state) {
   rt::Log::SetEcho(false);
   std::string error;
-  auto font = rt::render::Font::LoadUiFont("no-assets-here", &error);
+  // The font the game ships, from the source tree's assets folder.
+  auto font = rt::render::Font::LoadUiFont(DINO_SOURCE_DIR "/assets", &error);
   if (!font) {
     state.SkipWithError(error.c_str());
     return;

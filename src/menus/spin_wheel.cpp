@@ -89,6 +89,7 @@ int SpinWheel::AmountOf(int kind) {
 void SpinWheel::Start() {
   spinning = false;
   // The integer quotient, as the slots are laid out: 7 slots give 51 degrees, not 51.43.
+  // NOLINTNEXTLINE(bugprone-integer-division)
   anglePerItem = prize.empty() ? 0.0f : static_cast<float>(360 / static_cast<int>(prize.size()));
   // The first start ever grants a free spin.
   if (rt::Prefs::GetInt(keys::kRoze) != -1) {

@@ -24,7 +24,7 @@ void UIButtonFillAmount::OnDisable() {
   token_ = 0;
 }
 
-void UIButtonFillAmount::StartC() {
+void UIButtonFillAmount::StartC() {  // NOLINT(bugprone-virtual-near-miss): see the header
   fill = 0;
   if (ShouldFade) {
     // The image keeps its colour until the first step.

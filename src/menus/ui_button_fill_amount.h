@@ -18,7 +18,7 @@ class UIButtonFillAmount : public rt::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   // Starts a fill from empty; a second press starts another without stopping the first.
-  void StartC();
+  void StartC();  // NOLINT(bugprone-virtual-near-miss): the handler scenes name, not Start
   // Raises OnComplete and empties the image.
   void StopC();
   rt::Routine DoFill();

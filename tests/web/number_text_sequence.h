@@ -31,6 +31,7 @@ void Add(Result& r, Bits bits) {
   r.hash = (r.hash ^ '\n') * 1099511628211ull;
   T back = 0;
   auto q = rt::FromChars(buf, w.ptr, back);
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bits on purpose, so -0 differs from 0
   if (q.ec != std::errc() || q.ptr != w.ptr || std::memcmp(&back, &v, sizeof v) != 0) ++r.mismatches;
   ++r.count;
 }

@@ -101,7 +101,7 @@ std::pair<double, int> BestMatch(const std::vector<double>& seen, const std::vec
 
 // An assets folder holding the game's own assets and one fixture as scene `scene`.
 std::filesystem::path FixtureAssets(const std::filesystem::path& dir, const std::string& fixture, const std::string& scene) {
-  const auto assets = dir / "assets";
+  auto assets = dir / "assets";
   std::filesystem::create_directories(assets / "scenes");
   for (const auto& entry : std::filesystem::directory_iterator(DINO_SOURCE_DIR "/assets"))
     if (entry.is_directory() && entry.path().filename() != "scenes")

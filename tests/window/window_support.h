@@ -32,7 +32,7 @@ inline std::filesystem::path TempDir(const std::string& what) {
 inline std::filesystem::path StubLinkOpener(const std::filesystem::path& dir) {
   const auto bin = dir / "link-opener";
   std::filesystem::create_directories(bin);
-  const auto seen = dir / "links-opened.txt";
+  auto seen = dir / "links-opened.txt";
   std::FILE* f = std::fopen((bin / "xdg-open").c_str(), "w");
   if (f) {
     std::fprintf(f, "#!/bin/sh\necho \"$1\" >> '%s'\n", seen.c_str());

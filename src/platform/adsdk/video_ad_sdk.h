@@ -42,6 +42,7 @@ class TarvoAdsListenerLife {
  public:
   TarvoAdsListenerLife() = default;
   TarvoAdsListenerLife(const TarvoAdsListenerLife&) {}  // a copy is a listener of its own
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): each keeps its own token: nothing to copy
   TarvoAdsListenerLife& operator=(const TarvoAdsListenerLife&) { return *this; }
   std::weak_ptr<const void> lifetime() const { return life_; }
 

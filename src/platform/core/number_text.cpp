@@ -31,7 +31,7 @@ T ReadBack(const char* text) {
 // The same bits (so -0 and 0 differ).
 template <class T>
 bool SameBits(T a, T b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return std::memcmp(&a, &b, sizeof a) == 0;  // NOLINT(bugprone-suspicious-memory-comparison): bits on purpose
 }
 
 // A decimal form of a finite, non-zero |v|: `digits` (no leading or trailing zero) times
@@ -130,7 +130,7 @@ std::to_chars_result Write(char* first, char* last, T v) {
     }
   }
   if (static_cast<std::size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
-  std::memcpy(first, text.data(), text.size());
+  std::memcpy(first, text.data(), text.size());  // NOLINT(bugprone-not-null-terminated-result): as to_chars
   return {first + text.size(), std::errc()};
 }
 

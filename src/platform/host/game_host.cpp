@@ -57,7 +57,7 @@ class PrefsPoller : public Service, public LookSource<NoticeLook> {
   void OnFrameEnd() override { store_.Poll(); }
   void Describe(NoticeLook& look) const override {
     const PrefStore& inUse = Prefs::Store();
-    look.text = inUse.ReadOnly() ? inUse.Notice() : std::string();
+    look.text = inUse.Notice();  // "" while the store saves as it should
   }
 
  private:

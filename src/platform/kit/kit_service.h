@@ -1,4 +1,5 @@
-// The kit's service: loads the rifle profiles and flies every bullet once per physics step.
+// The kit's service: loads the rifle profiles, flies every bullet once per physics step and
+// describes the rig for the renderer.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -14,7 +14,7 @@ namespace rt {
 
 DINO_SERVICE(PhysicsWorld)
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<physicsdetail::BulletWorld>()) {
   impl_->world.setGravity(ToBt(gravity_));
 }
 

@@ -18,6 +18,9 @@ class Collider;
 class Rigidbody;
 class CharacterMover;
 struct PhysicsEntry;
+namespace physicsdetail {
+struct BulletWorld;  // what the world keeps in Bullet (detail/world_impl.h)
+}  // namespace physicsdetail
 
 // Whether a query strikes trigger colliders (they are struck by default, as zones are).
 enum class TriggerHits { Include, Ignore };
@@ -65,8 +68,6 @@ class PhysicsWorld : public Service {
   // Service hooks.
   void OnPhysicsStep(float dt) override;
 
-  struct Impl;
-
  private:
   friend class Collider;
   friend class Rigidbody;
@@ -83,7 +84,7 @@ class PhysicsWorld : public Service {
 
   Engine& engine_;
   Vector3 gravity_{0, -9.81f, 0};
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<physicsdetail::BulletWorld> impl_;
 };
 
 // Ray casts into the current engine's physics world, for game code.

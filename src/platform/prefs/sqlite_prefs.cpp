@@ -2,6 +2,7 @@
 #include "platform/prefs/sqlite_prefs.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -102,6 +103,10 @@ struct SqlitePrefStore::Impl {
   bool warnedNotOpen = false;
   bool readOnly = false;               // this run never writes the file
   std::string notice;                  // why, for the screen
+  // The file the connection has open, by device and inode: a flush that finds another file, or
+  // none, at the path writes the whole store there anew.
+  dev_t device = 0;
+  ino_t inode = 0;
 
   sqlite3* db = nullptr;
   sqlite3_stmt* begin = nullptr;
@@ -357,6 +362,7 @@ struct SqlitePrefStore::Impl {
                  "); this run's progress will not be saved");
       NotSaved();
     }
+    NoteFile();
   }
 
   // Steps a prepared statement that returns no rows and resets it; the step's result.
@@ -422,8 +428,54 @@ struct SqlitePrefStore::Impl {
     if (rc != SQLITE_OK) Log::Warning("prefs: could not checkpoint " + file.string() + " (" + Error() + ")");
   }
 
+  // Notes which file is open, once it is.
+  void NoteFile() {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) device = st.st_dev, inode = st.st_ino;
+  }
+  bool StillTheOpenFile() const {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode;
+  }
+
+  // The file at the path is not the one open (its folder removed, the file deleted or replaced):
+  // what was saved into the old one is lost with it, so the whole store goes into a new file at
+  // the path, the folder made again. False, with the store left in memory only, when that fails.
+  bool WriteAnew() {
+    CloseDb();
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    Cache kept;
+    kept.swap(cache);  // opening loads (or clears) the cache; the iterators in `dirty` stay valid
+    OpenResult result = ec ? OpenResult{OpenStatus::kFailed, ec.message()} : TryOpen();
+    cache.swap(kept);
+    std::string error = result.reason;
+    if (result.status == OpenStatus::kOk) {
+      // The file holds exactly this run's store: every key marked, any other row taken out.
+      for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (!it->second.dirty) {
+          it->second.dirty = true;
+          dirty.push_back(it);
+        }
+      if (sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        NoteFile();
+        Log::Error("prefs: " + file.string() + " is no longer the file the game opened (removed or replaced); " +
+                   "writing the whole store to a new file there");
+        notice = "The save file was removed while the game ran; it has been written again";
+        return true;
+      }
+      error = Error();
+      CloseDb();
+    }
+    Log::Error("prefs: " + file.string() + " is no longer the file the game opened (removed or replaced), and a new " +
+               "one cannot be written there (" + error + "); this run's progress will not be saved");
+    NotSaved();
+    return false;
+  }
+
   void Flush() {
     if (dirty.empty()) return;
+    if (db && !StillTheOpenFile() && !WriteAnew()) return;
     if (!db) {
       if (!warnedNotOpen) {
         Log::Warning("prefs: " + file.string() + " is not open; changes are kept in memory only");

@@ -23,11 +23,16 @@ void UiRenderer::Prepare(Engine& engine, const FrameView& view) {
     overlays.spinnerStyle = device->activityIndicatorStyle();
   }
   overlays.time = now;
+  // The notice shows from the first frame, and again from when it changes (a store that lost
+  // its file mid-run says so).
+  if (const auto* source = LookSource<NoticeLook>::Of(&engine)) source->Describe(notice_);
+  if (notice_.text != lastNotice_) {
+    lastNotice_ = notice_.text;
+    firstFrame_ = now;
+  }
   const double shown = now - firstFrame_;
-  const auto* source = LookSource<NoticeLook>::Of(&engine);
-  if (source && shown < kNoticeSeconds) {
-    source->Describe(notice_);
-    overlays.notice = notice_.text;
+  if (!lastNotice_.empty() && shown < kNoticeSeconds) {
+    overlays.notice = lastNotice_;
     overlays.noticeAlpha = static_cast<float>(std::min(1.0, (kNoticeSeconds - shown) / kNoticeFade));
   }
   overlays.cornerText = cornerText_;

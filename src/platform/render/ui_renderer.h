@@ -24,6 +24,7 @@ class UiRenderer : public Renderer {
   ~UiRenderer() override;
   void Prepare(Engine& engine, const FrameView& view) override;
   void Draw(Pass pass, const FrameView& view) override;
+  bool CoversScreen() const override { return drawer_.batch().coversScreen(); }
 
   void SetCornerText(std::string text) { cornerText_ = std::move(text); }
   const UiBatch& batch() const { return drawer_.batch(); }
@@ -32,7 +33,8 @@ class UiRenderer : public Renderer {
   UiDrawer drawer_;
   std::string cornerText_;
   NoticeLook notice_;
-  double firstFrame_ = -1;      // unscaled time of the first frame drawn
+  double firstFrame_ = -1;      // unscaled time of the first frame drawn, or of the notice's last change
+  std::string lastNotice_;      // the notice as last drawn
 };
 
 // Shows one short line small at the top-left of `engine`'s window, over everything ("" hides

@@ -146,7 +146,7 @@ const bool registered = [] {
       Dev(ctx).SetClock(ticks);
     } else if (a.size() == 2 && a[0] == "advance") {
       // Any move that keeps the clock within the calendar (years 1 to 9999).
-      const double span = static_cast<double>(kMaxTicks / kTicksPerSecond);
+      const double span = static_cast<double>(kMaxTicks / kTicksPerSecond);  // NOLINT(bugprone-integer-division): whole s
       double s = script::Number(a[1], "clock advance", -span, span);
       auto now = static_cast<std::int64_t>(Dev(ctx).NowTicks());
       std::int64_t to = now + static_cast<std::int64_t>(std::llround(s * static_cast<double>(kTicksPerSecond)));

@@ -13,6 +13,9 @@
 
 namespace rt {
 
+// The source's plan is the reader's.
+struct JsonSceneSource::Plan : scenefile::Plan {};
+
 JsonSceneSource::JsonSceneSource(Engine& engine, std::string displayName, std::string text, bool fromFile)
     : engine_(&engine), name_(std::move(displayName)), text_(std::move(text)), fromFile_(fromFile) {}
 JsonSceneSource::JsonSceneSource(JsonSceneSource&&) noexcept = default;

@@ -36,7 +36,7 @@ T FromBits(Bits b) {
 }
 template <class T>
 bool SameBits(T a, T b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return std::memcmp(&a, &b, sizeof a) == 0;  // NOLINT(bugprone-suspicious-memory-comparison): bits on purpose
 }
 
 // Values where shortest forms are hard to get right: powers of two (their rounding interval is
@@ -119,6 +119,7 @@ TEST(NumberText, ReadsAsFromChars) {
                          "Infinity", "-infinit", "infinityx", "nan", "-nan", "NaN(123_abc)", "nan(", "nan(a b)", "nanx",
                          "1e400", "-1e400", "1e-400", "1e-310", "4.9e-324", "2e-324", "3e-324", "1e-46", "8e-46",
                          "3.4028235e38", "3.5e38", "0.000000000000000000000000000000000000000000000000001e51",
+                         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one number over four lines
                          "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000000"
                          "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
                          "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"

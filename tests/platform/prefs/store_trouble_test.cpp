@@ -312,3 +312,53 @@ TEST_F(StoreTrouble, TheStoreKeepsItsVersionAndAnOlderStoreGainsIt) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+// The data folder removed, or the file swapped for a folder or another store, while the game
+// runs: the next flush finds the path no longer holds the file it has open, writes the whole
+// store to a new file there (or says it cannot), logs it once and shows the notice.
+TEST(StoreVanishing, AFlushAfterTheFileIsGoneWritesTheWholeStoreAnew) {
+  TempDir dir;
+  const fs::path data = dir.path() / "data", file = data / SqlitePrefStore::kFileName;
+  enum class Then { Removed, AnotherStore, AFolder };
+  for (const Then then : {Then::Removed, Then::AnotherStore, Then::AFolder}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    Log::Clear();
+    fs::remove_all(data);
+    auto store = SqlitePrefStore::Open(data);
+    store->SetInt("Earnings", 2500);
+    store->SetString("Gun1", "unlocked");
+    store->Flush();
+    fs::remove_all(data);
+    if (then == Then::AnotherStore) {
+      auto other = SqlitePrefStore::Open(data);
+      other->SetInt("Stranger", 1);
+      other->SetInt("Earnings", 5);
+    }
+    if (then == Then::AFolder) fs::create_directories(file);
+    store->SetInt("Staglevel", 3);
+    store->Flush();
+    store->SetInt("Staglevel", 4);
+    store->Flush();
+    EXPECT_EQ(LogLinesWith("is no longer the file the game opened"), 1);
+    EXPECT_EQ(store->GetInt("Earnings"), 2500);
+    if (then == Then::AFolder) {
+      EXPECT_EQ(LogLinesWith("a new one cannot be written there"), 1);
+      EXPECT_EQ(store->Notice(), "Progress is not saved: the save file cannot be opened");
+      EXPECT_EQ(store->GetInt("Staglevel"), 4);
+      continue;
+    }
+    EXPECT_EQ(store->Notice(), "The save file was removed while the game ran; it has been written again");
+    store.reset();
+    auto again = SqlitePrefStore::Open(data);
+    EXPECT_EQ(again->Keys(), (std::vector<std::string>{"Earnings", "Gun1", "Staglevel"}));
+    EXPECT_EQ(again->GetInt("Earnings"), 2500);
+    EXPECT_EQ(again->GetString("Gun1"), "unlocked");
+    EXPECT_EQ(again->GetInt("Staglevel"), 4);
+  }
+}
+
+}  // namespace
+}  // namespace rt

@@ -75,7 +75,7 @@ TEST(CheckedReader, RefusesWhatNoFileMayHold) {
   }
   std::string error;
   rt::AppConfig out;
-  for (std::string path : {std::string("no/such/app.json"), kAssets + "/config"}) {
+  for (const std::string& path : {std::string("no/such/app.json"), kAssets + "/config"}) {
     EXPECT_FALSE(rt::ReadAppConfigFile(path, &out, &error));
     EXPECT_EQ(error, path + ": cannot read the file");
   }

@@ -43,7 +43,12 @@ class WaitWheel {
 
  private:
   static std::int64_t SliceOf(double until) {
+    // Held to ±2^62 slices (36 million years), so that no clock (a recording's 1e300, not a
+    // number) overflows the conversion, nor the ring's end after it.
+    constexpr double kFar = 4611686018427387904.0;
     const double s = until * kSlicesPerSecond;
+    if (s != s || s >= kFar) return std::int64_t{1} << 62;  // not a number: never over
+    if (s <= -kFar) return -(std::int64_t{1} << 62);
     const auto t = static_cast<std::int64_t>(s);
     return t - (s < static_cast<double>(t) ? 1 : 0);  // the floor, below 0 too
   }
