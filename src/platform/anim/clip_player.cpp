@@ -6,7 +6,6 @@
 #include <cstddef>
 
 #include "platform/anim/animation_service.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/missing_service.h"
 
@@ -39,8 +38,8 @@ ClipPlayer::~ClipPlayer() {
 }
 
 void ClipPlayer::OnEnable() {
-  if (auto* s = gameObject().engine().GetService<AnimationService>()) s->Add(*this);
-  else ReportMissingService(&gameObject().engine(), "AnimationService", "clips do not advance");
+  if (auto* s = gameObject().world().GetService<AnimationService>()) s->Add(*this);
+  else ReportMissingService(&gameObject().world(), "AnimationService", "clips do not advance");
   if (!autoPlayed_) {
     autoPlayed_ = true;
     if (!clip.empty()) Play(clip);
@@ -279,7 +278,7 @@ void ClipPlayer::Pose() {
 }
 
 void BuildModelParts(Object& creature, const Model& model) {
-  Engine& engine = creature.engine();
+  World& world = creature.world();
   for (const ModelPart& p : model.parts) {
     if (creature.transform().Find(p.path)) continue;
     Object* parent = &creature;
@@ -289,7 +288,7 @@ void BuildModelParts(Object& creature, const Model& model) {
       if (!t) continue;
       parent = &t->gameObject();
     }
-    Object* o = engine.CreateObject(p.name, parent);
+    Object* o = world.CreateObject(p.name, parent);
     o->transform().SetLocalPosition(p.rest.position);
     o->transform().SetLocalRotation(p.rest.rotation);
   }
