@@ -1,4 +1,5 @@
 // The recording's text form: writing it, and reading it back with every line checked.
+#include "platform/core/engine.h"
 #include "platform/replay/recording.h"
 
 #include <algorithm>
@@ -206,6 +207,7 @@ class Reader {
     if (nl == std::string_view::npos) return Fail("cut short (no end of line): the file was not written to its end");
     std::string_view line = text_.substr(pos_, nl - pos_);
     pos_ = nl + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF line ends read as LF ones
     if (line.empty()) return Fail("empty");
     *t = Split(line);
     return true;

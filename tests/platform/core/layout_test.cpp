@@ -9,6 +9,7 @@
 
 #include "platform/anim/clip_player.h"
 #include "platform/core/detail/block_pool.h"
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/scene/scene_file.h"
 #include "platform/terrain/height_file.h"
 #include "platform/terrain/terrain.h"
@@ -109,7 +110,7 @@ class HeightFileTest : public ::testing::Test {
   void SetUp() override {
     rt::Log::SetEcho(false);
     rt::Log::Clear();
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     std::string pattern = (std::filesystem::temp_directory_path() / "dino-heights-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
@@ -208,7 +209,18 @@ TEST_F(HeightFileTest, BrokenFilesGiveAFlatGroundAndOneError) {
 }
 
 TEST_F(HeightFileTest, PathsOutsideTheScenesFolderAreRefusedWithTheScene) {
-  const std::string escaping[] = {"../valley.png", "maps/../../valley.png", "/etc/hostname", ".."};
+  // Links inside the folder that lead out of it: a linked folder, a linked file.
+  std::filesystem::create_directories(dir.parent_path() / (dir.filename().string() + "-outside"));
+  const std::filesystem::path outside = dir.parent_path() / (dir.filename().string() + "-outside");
+  std::ofstream(outside / "valley.r16", std::ios::binary) << std::string(50, '\0');
+  std::filesystem::create_directory_symlink(outside, dir / "linked");
+  std::filesystem::create_symlink(outside / "valley.r16", dir / "maps" / "linked.r16");
+  // A link that stays inside is followed as any path.
+  std::filesystem::create_directory_symlink(dir / "maps", dir / "same");
+  Write("maps/inside.r16", std::string(50, '\0'));
+  EXPECT_EQ(Load(R"("heightMap": "same/inside.r16")"), "");
+  const std::string escaping[] = {"../valley.png", "maps/../../valley.png", "/etc/hostname", "..", "linked/valley.r16",
+                                  "maps/linked.r16", "linked/none.png"};
   for (const std::string& path : escaping) {
     std::string error = Load("\"heightMap\": \"" + path + "\"");
     EXPECT_NE(error.find("Valley.json: /objects/0/components/0/fields/heightMap: side file \"" + path + "\""),
@@ -218,6 +230,7 @@ TEST_F(HeightFileTest, PathsOutsideTheScenesFolderAreRefusedWithTheScene) {
                 error.find("not absolute") != std::string::npos)
         << error;
   }
+  std::filesystem::remove_all(outside);
 }
 
 }  // namespace
