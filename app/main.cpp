@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app/game_host.h"
-#include "platform/app/session_log.h"
+#include "platform/host/game_host.h"
+#include "platform/host/session_log.h"
 #include "platform/audio/audio_service.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -24,6 +24,8 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_file.h"
 #include "platform/window/game_window.h"
+#include "autoplay/bot_play.h"
+#include "autoplay/hunt_replay.h"
 #include "bot/hunting_bot.h"
 #include "hunt/recording/hunt_recording.h"
 #include "hunt/rules/mission_start.h"
@@ -144,7 +146,6 @@ int RunWindowed(rt::GameHost& host, std::unique_ptr<rt::GameWindow> window, cons
               window->drawableHeight());
   std::fflush(stdout);
   int status = 0;
-  if (auto* audio = host.engine().GetService<rt::AudioService>(); audio && run.sound) audio->OpenDevice();
   if (!host.engine().LoadSceneNow(run.scene)) status = 1;
   std::vector<double> times;
   double shownSum = 0;
@@ -171,6 +172,10 @@ int RunWindowed(rt::GameHost& host, std::unique_ptr<rt::GameWindow> window, cons
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - run.processStart).count();
       std::printf("first frame: %.0f ms after start\n", ms);
     }
+    // The sound device opens once the first picture shows (finding none can take a tenth of a
+    // second); what the first frame started playing is handed to it then.
+    if (f == 0 && run.sound)
+      if (auto* audio = host.engine().GetService<rt::AudioService>()) audio->OpenDevice();
     if (!goOn || (run.over && run.over())) break;
   }
   if (window->screenshotDone()) {

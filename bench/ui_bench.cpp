@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/ui_batch.h"

@@ -1,6 +1,6 @@
-// The sky's gradient along each pixel's view ray: horizon colour low, top colour high. Below
-// the horizon (seen only past the ground's edge, or where fog hides the distant ground) it
-// keeps the horizon's colour, which is the fog's.
+// The sky's gradient along each pixel's view ray: horizon colour low, top colour high. Only
+// pixels above the horizon are drawn (sky.vert); below it the frame keeps the horizon's
+// colour, which is the fog's.
 in vec3 ray;
 uniform vec3 skyTop;
 uniform vec3 skyHorizon;

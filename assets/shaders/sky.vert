@@ -1,12 +1,14 @@
-// The sky: one triangle over the whole screen, at the far plane, with each corner's view ray
-// (the ray is affine across the screen, so interpolating it is exact).
-uniform mat4 inverseViewProjection;
+// The sky: the half of the sphere at infinity above the horizon, in 24 triangles from the
+// horizon to the zenith (their edges are the horizon and meridians, so they tile it exactly),
+// at the far plane. Below the horizon the sky is the horizon's colour, which the frame was
+// cleared to, so those pixels are never shaded. Each corner's ray is its own direction;
+// interpolated across the screen it stays along each pixel's view ray.
+uniform mat4 viewProjection;
 out vec3 ray;
 
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vec4 far = inverseViewProjection * vec4(p, 1.0, 1.0);
-  vec4 near = inverseViewProjection * vec4(p, -1.0, 1.0);
-  ray = far.xyz / far.w - near.xyz / near.w;
-  gl_Position = vec4(p, 1.0, 1.0);
+  int segment = gl_VertexID / 3, corner = gl_VertexID - segment * 3;
+  float a = 6.2831853 * float(segment + (corner == 1 ? 1 : 0)) / 24.0;
+  ray = corner == 2 ? vec3(0.0, 1.0, 0.0) : vec3(cos(a), 0.0, sin(a));
+  gl_Position = (viewProjection * vec4(ray, 0.0)).xyww;
 }

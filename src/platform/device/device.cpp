@@ -1,4 +1,5 @@
 // The device service: indicator, URLs, identity, quit, keep-awake, quality and the clock.
+#include "platform/core/engine.h"
 #include "platform/device/device.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ DeviceService::DeviceService(Engine* engine) : engine_(engine), presets_(Default
     if (!assets.empty()) LoadAppConfig(assets.PathOf("config/app.json"));
   }
 }
-DINO_SERVICE(DeviceService, 60)
+DINO_SERVICE(DeviceService)
 
 void DeviceService::OnSceneLoaded(Scene& /*scene*/) {
   if (indicatorOn_ && engine_) stopAfterFrame_ = engine_->frameCount() + 1;

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/device/local_clock.h"
 
 namespace rt {
+
+class Engine;
 
 enum class IndicatorStyle { DontShow, Large, Small, InversedLarge, InversedSmall };
 const char* IndicatorStyleName(IndicatorStyle style);

@@ -1,4 +1,5 @@
 // The kit's bullet-following action camera.
+#include "platform/core/engine.h"
 #include "platform/kit/action_camera.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/kit/action_camera.h"
 #include "platform/kit/hit_receiver.h"
 #include "platform/kit/kit_service.h"

@@ -1,4 +1,5 @@
 // The kit's view motor and the rig's view.
+#include "platform/core/engine.h"
 #include "platform/kit/fps_controller.h"
 
 #include <cmath>

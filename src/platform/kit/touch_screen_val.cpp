@@ -1,4 +1,5 @@
 // The kit's touch area.
+#include "platform/core/engine.h"
 #include "platform/kit/touch_screen_val.h"
 
 #include "platform/core/world.h"

@@ -5,16 +5,22 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/core/math.h"
 #include "platform/physics/collision.h"
 
 namespace rt {
 
+class Engine;
+
 class Collider;
 class Rigidbody;
 class CharacterMover;
 struct PhysicsEntry;
+namespace physicsdetail {
+struct BulletWorld;  // what the world keeps in Bullet (detail/world_impl.h)
+}  // namespace physicsdetail
 
 // Whether a query strikes trigger colliders (they are struck by default, as zones are).
 enum class TriggerHits { Include, Ignore };
@@ -61,8 +67,6 @@ class PhysicsWorld : public Service {
   // Service hooks.
   void OnPhysicsStep(float dt) override;
 
-  struct Impl;
-
  private:
   friend class Collider;
   friend class Rigidbody;
@@ -79,7 +83,7 @@ class PhysicsWorld : public Service {
 
   Engine& engine_;
   Vector3 gravity_{0, -9.81f, 0};
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<physicsdetail::BulletWorld> impl_;
 };
 
 // Ray casts into the current engine's physics world, for game code.

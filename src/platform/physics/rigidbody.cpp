@@ -1,5 +1,6 @@
 // Rigid bodies: velocity, spin and forces read from and handed to their Bullet body, or kept
 // in the fields while the body is out of the world.
+#include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 
 #include "platform/core/object.h"

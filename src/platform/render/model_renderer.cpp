@@ -49,9 +49,20 @@ bool SphereInView(const glm::mat4& m, glm::vec3 c, float radius) {
 
 glm::mat4 WorldMatrix(const Transform& t) { return Compose(t.position(), t.rotation(), t.lossyScale()); }
 
-bool ModelIsFar(float radius, float distance, float screenHeight, float fieldOfViewDeg) {
+float PixelsPerMetre(float distance, float screenHeight, float fieldOfViewDeg) {
   const float halfHeight = std::max(distance, 0.01f) * std::tan(0.5f * fieldOfViewDeg * mathf::kDeg2Rad);
-  return radius * 0.5f * screenHeight / halfHeight < kFarModelPixels;
+  return 0.5f * screenHeight / halfHeight;
+}
+
+bool ModelIsFar(float radius, float distance, float screenHeight, float fieldOfViewDeg) {
+  return radius * PixelsPerMetre(distance, screenHeight, fieldOfViewDeg) < kFarModelPixels;
+}
+
+float SolidPixels(const glm::mat4& world, float pixelsPerMetre) {
+  const float longest = std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                                  glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                                  glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))});
+  return std::sqrt(longest) * pixelsPerMetre;
 }
 
 ModelShape MeasureModel(const Model& model) {
@@ -161,10 +172,15 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
     const glm::mat4 root = Compose(t.position(), t.rotation(), scale);
     if (!PoseParts(*player, shape, root, &world_)) continue;
     ++drawn_;
-    const bool far = ModelIsFar(shape.radius * grow, glm::distance(origin, view.eye), static_cast<float>(view.height),
-                                view.fieldOfView);
-    for (const ModelSolid& solid : shape.solids)
-      batch_->Add(solid.shape, world_[static_cast<std::size_t>(solid.part)] * solid.local, solid.color, far);
+    const float pixels = PixelsPerMetre(glm::distance(origin, view.eye), static_cast<float>(view.height), view.fieldOfView);
+    const bool far = shape.radius * grow * pixels < kFarModelPixels;
+    for (const ModelSolid& solid : shape.solids) {
+      const glm::mat4 m = world_[static_cast<std::size_t>(solid.part)] * solid.local;
+      const float across = SolidPixels(m, pixels);
+      if (across < kMinSolidPixels) continue;
+      batch_->Add(solid.shape, m, solid.color,
+                  !far ? MeshDetail::Near : across < kTinySolidPixels ? MeshDetail::Tiny : MeshDetail::Far);
+    }
 
     if (glm::distance(origin, view.eye) > shadowReach) continue;
     // The blob lies on the ground under the footprint, turned with the creature and tilted

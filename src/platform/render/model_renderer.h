@@ -31,6 +31,17 @@ bool SphereInView(const glm::mat4& viewProjection, glm::vec3 center, float radiu
 inline constexpr float kFarModelPixels = 40;
 bool ModelIsFar(float radius, float distance, float screenHeight, float fieldOfViewDeg);
 
+// Pixels a metre spans `distance` metres away on a screen `screenHeight` pixels high.
+float PixelsPerMetre(float distance, float screenHeight, float fieldOfViewDeg);
+
+// The longest side in pixels of a solid placed by `world` (the unit solid into the world)
+// where a metre spans `pixelsPerMetre`. A solid under kMinSolidPixels is not drawn (a far
+// creature's claws and teeth, which would cover a pixel or none); one of a far model under
+// kTinySolidPixels takes the tiny meshes (MeshDetail::Tiny).
+inline constexpr float kMinSolidPixels = 1.0f;
+inline constexpr float kTinySolidPixels = 6.0f;
+float SolidPixels(const glm::mat4& world, float pixelsPerMetre);
+
 // One solid of a model: its part's main solid or one of the part's details.
 struct ModelSolid {
   int part = 0;

@@ -66,8 +66,8 @@ void InstancedMesh::Draw(const std::vector<PartInstance>& instances) {
 PartBatch::PartBatch() {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
-  for (int s = 0; s < 2 * kShapes; ++s) {
-    BuildPartMesh(static_cast<PartShape>(s % kShapes), &vertices, &indices, s >= kShapes);
+  for (int s = 0; s < kMeshDetails * kShapes; ++s) {
+    BuildPartMesh(static_cast<PartShape>(s % kShapes), &vertices, &indices, static_cast<MeshDetail>(s / kShapes));
     meshes_[static_cast<std::size_t>(s)].Upload(vertices, indices);
   }
 }
@@ -76,14 +76,14 @@ void PartBatch::Clear() {
   for (auto& list : items_) list.clear();
 }
 
-void PartBatch::Add(PartShape shape, const glm::mat4& world, const glm::vec4& color, bool far) {
+void PartBatch::Add(PartShape shape, const glm::mat4& world, const glm::vec4& color, MeshDetail detail) {
   const int s = static_cast<int>(shape);
   if (s < 0 || s >= kShapes) return;
-  items_[static_cast<std::size_t>(s + (far ? kShapes : 0))].push_back({world, color});
+  items_[static_cast<std::size_t>(s + static_cast<int>(detail) * kShapes)].push_back({world, color});
 }
 
 void PartBatch::Draw() {
-  for (int s = 0; s < 2 * kShapes; ++s) meshes_[static_cast<std::size_t>(s)].Draw(items_[static_cast<std::size_t>(s)]);
+  for (int s = 0; s < kMeshDetails * kShapes; ++s) meshes_[static_cast<std::size_t>(s)].Draw(items_[static_cast<std::size_t>(s)]);
 }
 
 std::size_t PartBatch::size() const {

@@ -10,6 +10,7 @@
 #include "platform/anim/model.h"
 #include "platform/render/gl.h"
 #include "platform/render/mesh.h"
+#include "platform/render/part_meshes.h"
 
 namespace rt::render {
 
@@ -43,16 +44,19 @@ class PartBatch {
   PartBatch();  // builds the unit mesh of every shape; needs the GL context
   void Clear();
   // `far`: drawn with the shape's far mesh (BuildPartMesh).
-  void Add(PartShape shape, const glm::mat4& world, const glm::vec4& color, bool far = false);
+  void Add(PartShape shape, const glm::mat4& world, const glm::vec4& color, bool far = false) {
+    Add(shape, world, color, far ? MeshDetail::Far : MeshDetail::Near);
+  }
+  void Add(PartShape shape, const glm::mat4& world, const glm::vec4& color, MeshDetail detail);
   // Draws every shape that has instances with the program in use.
   void Draw();
   std::size_t size() const;
 
  private:
   static constexpr int kShapes = kPartShapeCount - 1;  // all but None
-  // Near meshes first, then far ones.
-  std::array<InstancedMesh, 2 * kShapes> meshes_;
-  std::array<std::vector<PartInstance>, 2 * kShapes> items_;
+  // Near meshes first, then far ones, then tiny ones.
+  std::array<InstancedMesh, kMeshDetails * kShapes> meshes_;
+  std::array<std::vector<PartInstance>, kMeshDetails * kShapes> items_;
 };
 
 }  // namespace rt::render

@@ -11,6 +11,8 @@ namespace {
 constexpr int kSides = 8;          // around cones, cylinders and ellipsoids: a low-poly look
 constexpr int kRings = 6;          // from pole to pole of an ellipsoid
 constexpr int kFarRings = 4;       // the same, far away (still reaching the cube's faces at its equator)
+constexpr int kTinySides = 4;      // a solid a few pixels across: cones and cylinders of four sides,
+constexpr int kTinyRings = 2;      // an ellipsoid of two rings (an eight-faced double pyramid)
 constexpr float kChamfer = 0.16f;  // of a rounded box's unit edge
 
 // One flat face from the points of a convex polygon in order around it (either way round).
@@ -72,39 +74,40 @@ void Box(float chamfer, std::vector<Vertex>* v, std::vector<std::uint32_t>* i) {
         AddFace({{sx * 0.5f, sy * h, sz * h}, {sx * h, sy * 0.5f, sz * h}, {sx * h, sy * h, sz * 0.5f}}, v, i);
 }
 
-glm::vec3 Around(int side, float radius, float y) {
-  const float a = 6.2831853f * static_cast<float>(side) / kSides;
+glm::vec3 Around(int side, float radius, float y, int sides = kSides) {
+  const float a = 6.2831853f * static_cast<float>(side) / static_cast<float>(sides);
   return {radius * std::cos(a), y, radius * std::sin(a)};
 }
 
-void Cone(std::vector<Vertex>* v, std::vector<std::uint32_t>* i) {
+void Cone(int sides, std::vector<Vertex>* v, std::vector<std::uint32_t>* i) {
   std::vector<glm::vec3> base;
-  for (int s = 0; s < kSides; ++s) {
-    AddFace({{0, 0.5f, 0}, Around(s, 0.5f, -0.5f), Around(s + 1, 0.5f, -0.5f)}, v, i);
-    base.push_back(Around(s, 0.5f, -0.5f));
+  for (int s = 0; s < sides; ++s) {
+    AddFace({{0, 0.5f, 0}, Around(s, 0.5f, -0.5f, sides), Around(s + 1, 0.5f, -0.5f, sides)}, v, i);
+    base.push_back(Around(s, 0.5f, -0.5f, sides));
   }
   AddFace(base, v, i);
 }
 
-void Cylinder(std::vector<Vertex>* v, std::vector<std::uint32_t>* i) {
+void Cylinder(int sides, std::vector<Vertex>* v, std::vector<std::uint32_t>* i) {
   std::vector<glm::vec3> top, bottom;
-  for (int s = 0; s < kSides; ++s) {
-    AddFace({Around(s, 0.5f, 0.5f), Around(s + 1, 0.5f, 0.5f), Around(s + 1, 0.5f, -0.5f), Around(s, 0.5f, -0.5f)}, v,
-            i);
-    top.push_back(Around(s, 0.5f, 0.5f));
-    bottom.push_back(Around(s, 0.5f, -0.5f));
+  for (int s = 0; s < sides; ++s) {
+    AddFace({Around(s, 0.5f, 0.5f, sides), Around(s + 1, 0.5f, 0.5f, sides), Around(s + 1, 0.5f, -0.5f, sides),
+             Around(s, 0.5f, -0.5f, sides)},
+            v, i);
+    top.push_back(Around(s, 0.5f, 0.5f, sides));
+    bottom.push_back(Around(s, 0.5f, -0.5f, sides));
   }
   AddFace(top, v, i);
   AddFace(bottom, v, i);
 }
 
-void Ellipsoid(int rings, std::vector<Vertex>* v, std::vector<std::uint32_t>* i) {
-  auto point = [rings](int ring, int side) {
+void Ellipsoid(int rings, int sides, std::vector<Vertex>* v, std::vector<std::uint32_t>* i) {
+  auto point = [rings, sides](int ring, int side) {
     const float polar = 3.14159265f * static_cast<float>(ring) / static_cast<float>(rings);
-    return Around(side, 0.5f * std::sin(polar), 0.5f * std::cos(polar));
+    return Around(side, 0.5f * std::sin(polar), 0.5f * std::cos(polar), sides);
   };
   for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < kSides; ++s) {
+    for (int s = 0; s < sides; ++s) {
       if (r == 0) AddFace({point(0, 0), point(1, s), point(1, s + 1)}, v, i);
       else if (r == rings - 1) AddFace({point(r, s), point(r, s + 1), point(rings, 0)}, v, i);
       else AddFace({point(r, s), point(r, s + 1), point(r + 1, s + 1), point(r + 1, s)}, v, i);
@@ -114,14 +117,21 @@ void Ellipsoid(int rings, std::vector<Vertex>* v, std::vector<std::uint32_t>* i)
 }  // namespace
 
 void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices, bool far) {
+  BuildPartMesh(shape, vertices, indices, far ? MeshDetail::Far : MeshDetail::Near);
+}
+
+void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices,
+                   MeshDetail detail) {
   vertices->clear();
   indices->clear();
+  const bool near = detail == MeshDetail::Near, tiny = detail == MeshDetail::Tiny;
+  const int sides = tiny ? kTinySides : kSides;
   switch (shape) {
     case PartShape::Box: Box(0, vertices, indices); break;
-    case PartShape::RoundedBox: Box(far ? 0 : kChamfer, vertices, indices); break;
-    case PartShape::Ellipsoid: Ellipsoid(far ? kFarRings : kRings, vertices, indices); break;
-    case PartShape::Cone: Cone(vertices, indices); break;
-    case PartShape::Cylinder: Cylinder(vertices, indices); break;
+    case PartShape::RoundedBox: Box(near ? kChamfer : 0, vertices, indices); break;
+    case PartShape::Ellipsoid: Ellipsoid(near ? kRings : tiny ? kTinyRings : kFarRings, sides, vertices, indices); break;
+    case PartShape::Cone: Cone(sides, vertices, indices); break;
+    case PartShape::Cylinder: Cylinder(sides, vertices, indices); break;
     case PartShape::None: break;
   }
 }

@@ -196,6 +196,10 @@ void RenderService::OnRender() {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (auto& s : renderers_) s.renderer->Prepare(engine_, view_);
+  // What lies under a renderer that hides the whole screen is not drawn.
+  std::size_t firstDrawn = 0;
+  for (std::size_t i = 0; i < renderers_.size(); ++i)
+    if (renderers_[i].renderer->CoversScreen()) firstDrawn = i;
   for (int p = 0; p < kPassCount; ++p) {
     const auto pass = static_cast<Pass>(p);
     if (pass == Pass::Overlay && scaled) {
@@ -214,7 +218,7 @@ void RenderService::OnRender() {
       glEnable(GL_SCISSOR_TEST);
       glClear(GL_DEPTH_BUFFER_BIT);
     }
-    for (auto& s : renderers_) s.renderer->Draw(pass, view_);
+    for (std::size_t i = firstDrawn; i < renderers_.size(); ++i) renderers_[i].renderer->Draw(pass, view_);
   }
   glDisable(GL_SCISSOR_TEST);
   view_.width = fullW;

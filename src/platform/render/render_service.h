@@ -73,6 +73,9 @@ class Renderer {
   virtual void Prepare(Engine& /*engine*/, const FrameView& /*view*/) {}
   // Draws what this kind shows in `pass` (called for every pass, in order).
   virtual void Draw(Pass pass, const FrameView& view) = 0;
+  // After Prepare: whether what this renderer draws this frame hides the whole screen (a
+  // loading screen over the world); then no renderer before it draws, in any pass.
+  virtual bool CoversScreen() const { return false; }
 };
 
 // The renderer kinds, registered by their files at start-up (DINO_RENDERER); the render

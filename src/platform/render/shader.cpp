@@ -83,14 +83,19 @@ bool ShaderSource(const std::filesystem::path& shaderDir, std::string_view name,
 
 std::unique_ptr<ShaderProgram> ShaderProgram::Load(const std::filesystem::path& shaderDir, std::string_view name,
                                                    std::string* error) {
+  return Load(shaderDir, name, name, error);
+}
+
+std::unique_ptr<ShaderProgram> ShaderProgram::Load(const std::filesystem::path& shaderDir, std::string_view name,
+                                                   std::string_view fragment, std::string* error) {
   std::string vs, fs;
   if (!ShaderSource(shaderDir, name, ShaderStage::Vertex, NativeDialect(), &vs, error) ||
-      !ShaderSource(shaderDir, name, ShaderStage::Fragment, NativeDialect(), &fs, error))
+      !ShaderSource(shaderDir, fragment, ShaderStage::Fragment, NativeDialect(), &fs, error))
     return nullptr;
   const std::string who = "shader " + std::string(name);
   GLuint v = Compile(GL_VERTEX_SHADER, vs, who + ".vert", error);
   if (!v) return nullptr;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, who + ".frag", error);
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, "shader " + std::string(fragment) + ".frag", error);
   if (!f) {
     glDeleteShader(v);
     return nullptr;

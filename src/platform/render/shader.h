@@ -34,6 +34,9 @@ class ShaderProgram {
   // when it fails.
   static std::unique_ptr<ShaderProgram> Load(const std::filesystem::path& shaderDir, std::string_view name,
                                              std::string* error);
+  // The same from NAME.vert and another file's fragment stage (FRAGMENT.frag).
+  static std::unique_ptr<ShaderProgram> Load(const std::filesystem::path& shaderDir, std::string_view name,
+                                             std::string_view fragment, std::string* error);
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;

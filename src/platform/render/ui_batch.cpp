@@ -87,7 +87,14 @@ void UiBatch::AddBoxPart(const Rect& whole, const Rect& part, float radius, Colo
   const float uv[4][2] = {};
   radius = std::clamp(radius, 0.0f, std::min(whole.width, whole.height) / 2);
   const float shape[4] = {whole.width / 2, whole.height / 2, radius, static_cast<float>(UiShape::Box)};
+  const std::size_t before = vertices_.size();
   Quad(corners, local, uv, shape, c);
+  // Pixel centres lie half a pixel inside the drawable, where a box's smoothed edge is solid.
+  if (screenW_ > 0 && vertices_.size() > before && radius <= 0 && Byte(c.a) == 255 && x0 <= 0 && y0 <= 0 &&
+      x1 >= static_cast<float>(screenW_) && y1 >= static_cast<float>(screenH_)) {
+    coverQuad_ = before / 4;
+    covered_ = true;
+  }
 }
 
 void UiBatch::AddBox(const Rect& r, float radius, Color c) { AddBoxPart(r, r, radius, c); }
@@ -177,6 +184,9 @@ void UiBatch::Build(Engine& engine, int width, int height, const ScreenOverlays&
 void UiBatch::Begin() {
   ++frame_;
   vertices_.clear();
+  screenW_ = screenH_ = 0;
+  coverQuad_ = 0;
+  covered_ = false;
 }
 
 bool UiBatch::AddLabel(const void* key, const std::string& text, float size, const Rect& rect,
@@ -192,6 +202,10 @@ void UiBatch::End() {
 
 bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverlays& overlays) {
   vertices_.clear();
+  screenW_ = width;
+  screenH_ = height;
+  coverQuad_ = 0;
+  covered_ = false;
   bool fits = true;
   const std::vector<ScreenItem> items = LayoutScreen(engine);
 

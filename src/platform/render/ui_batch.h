@@ -27,7 +27,8 @@ struct UiVertex {
   std::uint8_t color[4];
 };
 
-// Shape kinds, as assets/shaders/ui.frag reads them.
+// Shape kinds, each drawn by its own fragment shader (assets/shaders/ui_box.frag, ui_glyph,
+// ui_disc, ui_dial).
 enum class UiShape { Box = 0, Glyph = 1, Disc = 2, Dial = 3 };
 
 // What is drawn over every screen this frame.
@@ -53,6 +54,11 @@ class UiBatch {
   void Build(Engine& engine, int width, int height, const ScreenOverlays& overlays);
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   std::size_t quadCount() const { return vertices_.size() / 4; }
+  // The last quad of this frame's screens that hides the whole drawable (a plain, unrounded
+  // rectangle at full alpha over all of it, such as a loading screen): nothing drawn before it
+  // shows, neither the world nor earlier quads. 0 and false when nothing covers the screen.
+  std::size_t firstVisibleQuad() const { return coverQuad_; }
+  bool coversScreen() const { return covered_; }
   GlyphAtlas* atlas() { return atlas_.get(); }
 
   // The primitives, in screen pixels (y up).
@@ -93,6 +99,9 @@ class UiBatch {
   const Font* font_;
   std::unique_ptr<GlyphAtlas> atlas_;
   std::vector<UiVertex> vertices_;
+  int screenW_ = 0, screenH_ = 0;  // the drawable of Build (0: a batch that covers nothing)
+  std::size_t coverQuad_ = 0;
+  bool covered_ = false;
   std::unordered_map<const void*, CachedText> texts_;  // by the label (or overlay) laid out
   std::uint64_t frame_ = 0;
 };

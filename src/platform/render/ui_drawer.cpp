@@ -16,9 +16,12 @@ UiDrawer::UiDrawer(RenderService& service)
         return font;
       }()),
       batch_(font_.get()) {
-  std::string error;
-  program_ = ShaderProgram::Load(service.shaderDir(), "ui", &error);
-  if (!program_) service.ReportError(error);
+  const char* const fragments[] = {"ui_box", "ui_glyph", "ui_disc", "ui_dial"};  // UiShape's order
+  for (std::size_t kind = 0; kind < programs_.size(); ++kind) {
+    std::string error;
+    programs_[kind] = ShaderProgram::Load(service.shaderDir(), "ui", fragments[kind], &error);
+    if (!programs_[kind]) service.ReportError(error);
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -98,19 +101,41 @@ void UiDrawer::Upload() {
 }
 
 void UiDrawer::Draw(const FrameView& view) {
-  if (!program_ || !quads_) return;
+  // Quads under one that hides the whole screen are not drawn.
+  const std::size_t first = std::min(batch_.firstVisibleQuad(), quads_);
+  if (first == quads_) return;
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_->Use();
-  glUniform2f(program_->Uniform("screenSize"), static_cast<float>(view.screenWidth), static_cast<float>(view.screenHeight));
-  glUniform1i(program_->Uniform("atlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads_ * 6), GL_UNSIGNED_INT, nullptr);
+  // Each run of quads of one kind in its own program (a software renderer works out every
+  // branch of a shader at every pixel, so one shader for all kinds costs each pixel all four).
+  const std::vector<UiVertex>& vertices = batch_.vertices();
+  const auto kindOf = [&vertices](std::size_t quad) {
+    return std::clamp(static_cast<std::size_t>(vertices[quad * 4].shape[3] + 0.5f), std::size_t{0}, std::size_t{3});
+  };
+  std::array<bool, 4> set{};
+  for (std::size_t start = first; start < quads_;) {
+    const std::size_t kind = kindOf(start);
+    std::size_t end = start + 1;
+    while (end < quads_ && kindOf(end) == kind) ++end;
+    if (ShaderProgram* program = programs_[kind].get()) {
+      program->Use();
+      if (!set[kind]) {
+        glUniform2f(program->Uniform("screenSize"), static_cast<float>(view.screenWidth),
+                    static_cast<float>(view.screenHeight));
+        glUniform1i(program->Uniform("atlas"), 0);
+        set[kind] = true;
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(start * 6 * sizeof(std::uint32_t)));
+    }
+    start = end;
+  }
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_BLEND);

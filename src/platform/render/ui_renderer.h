@@ -24,6 +24,7 @@ class UiRenderer : public Renderer {
   ~UiRenderer() override;
   void Prepare(Engine& engine, const FrameView& view) override;
   void Draw(Pass pass, const FrameView& view) override;
+  bool CoversScreen() const override { return drawer_.batch().coversScreen(); }
 
   void SetCornerText(std::string text) { cornerText_ = std::move(text); }
   const UiBatch& batch() const { return drawer_.batch(); }

@@ -1,5 +1,6 @@
 // The recorder (written as the session goes), the restore of a recording's start and the
 // playback backend.
+#include "platform/core/engine.h"
 #include "platform/replay/recorder.h"
 
 #include <cerrno>

@@ -1,4 +1,5 @@
 // The recording's text form: writing it, and reading it back with every line checked.
+#include "platform/core/engine.h"
 #include "platform/replay/recording.h"
 
 #include <algorithm>

@@ -622,11 +622,11 @@ void Apply(void* p, const TypeDesc& t, const PlanValue& v, const std::vector<Obj
 
 }  // namespace
 
-void ReadPlan(Engine& engine, JsonSceneSource::Plan& plan, const std::filesystem::path& folder) {
+void ReadPlan(Engine& engine, Plan& plan, const std::filesystem::path& folder) {
   Reader(engine, plan.objects, plan.index, folder).Read(plan.doc.root());
 }
 
-void WriteFields(Engine& engine, JsonSceneSource::Plan& plan, const std::vector<Object*>& built,
+void WriteFields(Engine& engine, Plan& plan, const std::vector<Object*>& built,
                  const std::string& fileName) {
   auto& objects = plan.objects;
   Reader reader(engine, objects, plan.index, std::filesystem::path(fileName).parent_path());

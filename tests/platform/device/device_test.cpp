@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 #include "platform/device/device.h"
 

@@ -1,10 +1,11 @@
 // The unit solids of model parts: few triangles, flat faces with outward unit normals, wound so
-// that back-face culling keeps the outside, closed, and filling the unit cube, near and far.
+// that back-face culling keeps the outside, closed, and filling the unit cube, at every level of detail.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/model_renderer.h"
 
@@ -16,22 +17,25 @@ glm::vec3 At(const rt::render::Vertex& v) { return {v.position[0], v.position[1]
 glm::vec3 Normal(const rt::render::Vertex& v) { return {v.normal[0], v.normal[1], v.normal[2]}; }
 
 TEST(PartMeshes, EachShapeIsAClosedFlatShadedSolidInTheUnitCube) {
+  using rt::render::MeshDetail;
   struct Case {
     rt::PartShape shape;
-    bool far;  // the mesh of a model far away
+    MeshDetail detail;  // Far: a model far away; Tiny: a solid of it a few pixels across
     std::size_t triangles;
   };
   const Case cases[] = {
-      {rt::PartShape::Box, false, 12},       {rt::PartShape::RoundedBox, false, 12 + 24 + 8},
-      {rt::PartShape::Ellipsoid, false, 80}, {rt::PartShape::Cone, false, 8 + 6},
-      {rt::PartShape::Cylinder, false, 16 + 12},
-      {rt::PartShape::RoundedBox, true, 12}, {rt::PartShape::Ellipsoid, true, 48},
+      {rt::PartShape::Box, MeshDetail::Near, 12},       {rt::PartShape::RoundedBox, MeshDetail::Near, 12 + 24 + 8},
+      {rt::PartShape::Ellipsoid, MeshDetail::Near, 80}, {rt::PartShape::Cone, MeshDetail::Near, 8 + 6},
+      {rt::PartShape::Cylinder, MeshDetail::Near, 16 + 12},
+      {rt::PartShape::RoundedBox, MeshDetail::Far, 12}, {rt::PartShape::Ellipsoid, MeshDetail::Far, 48},
+      {rt::PartShape::RoundedBox, MeshDetail::Tiny, 12}, {rt::PartShape::Ellipsoid, MeshDetail::Tiny, 8},
+      {rt::PartShape::Cone, MeshDetail::Tiny, 4 + 2},    {rt::PartShape::Cylinder, MeshDetail::Tiny, 8 + 4},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(rt::PartShapeName(c.shape)) + (c.far ? " far" : ""));
+    SCOPED_TRACE(std::string(rt::PartShapeName(c.shape)) + " detail " + std::to_string(static_cast<int>(c.detail)));
     std::vector<rt::render::Vertex> vertices;
     std::vector<std::uint32_t> indices;
-    rt::render::BuildPartMesh(c.shape, &vertices, &indices, c.far);
+    rt::render::BuildPartMesh(c.shape, &vertices, &indices, c.detail);
     ASSERT_EQ(indices.size(), 3 * c.triangles);
     glm::vec3 lo(1e9f), hi(-1e9f), areaSum(0.0f);
     for (const auto& v : vertices) {
@@ -84,3 +88,16 @@ TEST(PartMeshes, AModelTakesTheFarMeshesOnlyWhereItIsAFewDozenPixelsTall) {
 }
 
 }  // namespace
+
+TEST(PartMeshes, ASolidIsMeasuredByItsLongestSideOnScreen) {
+  // 720 pixels high at 60 degrees: a metre spans about 62 pixels 10 m away, 6 pixels 100 m away.
+  const float near = rt::render::PixelsPerMetre(10, 720, 60), far = rt::render::PixelsPerMetre(100, 720, 60);
+  EXPECT_NEAR(near, 62.35f, 0.01f);
+  const glm::mat4 claw = glm::scale(glm::mat4(1.0f), glm::vec3(0.02f, 0.12f, 0.02f));  // 12 cm long
+  EXPECT_NEAR(rt::render::SolidPixels(claw, near), 7.48f, 0.01f);
+  EXPECT_NEAR(rt::render::SolidPixels(claw, far), 0.75f, 0.01f);
+  // Its longest side counts, however it is turned.
+  const glm::mat4 turned = glm::rotate(glm::mat4(1.0f), 1.2f, glm::vec3(1, 0, 0)) *
+                           glm::scale(glm::mat4(1.0f), glm::vec3(0.02f, 0.02f, 0.2f));
+  EXPECT_NEAR(rt::render::SolidPixels(turned, far), 1.25f, 0.01f);
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/scene/scene_file.h"
 #include "platform/terrain/height_file.h"
 #include "platform/terrain/terrain.h"
@@ -109,7 +110,7 @@ class HeightFileTest : public ::testing::Test {
   void SetUp() override {
     rt::Log::SetEcho(false);
     rt::Log::Clear();
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     std::string pattern = (std::filesystem::temp_directory_path() / "dino-heights-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
