@@ -24,11 +24,12 @@ ClipPlayer::ClipPlayer(const ClipPlayer& o)
     : Behaviour(o), playing_(o.playing_), boundModel_(o.boundModel_), current_(o.current_), solo_(o.solo_),
       model(o.model), clip(o.clip), layers_(o.layers_) {
   // What replaying the playing clip reads (its name and index, the bound model, the solo flag)
-  // is in the line after the component's own: creatures replay their clip every frame.
+  // is in the line after the component's own: creatures replay their clip every frame. (On
+  // 64-bit processors; the browser's 32-bit memory packs the component into fewer bytes.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"  // GCC and clang lay out single inheritance alike
   static_assert(alignof(ClipPlayer) == 64 && sizeof(Behaviour) <= 64);
-  static_assert(offsetof(ClipPlayer, playing_) == 64 && offsetof(ClipPlayer, solo_) < 128,
+  static_assert(sizeof(void*) != 8 || (offsetof(ClipPlayer, playing_) == 64 && offsetof(ClipPlayer, solo_) < 128),
                 "what replaying the playing clip reads must stay in the clip player's second cache line");
 #pragma GCC diagnostic pop
 }
