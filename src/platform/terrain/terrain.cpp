@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/terrain/height_file.h"
 #include "platform/terrain/terrain_recipe.h"
