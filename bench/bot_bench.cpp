@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <system_error>
 #include <string>
 #include <unistd.h>
 
@@ -25,7 +26,8 @@ namespace {
 void BM_BotPlaysEveryMission(benchmark::State& state) {
   rt::Log::SetEcho(false);
   hunt::HuntRecording::SetEnabled(state.range(0) != 0);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("dinoscope-bench-bot-" + std::to_string(::getpid()));
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / ("dinoscope-bench-bot-" + std::to_string(::getpid()));
   double played = 0;
   for (auto _ : state) {
     for (int quarry = 0; quarry < 4; ++quarry)
@@ -45,7 +47,7 @@ void BM_BotPlaysEveryMission(benchmark::State& state) {
         host.Quit();
       }
   }
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(dir, ec);
   hunt::HuntRecording::SetEnabled(true);
   state.counters["game_seconds"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
 }

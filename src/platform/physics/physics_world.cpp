@@ -31,6 +31,9 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
   return *engine.AddService<PhysicsWorld>(engine);
 }
 
+// Every world is an engine's: the physics world may be added to it.
+PhysicsWorld& PhysicsWorld::Of(World& world) { return Of(static_cast<Engine&>(world)); }
+
 std::size_t PhysicsWorld::colliderCount() const { return impl_->proxyCount; }
 
 void PhysicsWorld::SetGravity(Vector3 g) {

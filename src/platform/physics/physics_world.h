@@ -32,6 +32,7 @@ class PhysicsWorld : public Service {
 
   // The world of `engine`; one is installed if the engine has none yet.
   static PhysicsWorld& Of(Engine& engine);
+  static PhysicsWorld& Of(World& world);  // the same, from a component
 
   // The closest collider along the ray within `maxDistance`; false when none. `direction`
   // need not be unit length (a zero direction strikes nothing).

@@ -1,6 +1,5 @@
 // Rigid bodies: velocity, spin and forces read from and handed to their Bullet body, or kept
 // in the fields while the body is out of the world.
-#include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 
 #include "platform/core/object.h"
@@ -70,7 +69,7 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::OnEnable() {
-  world_ = &PhysicsWorld::Of(gameObject().engine());
+  world_ = &PhysicsWorld::Of(gameObject().world());
   world_->Refresh(gameObject());
 }
 

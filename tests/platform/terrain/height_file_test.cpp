@@ -175,6 +175,7 @@ TEST_F(HeightFileTest, BrokenFilesGiveAFlatGroundAndOneError) {
       {"short.r16", Raw(ramp).substr(0, 49), "a raw grid of resolution 5 is 50 bytes"},
       {"long.r16", Raw(ramp) + "x", "the file has 51"},
       {"cut.png", png.substr(0, png.size() - 30), "cannot be decoded"},
+      {"header.png", png.substr(0, 8 + 8 + 13 + 2), "cut short"},  // the header's check cut off
       {"garbage.png", std::string(200, '\x89'), "not a readable PNG"},
       {"empty.png", "", "not a readable PNG"},
       {"wide.png", Png(6, 5, std::vector<std::uint16_t>(30, 7)), "the image is 6 x 5; a resolution of 5 needs 5 x 5"},
