@@ -215,6 +215,14 @@ class Reader {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF line ends read as LF ones
     if (line.empty()) return Fail("empty");
     *t = Split(line);
+    // Written again, a raw control byte takes four bytes (\xHH) and a number its shortest form
+    // (at most 24 bytes): a line that could outgrow the bound then is refused now, so that every
+    // file taken is written back within it.
+    std::size_t written = line.size() + 24 * t->size();
+    for (unsigned char c : line) written += (c < 0x20 || c == 0x7f) ? 3 : 0;
+    if (written > Recording::kMaxLineBytes)
+      return Fail("longer than " + std::to_string(Recording::kMaxLineBytes) +
+                  " bytes once written again (control bytes are written as \\xHH)");
     return true;
   }
   bool Text(std::string_view s, std::string* out, const char* what) {

@@ -119,6 +119,8 @@ TEST(Recording, RefusesBadFilesWithAMessage) {
       {"dinoscope-replay 1\nscene Level5\nclock 0 0 0 1099511627777 1\nhunt\nend won\n", "clock values out of range"},
       {"dinoscope-replay 1\nscene Level5\nint PlayerGuns 1.5\nhunt\nend won\n", "not a whole number"},
       {head + "f " + std::string(5000, '1') + "\n", "longer than 4096 bytes"},
+      // Raw control bytes are escaped when the file is written again: four bytes each.
+      {head + "end won " + std::string(1500, '\x1f') + " 1\n", "longer than 4096 bytes once written again"},
   };
   for (const Case& c : cases) {
     rt::Recording r;
