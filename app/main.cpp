@@ -10,11 +10,12 @@
 #include <memory>
 #include <unistd.h>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
-#include "platform/app/game_host.h"
-#include "platform/app/session_log.h"
+#include "platform/host/game_host.h"
+#include "platform/host/session_log.h"
 #include "platform/audio/audio_service.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -23,6 +24,8 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_file.h"
 #include "platform/window/game_window.h"
+#include "autoplay/bot_play.h"
+#include "autoplay/hunt_replay.h"
 #include "bot/hunting_bot.h"
 #include "hunt/recording/hunt_recording.h"
 #include "hunt/rules/mission_start.h"
@@ -57,7 +60,7 @@ int Validate(const std::vector<std::string>& files) {
   std::filesystem::path tmp;
   std::string why;
   if (!rt::TemporaryFolder(&tmp, &why)) {
-    std::fprintf(stderr, "dinoscope: %s\n", why.c_str());
+    std::fprintf(stderr, "dinoscope: %s\n", rt::Printable(why).c_str());
     return 2;
   }
   rt::Log::SetEcho(false);
@@ -70,7 +73,7 @@ int Validate(const std::vector<std::string>& files) {
     if (error.empty()) {
       std::printf("%s: ok\n", f.c_str());
     } else {
-      std::printf("%s\n", error.c_str());
+      std::printf("%s\n", rt::Printable(error).c_str());
       ++bad;
     }
   }
@@ -86,7 +89,7 @@ int SoundBank(const std::string& dir, const std::filesystem::path& assets) {
   std::filesystem::path tmp;
   std::string why;
   if (!rt::TemporaryFolder(&tmp, &why)) {
-    std::fprintf(stderr, "dinoscope: %s\n", why.c_str());
+    std::fprintf(stderr, "dinoscope: %s\n", rt::Printable(why).c_str());
     return 2;
   }
   rt::GameHost host({tmp / ("dinoscope-sounds-" + std::to_string(::getpid())), assets});
@@ -94,7 +97,7 @@ int SoundBank(const std::string& dir, const std::filesystem::path& assets) {
   double ms = audio ? audio->SynthesiseBank() : 0;
   bool ok = audio && audio->ExportBank(dir, &why);
   if (ok) std::printf("dinoscope: sound bank synthesised in %.1f ms and written to %s\n", ms, dir.c_str());
-  else std::fprintf(stderr, "dinoscope: %s\n", audio ? why.c_str() : "no audio service");
+  else std::fprintf(stderr, "dinoscope: %s\n", audio ? rt::Printable(why).c_str() : "no audio service");
   std::filesystem::path data = host.options().dataDir;
   host.Quit();
   std::error_code ec;
@@ -178,7 +181,7 @@ int RunWindowed(rt::GameHost& host, std::unique_ptr<rt::GameWindow> window, cons
   if (window->screenshotDone()) {
     if (window->screenshotError().empty()) std::printf("dinoscope: screenshot written to %s\n", run.screenshot.c_str());
     else {
-      std::fprintf(stderr, "dinoscope: screenshot: %s\n", window->screenshotError().c_str());
+      std::fprintf(stderr, "dinoscope: screenshot: %s\n", rt::Printable(window->screenshotError()).c_str());
       status = 1;
     }
   } else if (!run.screenshot.empty() && status == 0) {
@@ -223,12 +226,12 @@ int PlayRecording(const std::string& file, const std::filesystem::path& assets, 
   rt::Recording recording;
   std::string why;
   if (!rt::ReadRecording(file, &recording, &why)) {
-    std::fprintf(stderr, "dinoscope: --replay: %s\n", why.c_str());
+    std::fprintf(stderr, "dinoscope: --replay: %s\n", rt::Printable(why).c_str());
     return 2;
   }
   std::filesystem::path tmp;
   if (!rt::TemporaryFolder(&tmp, &why)) {
-    std::fprintf(stderr, "dinoscope: %s\n", why.c_str());
+    std::fprintf(stderr, "dinoscope: %s\n", rt::Printable(why).c_str());
     return 2;
   }
   const std::filesystem::path scratch = tmp / ("dinoscope-replay-" + std::to_string(::getpid()));
@@ -242,13 +245,16 @@ int PlayRecording(const std::string& file, const std::filesystem::path& assets, 
       windowOptions.width = recording.screenWidth;
       windowOptions.height = recording.screenHeight;
       window = rt::GameWindow::Open(host, windowOptions, &why);
+      if (!window)
+        std::printf("dinoscope: the recorded screen of %dx%d cannot be shown in a window (%s); playing headless\n",
+                    recording.screenWidth, recording.screenHeight, rt::Printable(why).c_str());
     }
-    std::printf("dinoscope: replay of %s: scene \"%s\", %zu frames, %s\n", file.c_str(), recording.scene.c_str(),
+    std::printf("dinoscope: replay of %s: scene \"%s\", %zu frames, %s\n", file.c_str(), rt::Printable(recording.scene).c_str(),
                 recording.frames.size(), window ? "in the window" : "headless");
     std::fflush(stdout);
     std::unique_ptr<hunt::Replay> replay = hunt::Replay::Start(host.engine(), std::move(recording), &why);
     if (!replay) {
-      std::fprintf(stderr, "dinoscope: --replay: %s\n", why.c_str());
+      std::fprintf(stderr, "dinoscope: --replay: %s\n", rt::Printable(why).c_str());
       status = 2;
     } else {
       if (window) {
@@ -266,7 +272,7 @@ int PlayRecording(const std::string& file, const std::filesystem::path& assets, 
       }
       std::string message;
       status = replay->Finish(&message) ? 0 : 1;
-      std::printf("dinoscope: %s\n", message.c_str());
+      std::printf("dinoscope: %s\n", rt::Printable(message).c_str());
     }
     replay.reset();
     host.Quit();
@@ -298,8 +304,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "dinoscope: %s needs a value\n", a.c_str());
+      // An empty value, or the next option taken for one, is no value.
+      if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string_view(argv[i + 1]).starts_with("--")) {
+        const std::string got = i + 1 >= argc ? "" : argv[i + 1][0] ? std::string(", got the option ") + argv[i + 1] : ", got \"\"";
+        std::fprintf(stderr, "dinoscope: %s needs a value%s\n", a.c_str(), got.c_str());
         std::exit(2);
       }
       return argv[++i];
@@ -322,7 +330,7 @@ int main(int argc, char** argv) {
       std::string why;
       mission = progress::ParseMission(value(), &why);
       if (!mission) {
-        std::fprintf(stderr, "dinoscope: %s: %s\n", a.c_str(), why.c_str());
+        std::fprintf(stderr, "dinoscope: %s: %s\n", a.c_str(), rt::Printable(why).c_str());
         return 2;
       }
       autoplay = a == "--autoplay";
@@ -370,7 +378,7 @@ int main(int argc, char** argv) {
   {
     std::string why;
     if (options.assetsDir.empty() && !rt::GameHost::FindAssetsDir(&options.assetsDir, &why)) {
-      std::fprintf(stderr, "dinoscope: %s\n", why.c_str());
+      std::fprintf(stderr, "dinoscope: %s\n", rt::Printable(why).c_str());
       return 2;
     }
     // A folder the game cannot look into (a name too long, no right to enter it) says why.
@@ -425,7 +433,7 @@ int main(int argc, char** argv) {
     // Labels need the font: a window without them is no game, so a missing font is an error.
     std::string fontError;
     if (!rt::render::Font::LoadUiFont(host.options().assetsDir, &fontError)) {
-      std::fprintf(stderr, "dinoscope: %s\n", fontError.c_str());
+      std::fprintf(stderr, "dinoscope: %s\n", rt::Printable(fontError).c_str());
       return 1;
     }
     window = rt::GameWindow::Open(host, windowOptions, &why);
@@ -446,14 +454,14 @@ int main(int argc, char** argv) {
     return RunWindowed(host, std::move(window), run);
   }
   if (!screenshot.empty()) {
-    std::fprintf(stderr, "dinoscope: --screenshot needs a window: %s\n", why.c_str());
+    std::fprintf(stderr, "dinoscope: --screenshot needs a window: %s\n", rt::Printable(why).c_str());
     return 1;
   }
 
   if (autoplay) return Autoplay(host, *mission, scene, framesGiven ? frames : -1);
 
   // Headless demo: fixed 60 frames per second of game time, as fast as the machine runs.
-  std::printf("dinoscope: headless demo of scene \"%s\" for %ld frames (%s)\n", scene.c_str(), frames, why.c_str());
+  std::printf("dinoscope: headless demo of scene \"%s\" for %ld frames (%s)\n", scene.c_str(), frames, rt::Printable(why).c_str());
   std::fflush(stdout);
   if (!host.engine().LoadSceneNow(scene)) return 1;
   auto* device = host.engine().GetService<rt::DeviceService>();

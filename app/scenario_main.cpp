@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -36,8 +37,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "dinoscope-scenario: %s needs a value\n", a.c_str());
+      // An empty value, or the next option taken for one, is no value.
+      if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string_view(argv[i + 1]).starts_with("--")) {
+        const std::string got = i + 1 >= argc ? "" : argv[i + 1][0] ? std::string(", got the option ") + argv[i + 1] : ", got \"\"";
+        std::fprintf(stderr, "dinoscope-scenario: %s needs a value%s\n", a.c_str(), got.c_str());
         std::exit(2);
       }
       return argv[++i];

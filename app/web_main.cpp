@@ -15,7 +15,7 @@
 #include "bot/hunting_bot.h"
 #include "hunt/rules/mission_start.h"
 #include "hunt/rules/vuvure_counter.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/audio/audio_service.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"

@@ -6,13 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <system_error>
 #include <string>
 #include <unistd.h>
 
+#include "autoplay/bot_play.h"
 #include "bot/hunting_bot.h"
 #include "hunt/recording/hunt_recording.h"
 #include "hunt/rules/mission_start.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/prefs/prefs.h"
@@ -24,7 +26,8 @@ namespace {
 void BM_BotPlaysEveryMission(benchmark::State& state) {
   rt::Log::SetEcho(false);
   hunt::HuntRecording::SetEnabled(state.range(0) != 0);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("dinoscope-bench-bot-" + std::to_string(::getpid()));
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / ("dinoscope-bench-bot-" + std::to_string(::getpid()));
   double played = 0;
   for (auto _ : state) {
     for (int quarry = 0; quarry < 4; ++quarry)
@@ -44,7 +47,7 @@ void BM_BotPlaysEveryMission(benchmark::State& state) {
         host.Quit();
       }
   }
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(dir, ec);
   hunt::HuntRecording::SetEnabled(true);
   state.counters["game_seconds"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
 }

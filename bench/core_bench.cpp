@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dispatch_fixture.h"
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 
 namespace {

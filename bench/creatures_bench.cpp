@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "herd_fixture.h"
+#include "platform/core/engine.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/anim/model.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 #include "platform/terrain/terrain.h"
 

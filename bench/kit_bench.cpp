@@ -2,6 +2,7 @@
 // and rocks beside its lane, a few creatures' zones on it), as the kit flies it each physics step.
 #include <benchmark/benchmark.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 #include "platform/kit/bullet.h"
 #include "platform/kit/hit_receiver.h"

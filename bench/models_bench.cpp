@@ -6,6 +6,7 @@
 
 #include "platform/anim/animation_service.h"
 #include "platform/anim/clip_player.h"
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 #include "platform/render/model_renderer.h"
 

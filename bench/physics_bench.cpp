@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
@@ -22,7 +23,7 @@ struct Field {
   std::vector<Ray> rays;
   Field() {
     rt::Log::SetEcho(false);
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     world = engine.GetService<rt::PhysicsWorld>();
     rt::Random::Seed(1);
     for (int i = 0; i < 100; ++i)

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <system_error>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ namespace fs = std::filesystem;
 class BenchStore {
  public:
   BenchStore() {
-    std::string pattern = (fs::temp_directory_path() / "dino-prefs-bench-XXXXXX").string();
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "dino-prefs-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     dir_ = pattern;
     store_ = rt::SqlitePrefStore::Open(dir_, {.flushAfter = std::chrono::hours(1)});

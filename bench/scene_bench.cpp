@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 #include "platform/scene/scene_file.h"
 #include "scene_fixture.h"

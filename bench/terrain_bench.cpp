@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/physics/physics_world.h"
 #include "platform/terrain/terrain.h"
 
@@ -17,7 +18,7 @@ struct Land {
   std::vector<rt::Vector3> points;
   Land() {
     rt::Log::SetEcho(false);
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     world = engine.GetService<rt::PhysicsWorld>();
     rt::Object* o = engine.CreateObject("Ground");
     o->SetActive(false);

@@ -5,10 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <system_error>
 #include <memory>
 #include <string>
 
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/ui_batch.h"
@@ -25,7 +26,8 @@ void BM_BuildHudQuads(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const auto data = std::filesystem::temp_directory_path() / "dinoscope-ui-bench";
+  std::error_code ec;
+  const auto data = std::filesystem::temp_directory_path(ec) / "dinoscope-ui-bench";
   {
     rt::GameHost host({data, {}});
     rt::RegisterSceneFile(host.engine(), "Hud", DINO_SOURCE_DIR "/tests/window/fixtures/hud_screen.json");
@@ -43,7 +45,7 @@ void BM_BuildHudQuads(benchmark::State& state) {
     }
     state.counters["quads"] = static_cast<double>(batch.quadCount());
   }
-  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_BuildHudQuads)->Unit(benchmark::kMicrosecond);
 

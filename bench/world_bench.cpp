@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/look/scenery.h"
 #include "platform/render/terrain_renderer.h"
 #include "platform/terrain/terrain.h"
@@ -20,7 +21,7 @@ struct Valley {
   rt::Terrain* terrain;
   Valley() {
     rt::Log::SetEcho(false);
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     rt::Object* o = engine.CreateObject("Ground");
     o->transform().SetPosition({-500, -25, -500});
     o->SetActive(false);

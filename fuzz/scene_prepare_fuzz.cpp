@@ -1,6 +1,6 @@
 // Fuzz target: a scene file's bytes read, parsed and checked by the loader, without building it.
 #include "fuzz_support.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/scene/scene_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

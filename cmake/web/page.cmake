@@ -2,7 +2,7 @@
 # dinoscope.js, .wasm and .data (the assets, packed and mounted at /assets), with WebGL 2 and the
 # IndexedDB file system.
 add_executable(dinoscope ${PROJECT_SOURCE_DIR}/app/web_main.cpp)
-dino_link_modules(dinoscope)
+dino_link_modules(dinoscope dino_window dino_menus dino_creatures dino_demo dino_bot dino_web)
 set_target_properties(dinoscope PROPERTIES SUFFIX ".js")
 # The scene files and the checked reader refuse bad files by exception (the same message as on the
 # desktop): only they pay for catching; everything links the library's exception support.

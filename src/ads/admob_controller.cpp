@@ -2,7 +2,6 @@
 #include "ads/admob_controller.h"
 
 #include "platform/adsdk/ad_service.h"
-#include "platform/core/engine.h"
 #include "platform/core/missing_service.h"
 
 namespace {
@@ -22,7 +21,7 @@ void Unsubscribe(S& signal, int& token) {
 
 rt::AdService* Ads() {
   rt::AdService* ads = rt::AdService::Find();
-  if (!ads) rt::ReportMissingService(rt::Engine::CurrentOrNull(), "AdService", "no ad is requested or shown");
+  if (!ads) rt::ReportMissingService(rt::World::CurrentOrNull(), "AdService", "no ad is requested or shown");
   return ads;
 }
 }  // namespace

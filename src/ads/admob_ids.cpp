@@ -5,12 +5,10 @@
 #include <variant>
 
 #include "platform/adsdk/ad_service.h"
-#include "platform/scenario/scenario.h"
-
-namespace {
+#include "platform/core/service.h"
 
 // Fills `ids` from a record; on a bad field says which and leaves the record unloaded.
-bool Apply(const rt::AdConfigRecord& rec, AdmobIDS& ids, std::string* error) {
+bool ReadAdmobIDS(const rt::AdConfigRecord& rec, AdmobIDS& ids, std::string* error) {
   auto fail = [error](const std::string& why) {
     *error = why;
     return false;
@@ -36,11 +34,13 @@ bool Apply(const rt::AdConfigRecord& rec, AdmobIDS& ids, std::string* error) {
   return true;
 }
 
+namespace {
+
 // Turns the configuration file's AdmobIDS records into assets, so scenes can name them.
 class AdmobIDSLoader : public rt::Service {
  public:
-  explicit AdmobIDSLoader(rt::Engine& engine) {
-    auto* ads = engine.GetService<rt::AdService>();
+  explicit AdmobIDSLoader(rt::World& world) {
+    auto* ads = world.GetService<rt::AdService>();
     if (!ads) return;
     for (const rt::AdConfigRecord& rec : ads->config().assets) {
       if (rec.type != AdmobIDS::kAssetType) {
@@ -50,37 +50,15 @@ class AdmobIDSLoader : public rt::Service {
       auto ids = std::make_unique<AdmobIDS>();
       ids->SetName(rec.name);
       std::string error;
-      if (!Apply(rec, *ids, &error)) {
+      if (!ReadAdmobIDS(rec, *ids, &error)) {
         rt::Log::Error(error);
         continue;
       }
-      engine.AddAsset(std::move(ids));
+      world.AddAsset(std::move(ids));
     }
   }
 };
 
-// Scripts bring records of their own (`asset-file ad-config NAME PATH`): the record NAME of an
-// ads configuration file, read and checked as the game reads its own at start.
-const bool kScenarioAssetKind = [] {
-  rt::RegisterScenarioAssetKind("ad-config", [](rt::ScenarioContext& ctx, const std::string& name,
-                                                const std::filesystem::path& file) {
-    rt::AdConfigFile config;
-    std::string error;
-    if (!rt::ReadAdConfigFile(file.string(), &config, &error)) rt::script::Fail("asset-file ad-config: " + error);
-    for (const rt::AdConfigRecord& rec : config.assets) {
-      if (rec.name != name) continue;
-      if (rec.type != AdmobIDS::kAssetType)
-        rt::script::Fail("asset-file ad-config: " + rec.where + ": unknown asset type \"" + rec.type + "\" (expected AdmobIDS)");
-      auto ids = std::make_unique<AdmobIDS>();
-      ids->SetName(rec.name);
-      if (!Apply(rec, *ids, &error)) rt::script::Fail("asset-file ad-config: " + error);
-      return ctx.AddAsset(std::move(ids));
-    }
-    rt::script::Fail("asset-file ad-config: " + file.string() + " has no record " + name);
-  });
-  return true;
-}();
-
 }  // namespace
 
-DINO_SERVICE(AdmobIDSLoader, 26)
+DINO_SERVICE(AdmobIDSLoader)

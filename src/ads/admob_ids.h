@@ -4,6 +4,10 @@
 
 #include "platform/core/runtime.h"
 
+namespace rt {
+struct AdConfigRecord;
+}
+
 class AdmobIDS : public rt::Asset {
  public:
   static constexpr const char* kAssetType = "AdmobIDS";
@@ -15,3 +19,7 @@ class AdmobIDS : public rt::Asset {
   std::string InterstitialID;
   std::string RewardedID;  // kept for the record; rewarded requests use the built-in unit
 };
+
+// Fills `ids` from a record of the ads configuration file; false, with the bad field in
+// `error`, leaving the record unloaded.
+bool ReadAdmobIDS(const rt::AdConfigRecord& rec, AdmobIDS& ids, std::string* error);

@@ -12,14 +12,14 @@ class AzSingleton : public rt::Behaviour {
   static T* Instance() {
     if (!Alive(instance)) {
       instance = nullptr;
-      for (T* t : rt::Engine::Current().FindObjectsOfType<T>())
+      for (T* t : rt::World::Current().FindObjectsOfType<T>())
         if (Alive(t)) {
           instance = t;
           break;
         }
     }
     if (!instance) {
-      rt::Object* o = rt::Engine::Current().CreateObject(rt::ClassOf<T>().name);
+      rt::Object* o = rt::World::Current().CreateObject(rt::ClassOf<T>().name);
       T* t = o->AddComponent<T>();  // its creation callback registers it at once
       if (!instance) instance = t;
     }

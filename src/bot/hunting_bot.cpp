@@ -84,21 +84,21 @@ bool Alive(const Hit_Body& zone, const rt::Collider* body) {
 
 }  // namespace
 
-HuntingBot::HuntingBot(rt::Engine& engine, std::string quarryPrefix, std::unique_ptr<rt::InputBackend> next)
-    : engine_(engine), prefix_(Lower(std::move(quarryPrefix))), next_(std::move(next)) {}
+HuntingBot::HuntingBot(rt::World& world, std::string quarryPrefix, std::unique_ptr<rt::InputBackend> next)
+    : world_(world), prefix_(Lower(std::move(quarryPrefix))), next_(std::move(next)) {}
 
-HuntingBot* HuntingBot::Install(rt::Engine& engine, std::string quarryPrefix) {
-  auto* input = engine.GetService<rt::InputService>();
+HuntingBot* HuntingBot::Install(rt::World& world, std::string quarryPrefix) {
+  auto* input = world.GetService<rt::InputService>();
   if (!input) return nullptr;
   // The window's own backend keeps running behind the bot: its close button still works.
-  auto bot = std::make_unique<HuntingBot>(engine, std::move(quarryPrefix), input->TakeBackend());
+  auto bot = std::make_unique<HuntingBot>(world, std::move(quarryPrefix), input->TakeBackend());
   HuntingBot* raw = bot.get();
   input->SetBackend(std::move(bot));
   return raw;
 }
 
-void HuntingBot::Uninstall(rt::Engine& engine, HuntingBot* bot) {
-  auto* input = engine.GetService<rt::InputService>();
+void HuntingBot::Uninstall(rt::World& world, HuntingBot* bot) {
+  auto* input = world.GetService<rt::InputService>();
   if (!input || !bot || input->backend() != bot) return;
   // Hands off the controls: axes hold their value until set again, so the view would go on
   // turning; a held key or finger lifts.
@@ -114,17 +114,6 @@ void HuntingBot::Uninstall(rt::Engine& engine, HuntingBot* bot) {
   if (bot->adFinger_ >= 0) input->CancelTouch(bot->adFinger_);
   std::unique_ptr<rt::InputBackend> next = std::move(bot->next_);
   input->SetBackend(std::move(next));  // the bot itself goes with the old unique_ptr
-}
-
-BotStats PlayHunt(rt::Engine& engine, const std::string& quarryPrefix, double maxSeconds, float frameTime) {
-  HuntingBot* bot = HuntingBot::Install(engine, quarryPrefix);
-  if (!bot) return {};
-  // Counted in frames: a paused hunt's clock stands still, the frames go on.
-  const long frames = static_cast<long>(maxSeconds / frameTime) + 1;
-  for (long f = 0; f < frames && !bot->finished(); ++f) engine.Frame(frameTime);
-  const BotStats stats = bot->stats();
-  HuntingBot::Uninstall(engine, bot);
-  return stats;
 }
 
 std::string HuntingBot::PrefixOfQuarry(int quarry) {
@@ -154,7 +143,7 @@ bool HuntingBot::Tap(rt::InputService& input, rt::Key key) {
 
 void HuntingBot::Look(rt::InputService& input, rt::Vector2 degrees) {
   // The motor turns less per input in the scope (its look scale), the pad's turns too.
-  auto* motor = engine_.FindObjectOfType<FPSController>();
+  auto* motor = world_.FindObjectOfType<FPSController>();
   if (!pad_) {
     const float perDegree = 1.0f / (DesktopControls::kLookPerAxisUnit * DesktopControls::LookSensitivity() *
                                     std::max(1e-4f, motor ? motor->sensitivity * motor->LookScale() : 0.15f));
@@ -195,9 +184,9 @@ void HuntingBot::Poll(rt::InputService& input) {
   }
   if (finished()) return;
 
-  auto* hunt = engine_.FindObjectOfType<GUI_Controller>();
+  auto* hunt = world_.FindObjectOfType<GUI_Controller>();
   if (!hunt) return;
-  const float now = static_cast<float>(engine_.time());
+  const float now = static_cast<float>(world_.time());
   // The result panels, as the player sees them come up (the interstitial that follows a result
   // is the next hunt's to close).
   if (hunt->MissionCom && hunt->MissionCom->activeInHierarchy()) {
@@ -219,7 +208,7 @@ void HuntingBot::Poll(rt::InputService& input) {
 }
 
 bool HuntingBot::CloseCoveringAd(rt::InputService& input) {
-  const auto* display = engine_.GetService<rt::AdDisplay>();
+  const auto* display = world_.GetService<rt::AdDisplay>();
   const rt::AdLayout layout = display ? display->Layout() : rt::AdLayout{};
   const rt::ShownAd* ad = layout.top();
   if (!ad) {
@@ -240,11 +229,11 @@ bool HuntingBot::CloseCoveringAd(rt::InputService& input) {
 }
 
 void HuntingBot::PressStart(rt::InputService& input) {
-  auto* widgets = engine_.GetService<rt::WidgetService>();
+  auto* widgets = world_.GetService<rt::WidgetService>();
   if (!widgets) return;
   // The briefing's start button where it is drawn; a finger goes down on it and lifts there
   // the next frame.
-  for (const rt::ScreenItem& item : rt::LayoutScreen(engine_)) {
+  for (const rt::ScreenItem& item : rt::LayoutScreen(world_)) {
     if (!item.ownRect || item.object->name() != "StartButton") continue;
     const rt::Vector2 at = item.screenRect.center();
     rt::Button* under = widgets->ButtonAt(at);
@@ -255,7 +244,7 @@ void HuntingBot::PressStart(rt::InputService& input) {
       if (input.BeginTouch(finger, at)) startFinger_ = finger;
     } else if (input.EndTouch(startFinger_, at)) {
       startFinger_ = -1;
-      stats_.startedAt = static_cast<float>(engine_.time());
+      stats_.startedAt = static_cast<float>(world_.time());
     }
     return;
   }
@@ -266,7 +255,7 @@ void HuntingBot::PressStart(rt::InputService& input) {
     return;
   }
   // No briefing and the hunt runs: someone else pressed start before the bot took over.
-  if (!GUI_Controller::gameover) stats_.startedAt = static_cast<float>(engine_.time());
+  if (!GUI_Controller::gameover) stats_.startedAt = static_cast<float>(world_.time());
 }
 
 void HuntingBot::PressStartWithPad(rt::InputService& input, rt::Vector2 start, rt::Object* startButton) {
@@ -274,7 +263,7 @@ void HuntingBot::PressStartWithPad(rt::InputService& input, rt::Vector2 start, r
     --padWait_;
     return;
   }
-  const auto* widgets = engine_.GetService<rt::WidgetService>();
+  const auto* widgets = world_.GetService<rt::WidgetService>();
   const rt::Object* focused = widgets->focused();
   rt::Key key = rt::Key::PadA;  // shows the focus, or presses the start button under it
   if (focused && focused != startButton) {
@@ -301,12 +290,12 @@ bool HuntingBot::InSight(const rt::Collider& body, rt::Vector3 eye, rt::Vector3 
 }
 
 void HuntingBot::Watch(float now) {
-  const auto* motor = engine_.FindObjectOfType<FPSController>();
+  const auto* motor = world_.FindObjectOfType<FPSController>();
   if (!motor) return;
   const rt::Vector3 eye = motor->view().position();
   const rt::Vector3 player = motor->transform().position();
   const rt::Transform& rig = motor->transform().root();
-  for (Hit_Body* zone : engine_.FindObjectsOfType<Hit_Body>()) {
+  for (Hit_Body* zone : world_.FindObjectsOfType<Hit_Body>()) {
     auto* body = zone->GetComponent<rt::Collider>();
     rt::Object& creature = zone->transform().root().gameObject();
     if (!Alive(*zone, body)) {
@@ -342,11 +331,11 @@ void HuntingBot::Watch(float now) {
 }
 
 HuntingBot::Target HuntingBot::Choose() const {
-  const float now = static_cast<float>(engine_.time());
+  const float now = static_cast<float>(world_.time());
   Target best, threat;
   float bestScore = std::numeric_limits<float>::max();
   float threatDistance = std::numeric_limits<float>::max();
-  for (Hit_Body* zone : engine_.FindObjectsOfType<Hit_Body>()) {
+  for (Hit_Body* zone : world_.FindObjectsOfType<Hit_Body>()) {
     auto* body = zone->GetComponent<rt::Collider>();
     if (!Alive(*zone, body)) continue;
     rt::Object& creature = zone->transform().root().gameObject();
@@ -373,7 +362,7 @@ HuntingBot::Target HuntingBot::Choose() const {
 }
 
 rt::Vector3 HuntingBot::AimDirection(const Seen& seen, rt::Vector3 eye) const {
-  auto* handler = engine_.FindObjectOfType<GunHanddle>();
+  auto* handler = world_.FindObjectOfType<GunHanddle>();
   const Gun* gun = handler ? handler->CurrentGun : nullptr;
   const float speed = gun ? gun->profile().muzzleSpeed : 500.0f;
   float gravityScale = 1;
@@ -381,7 +370,7 @@ rt::Vector3 HuntingBot::AimDirection(const Seen& seen, rt::Vector3 eye) const {
     if (auto* b = gun->BulletObject->GetComponent<AS_Bullet>()) gravityScale = b->GravityScale;
   const rt::Vector3 g = rt::Physics::gravity() * gravityScale;
   // The bullet leaves in this frame and flies from the next physics step: a frame of lead.
-  const float latency = engine_.deltaTime();
+  const float latency = world_.deltaTime();
   float t = (seen.position - eye).magnitude() / speed;
   rt::Vector3 v = seen.position - eye;
   for (int i = 0; i < 5; ++i) {
@@ -394,11 +383,11 @@ rt::Vector3 HuntingBot::AimDirection(const Seen& seen, rt::Vector3 eye) const {
 }
 
 void HuntingBot::Hunt(rt::InputService& input) {
-  auto* motor = engine_.FindObjectOfType<FPSController>();
-  auto* handler = engine_.FindObjectOfType<GunHanddle>();
+  auto* motor = world_.FindObjectOfType<FPSController>();
+  auto* handler = world_.FindObjectOfType<GunHanddle>();
   Gun* gun = handler ? handler->CurrentGun : nullptr;
   if (!motor || !gun) return;
-  const float now = static_cast<float>(engine_.time());
+  const float now = static_cast<float>(world_.time());
 
   // An empty rifle that is not already reloading gets R.
   if (gun->AmmoIn <= 0 && !gun->Reloading && !gun->Cycling) {

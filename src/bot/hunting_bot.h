@@ -34,18 +34,18 @@ struct BotStats {
 
 class HuntingBot : public rt::InputBackend {
  public:
-  // Plays in `engine`, hunting creatures whose object names start with `quarryPrefix` (any
+  // Plays in `world`, hunting creatures whose object names start with `quarryPrefix` (any
   // case: "Stag", "Rabbit", "wolf", "boar"). `next` is the backend the bot sits in front of
   // (the window's, so that it still closes), or nullptr.
-  HuntingBot(rt::Engine& engine, std::string quarryPrefix, std::unique_ptr<rt::InputBackend> next = nullptr);
+  HuntingBot(rt::World& world, std::string quarryPrefix, std::unique_ptr<rt::InputBackend> next = nullptr);
 
-  // Installs a bot on the engine's input service in front of its current backend.
-  static HuntingBot* Install(rt::Engine& engine, std::string quarryPrefix);
+  // Installs a bot on the world's input service in front of its current backend.
+  static HuntingBot* Install(rt::World& world, std::string quarryPrefix);
   // The quarry index of progress::Mission (0 stag … 3 boar) as a name prefix.
   static std::string PrefixOfQuarry(int quarry);
 
-  // Takes the bot off the engine's input service and puts back the backend it sat in front of.
-  static void Uninstall(rt::Engine& engine, HuntingBot* bot);
+  // Takes the bot off the world's input service and puts back the backend it sat in front of.
+  static void Uninstall(rt::World& world, HuntingBot* bot);
 
   void Poll(rt::InputService& input) override;
 
@@ -89,7 +89,7 @@ class HuntingBot : public rt::InputBackend {
   // Turns the view by `degrees` (yaw right, pitch up) over the coming frames.
   void Look(rt::InputService& input, rt::Vector2 degrees);
 
-  rt::Engine& engine_;
+  rt::World& world_;
   std::string prefix_;
   std::unique_ptr<rt::InputBackend> next_;
   BotStats stats_;
@@ -103,9 +103,5 @@ class HuntingBot : public rt::InputBackend {
   rt::VirtualPad* pad_ = nullptr;
   int padWait_ = 0;  // polls to wait before the next step to the start button (the pad's lag)
 };
-
-// Plays the loaded hunt with a bot until its result shows or `maxSeconds` of game time pass,
-// one frame of `frameTime` at a time (as fast as the machine runs); the bot is taken off after.
-BotStats PlayHunt(rt::Engine& engine, const std::string& quarryPrefix, double maxSeconds, float frameTime);
 
 }  // namespace bot

@@ -1,10 +1,11 @@
 // The start-up demo's creature.
 #include "demo/demo_walker.h"
 
+#include <climits>
 #include <string>
 
 int DemoWalker::totalArrivals = 0;
-DINO_STATIC(DemoWalker, totalArrivals)
+DINO_STATIC_IN(DemoWalker, totalArrivals, 0, INT_MAX)
 
 void DemoWalker::Reflect(rt::ClassBuilder<DemoWalker>& c) {
   c.Field("speed", &DemoWalker::speed, rt::ranges::kSpeed);

@@ -19,6 +19,10 @@ struct Mission {
   bool indicator = true;        // the button starts the small activity indicator
 };
 
+// The longest time limit a mission may have, in seconds (the table's longest is 120 s): the
+// hunt's time limit is never above it.
+inline constexpr int kMaxMissionSeconds = 3600;
+
 // The mission of `level` (1 … 8) of quarry `code` (0 … 3); nullptr for any other pair.
 const Mission* FindMission(int code, int level);
 

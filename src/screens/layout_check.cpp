@@ -82,16 +82,16 @@ const std::vector<Shape>& CheckedShapes() {
   return shapes;
 }
 
-std::vector<std::string> CheckLayout(rt::Engine& engine, const rt::render::TextMetrics& font, bool touch) {
+std::vector<std::string> CheckLayout(rt::World& world, const rt::render::TextMetrics& font, bool touch) {
   std::vector<std::string> problems;
   const Rect screen{0, 0, static_cast<float>(rt::Screen::width()), static_cast<float>(rt::Screen::height())};
-  const auto* input = engine.GetService<rt::InputService>();
+  const auto* input = world.GetService<rt::InputService>();
   const float density = input ? input->pixelDensity() : 1.0f;
-  const auto* widgets = engine.GetService<rt::WidgetService>();
+  const auto* widgets = world.GetService<rt::WidgetService>();
   const bool covered = widgets && widgets->ScreenCovered();
 
   std::vector<Widget> seen;
-  const std::vector<rt::ScreenItem> items = rt::LayoutScreen(engine);
+  const std::vector<rt::ScreenItem> items = rt::LayoutScreen(world);
   // A widget under a panel drawn later that takes presses and covers it whole (a dialog's
   // backdrop, the loading cover) is neither pressed nor read: it is not checked.
   auto behind = [&](std::size_t k) {
@@ -162,7 +162,7 @@ std::vector<std::string> CheckLayout(rt::Engine& engine, const rt::render::TextM
   }
 
   // A docked ad covers no pressable widget (a full-screen ad covers everything, as it should).
-  const rt::AdLayout ads = rt::LayOutAds(engine, rt::Screen::width(), rt::Screen::height(), density);
+  const rt::AdLayout ads = rt::LayOutAds(world, rt::Screen::width(), rt::Screen::height(), density);
   for (const rt::ShownAd& ad : ads.ads) {
     if (ad.fullScreen()) continue;
     if (!Inside(ad.rect, screen)) problems.push_back(std::string(rt::ShownAdTitle(ad.kind)) + " leaves the screen");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/render/text_layout.h"
 
 namespace screens {
@@ -29,6 +29,6 @@ inline constexpr float kMinTouchDp = 48;
 // two pressable widgets (buttons, scroll bars) overlapping, a label over another label or a button not its own, a label
 // cut by its box, an ad banner over a pressable widget, a button under 48 dp on a touch screen.
 // Overlaps a widget declares (LayoutOverlap) and those of nested widgets pass.
-std::vector<std::string> CheckLayout(rt::Engine& engine, const rt::render::TextMetrics& font, bool touch);
+std::vector<std::string> CheckLayout(rt::World& world, const rt::render::TextMetrics& font, bool touch);
 
 }  // namespace screens

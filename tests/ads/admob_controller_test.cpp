@@ -13,6 +13,7 @@
 #include "platform/adsdk/ad_service.h"
 #include "platform/adsdk/simulated_ad_network.h"
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "support/offline_hour.h"
 
 namespace {
@@ -31,7 +32,7 @@ class FacadeTest : public ::testing::Test {
     rt::Log::SetEcho(false);
     rt::Log::Clear();
     AdmobController::OnUserRewarded.Clear();
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     net = engine.GetService<rt::AdService>()->simulated();
     net->SetLoadDelay(0.5);
     net->SetRewardedLength(5);
@@ -91,7 +92,7 @@ TEST_F(FacadeTest, StartUpRequestsTheAdsWithTheUnitsOfTheMode) {
     SCOPED_TRACE(::testing::Message() << "UseBanner " << c.useBanner << ", TestMode " << c.testMode);
     rt::Engine fresh;  // a process of its own for each case
     rt::Log::Clear();
-    rt::ServiceRegistry::InstallAll(fresh);
+    rt::GameHost::InstallServices(fresh);
     rt::SimulatedAdNetwork* n = fresh.GetService<rt::AdService>()->simulated();
     auto ids = std::make_unique<AdmobIDS>();
     *ids = *config;
@@ -390,7 +391,7 @@ TEST(AdmobIDSConfig, TheShippedFileGivesARecordOfWellFormedUnits) {
   rt::Log::SetEcho(false);
   rt::Engine engine;
   engine.SetAssetsDir(std::string(DINO_SOURCE_DIR) + "/assets");
-  rt::ServiceRegistry::InstallAll(engine);
+  rt::GameHost::InstallServices(engine);
   auto* ids = engine.FindAsset<AdmobIDS>("AdmobIDS");
   ASSERT_NE(ids, nullptr);
   EXPECT_TRUE(ids->UseBanner);
@@ -412,7 +413,7 @@ TEST(AdmobIDSConfig, ABadRecordIsRefusedWithAMessageAndNotLoaded) {
   {
     rt::Engine engine;
     engine.SetAssetsDir(dir.string());
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     ASSERT_NE(engine.FindAsset<AdmobIDS>("Good"), nullptr);
     EXPECT_FALSE(engine.FindAsset<AdmobIDS>("Good")->UseBanner);
     EXPECT_EQ(engine.FindAsset<AdmobIDS>("Bad"), nullptr);

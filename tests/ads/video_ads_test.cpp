@@ -15,6 +15,7 @@
 #include "platform/adsdk/simulated_video_network.h"
 #include "platform/adsdk/video_ad_service.h"
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/widgets.h"
 #include "support/offline_hour.h"
@@ -31,7 +32,7 @@ class VideoAdsTest : public ::testing::Test {
     rt::Log::Clear();
     AdmobController::OnUserRewarded.Clear();
     AdmobController::OnUserRewardedFailed.Clear();
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     rt::Prefs::DeleteKey("Earnings");
     video = engine.GetService<rt::VideoAdService>()->simulated();
     video->SetDelay(0.5);

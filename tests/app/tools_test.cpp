@@ -73,6 +73,46 @@ TEST(Tools, AnAssetsFolderTheGameCannotLookIntoSaysWhy) {
   EXPECT_NE(r.output.find("cannot be read (Permission denied)"), std::string::npos) << r.output;
 }
 
+// Option values that are empty or are the next option, and replays that are odd in small ways:
+// each says what is wrong (exit 2 when nothing is played), and no byte of a file reaches the
+// terminal as a control.
+TEST(Tools, OddOptionsAndReplaysSayWhatIsWrong) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "dinoscope-odd-replays";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  auto write = [&dir](const char* name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return (dir / name).string();
+  };
+  const std::string start = "dinoscope-replay 1\nscene Level5\n";
+  struct Case {
+    std::string env, args;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"", "--replay ''", 2, "dinoscope: --replay needs a value, got \"\"\n"},
+      {"", "--data-dir '' --headless", 2, "dinoscope: --data-dir needs a value, got \"\"\n"},
+      {"", "--sound-bank --frames 3", 2, "dinoscope: --sound-bank needs a value, got the option --frames\n"},
+      {"", "--headless --replay", 2, "dinoscope: --replay needs a value\n"},
+      {"", "--headless --replay " + write("esc.replay", "dinoscope-replay 1\nscene \x1b[31mRed\x07\nhunt\nend won\n"), 2,
+       "the recording's scene \"\\x1b[31mRed\\x07\" is not in this game"},
+      {"", "--headless --replay " + write("limit.replay", start + "static GUI_Controller.time_Limit -5\nhunt\nend left\n"), 2,
+       "static GUI_Controller.time_Limit is 0 to 3600 in this game, got \"-5\""},
+      {"", "--headless --replay " + write("crlf.replay", "dinoscope-replay 1\r\nscene Level5\r\nhunt\r\nf 0.1\r\nend left\r\n"), 1,
+       "dinoscope: replay of " + (dir / "crlf.replay").string() + ": scene \"Level5\", 1 frames, headless\n"},
+      {"DISPLAY= WAYLAND_DISPLAY=", "--replay " + write("big.replay", start + "screen 65536 65536 1\nhunt\nf 0.1\nend left\n"), 1,
+       "dinoscope: the recorded screen of 65536x65536 cannot be shown in a window ("},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = Tool(c.env, "dinoscope", c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << c.args << "\n" << r.output;
+    EXPECT_EQ(r.output.find_first_of("\x1b\x07"), std::string::npos) << c.args;
+  }
+  fs::remove_all(dir);
+}
+
 TEST(Tools, AFolderGivenAsAFileSaysSo) {
   ToolRun scenario = Tool("", "dinoscope-scenario", kScenarios + "/fixtures");
   EXPECT_EQ(scenario.status, 2);

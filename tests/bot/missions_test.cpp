@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "autoplay/bot_play.h"
 #include "bot/hunting_bot.h"
 #include "hunt/rules/fps_input_controller.h"
 #include "hunt/rules/gui_controller.h"
@@ -18,7 +19,7 @@
 #include "hunt/rules/mission_start.h"
 #include "hunt/rules/player_health.h"
 #include "hunt/rules/vuvure_counter.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/kit/gun.h"

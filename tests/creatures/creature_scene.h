@@ -10,6 +10,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/audio/audio_service.h"
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_file.h"
@@ -27,7 +28,7 @@ class CreatureScene {
     rt::Statics::ResetAll();
     rt::Prefs::SetStore(&store);
     engine.SetAssetsDir(DINO_SOURCE_DIR "/assets");
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     GUI_Controller::gameover = false;  // the hunt runs unless a test freezes it
     if (before) before();
     std::string error;

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "platform/core/engine.h"
 #include "creature_scene.h"
 #include "creatures/route.h"
 #include "creatures/stag_controller.h"

@@ -12,7 +12,7 @@
 
 #include "hunt/rules/gui_controller.h"
 #include "platform/anim/clip_player.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/runtime.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/look/scenery.h"

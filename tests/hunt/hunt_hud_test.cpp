@@ -15,7 +15,7 @@
 #include "hunt/rules/gui_controller.h"
 #include "hunt/rules/mission_start.h"
 #include "hunt/rules/vuvure_counter.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/kit/action_camera.h"

@@ -9,7 +9,7 @@
 
 #include "hunt/rules/gui_controller.h"
 #include "hunt/rules/vuvure_counter.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_file.h"
 #include "platform/ui/widgets.h"

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/memory_prefs.h"
 #include "platform/prefs/prefs.h"

@@ -18,7 +18,7 @@
 #include "hunt/rules/mission_start.h"
 #include "hunt/rules/player_health.h"
 #include "hunt/rules/vuvure_counter.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"

@@ -8,11 +8,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "autoplay/bot_play.h"
+#include "autoplay/hunt_replay.h"
 #include "bot/hunting_bot.h"
 #include "hunt/recording/hunt_recording.h"
 #include "hunt/rules/mission_start.h"
-#include "platform/app/app_pause.h"
-#include "platform/app/game_host.h"
+#include "platform/host/app_pause.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/kit/gun.h"

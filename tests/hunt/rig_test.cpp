@@ -14,6 +14,7 @@
 #include "hunt/controls/mobile_input.h"
 #include "hunt/props/weapon_rotation.h"
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/input/input.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"
@@ -35,7 +36,7 @@ class RigTest : public ::testing::Test {
     rt::Log::SetEcho(false);
     rt::Statics::ResetAll();
     rt::Prefs::SetStore(&prefs);
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     input = engine.GetService<rt::InputService>();
   }
   void TearDown() override { rt::Prefs::SetStore(nullptr); }

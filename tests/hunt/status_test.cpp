@@ -5,6 +5,7 @@
 #include "hunt/props/bulletdestroy.h"
 #include "hunt/props/status.h"
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/kit/action_camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -21,7 +22,7 @@ class StatusTest : public ::testing::Test {
     rt::Log::SetEcho(false);
     rt::Statics::ResetAll();
     rt::Prefs::SetStore(&prefs);
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
   }
   void TearDown() override { rt::Prefs::SetStore(nullptr); }
   void Frames(int n) {

@@ -10,7 +10,7 @@
 
 #include "menus/bgmusic.h"
 #include "menus/water_sound.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"

@@ -10,7 +10,7 @@
 
 #include "hunt/rules/gui_controller.h"
 #include "hunt/rules/vuvure_counter.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_file.h"

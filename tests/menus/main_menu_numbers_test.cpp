@@ -9,7 +9,7 @@
 
 #include "menus/spin_wheel.h"
 #include "menus/time_rewards.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/widgets.h"

@@ -53,7 +53,11 @@ TEST(Missions, EachLevelButtonsKeysAndRecord) {
   EXPECT_EQ(rt::Prefs::GetInt("RabbitLevel"), 3);
   // Only stag level 1 starts no activity indicator.
   for (int q = 0; q < 4; ++q)
-    for (int l = 1; l <= 8; ++l) EXPECT_EQ(progress::FindMission(q, l)->indicator, q != 0 || l != 1) << q << " " << l;
+    for (int l = 1; l <= 8; ++l) {
+      EXPECT_EQ(progress::FindMission(q, l)->indicator, q != 0 || l != 1) << q << " " << l;
+      // A recording's time limit is held to this bound, which every mission keeps.
+      EXPECT_LE(progress::FindMission(q, l)->seconds, progress::kMaxMissionSeconds) << q << " " << l;
+    }
   EXPECT_FALSE(progress::FindMission(4, 1));
   EXPECT_FALSE(progress::FindMission(0, 9));
   rt::Prefs::SetStore(nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/render/font.h"

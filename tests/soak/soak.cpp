@@ -28,7 +28,7 @@
 #include "menus/animal_secletion.h"
 #include "menus/gun_menu.h"
 #include "platform/adsdk/ad_display.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"

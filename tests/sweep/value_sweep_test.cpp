@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/scenario/scenario.h"

@@ -16,7 +16,7 @@
 #include "platform/adsdk/simulated_ad_network.h"
 #include "platform/adsdk/simulated_video_network.h"
 #include "platform/adsdk/video_ad_service.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/scene/scene_file.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/game_window.h"

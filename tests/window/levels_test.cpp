@@ -12,7 +12,7 @@
 #include "hunt/screen/briefing_panel.h"
 #include "hunt/rules/gui_controller.h"
 #include "hunt/rules/mission_start.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/canvas.h"

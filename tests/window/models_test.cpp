@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"

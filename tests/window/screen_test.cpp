@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/prefs/sqlite_prefs.h"

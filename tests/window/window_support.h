@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/window/game_window.h"
 
 namespace window_test {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "demo/demo_walker.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/scene/scene_file.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/render/render_service.h"

@@ -10,7 +10,7 @@
 #include "hunt/controls/key_bindings.h"
 #include "hunt/rules/player_health.h"
 #include "hunt/controls/reload_button.h"
-#include "platform/app/app_pause.h"
+#include "platform/host/app_pause.h"
 #include "platform/input/input.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/kit/fps_controller.h"
@@ -21,13 +21,13 @@
 #include "platform/ui/widgets.h"
 #include "progress/keys.h"
 
-DINO_SERVICE(DesktopControls, 22)  // after the widgets (20), which press on-screen buttons first
+DINO_SERVICE(DesktopControls)
 
 namespace {
 // Leaving the game (a phone call, the window losing focus) pauses a running hunt as its pause
 // button does.
-const bool pausesHunt = rt::AppPause::Register("hunt", [](rt::Engine& engine) {
-  auto* hunt = engine.FindObjectOfType<GUI_Controller>();
+const bool pausesHunt = rt::AppPause::Register("hunt", [](rt::World& world) {
+  auto* hunt = world.FindObjectOfType<GUI_Controller>();
   if (hunt && !GUI_Controller::gameover) hunt->PasueBtn();
 });
 }  // namespace
@@ -45,14 +45,14 @@ int DesktopControls::FieldOfView() {
 }
 
 void DesktopControls::Find() {
-  rig_ = engine_.FindObjectOfType<FPSInputController>(true);
-  hunt_ = engine_.FindObjectOfType<GUI_Controller>(true);
+  rig_ = world_.FindObjectOfType<FPSInputController>(true);
+  hunt_ = world_.FindObjectOfType<GUI_Controller>(true);
 }
 
 void DesktopControls::OnSceneLoaded(rt::Scene& /*scene*/) {
   Find();
   // The player's hip view, for every rig camera of the scene (the scope narrows it as before).
-  for (FPSCamera* camera : engine_.FindObjectsOfType<FPSCamera>(true)) {
+  for (FPSCamera* camera : world_.FindObjectsOfType<FPSCamera>(true)) {
     camera->NormalFieldOfView = static_cast<float>(FieldOfView());
     if (!camera->ScopeOverlay) camera->FieldOfView = camera->NormalFieldOfView;
   }
@@ -68,19 +68,19 @@ void DesktopControls::OnSceneLoaded(rt::Scene& /*scene*/) {
     r->pivot.x = 1 - r->pivot.x;
     r->anchoredPosition.x = -r->anchoredPosition.x;
   };
-  for (Buttons* b : engine_.FindObjectsOfType<Buttons>(true))
+  for (Buttons* b : world_.FindObjectsOfType<Buttons>(true))
     if (b->btn_Name == "Fire" || b->btn_Name == "Zoom") mirror(b->gameObject());
-  for (ReloadButton* b : engine_.FindObjectsOfType<ReloadButton>(true)) mirror(b->gameObject());
-  for (HuntHud* hud : engine_.FindObjectsOfType<HuntHud>(true))
+  for (ReloadButton* b : world_.FindObjectsOfType<ReloadButton>(true)) mirror(b->gameObject());
+  for (HuntHud* hud : world_.FindObjectsOfType<HuntHud>(true))
     if (hud->rounds && hud->rounds->transform().parent()) mirror(hud->rounds->transform().parent()->gameObject());
   // The health read-out takes the corner the fire control left.
-  for (PlayerHealth* health : engine_.FindObjectsOfType<PlayerHealth>(true))
+  for (PlayerHealth* health : world_.FindObjectsOfType<PlayerHealth>(true))
     if (health->pHealth && health->pHealth->transform().parent()) mirror(health->pHealth->transform().parent()->gameObject());
 }
 
 void DesktopControls::OnFrameStart() {
   // An open full-screen ad takes the input: the mouse is let go so that the player can close it.
-  const auto* widgets = engine_.GetService<rt::WidgetService>();
+  const auto* widgets = world_.GetService<rt::WidgetService>();
   const bool covered = widgets && widgets->ScreenCovered();
   const bool running = rig_ && hunt_ && rig_->isActiveAndEnabled() && hunt_->isActiveAndEnabled() &&
                        !GUI_Controller::gameover && !covered;
@@ -88,7 +88,7 @@ void DesktopControls::OnFrameStart() {
   if (rt::Input::cursorLocked() != running) rt::Input::SetCursorLocked(running);
   if (!running) return;
   // The kill camera's moment: a click skips it (HuntHud) rather than firing or turning the view.
-  if (HuntHud::KillCameraHolds(engine_)) return;
+  if (HuntHud::KillCameraHolds(world_)) return;
   if (FPSController* motor = rig_->FPSmotor) {
     const float k = kLookPerAxisUnit * LookSensitivity();
     motor->mouseDirection = motor->mouseDirection +
@@ -98,7 +98,7 @@ void DesktopControls::OnFrameStart() {
   GunHanddle* guns = rig_->gunHanddle;
   if (!guns) return;
   const float wheel = rt::Input::GetAxis("Mouse ScrollWheel");
-  const FPSCamera* camera = FPSCamera::Active(&engine_);
+  const FPSCamera* camera = FPSCamera::Active(&world_);
   const bool scoped = camera && camera->ScopeOverlay;
   if (rt::Input::GetKeyDown(KeyBindings::KeyOf(KeyBindings::Action::Scope))) guns->Zoom();
   else if (wheel > 0 && !scoped) guns->Zoom();

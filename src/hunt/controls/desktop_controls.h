@@ -8,6 +8,7 @@
 // input facade, so scenario scripts drive it as the window does.
 #pragma once
 #include "platform/core/runtime.h"
+#include "platform/core/service.h"
 
 class FPSInputController;
 class GUI_Controller;
@@ -17,7 +18,7 @@ class DesktopControls : public rt::Service {
   // Mouse axis units to the rig's look input (reference pixels).
   static constexpr float kLookPerAxisUnit = 10.0f;
 
-  explicit DesktopControls(rt::Engine& engine) : engine_(engine) {}
+  explicit DesktopControls(rt::World& world) : world_(world) {}
   // After the input and the widgets (step 2): presses of on-screen buttons come first.
   void OnFrameStart() override;
   void OnSceneLoaded(rt::Scene& scene) override;
@@ -32,7 +33,7 @@ class DesktopControls : public rt::Service {
 
  private:
   void Find();
-  rt::Engine& engine_;
+  rt::World& world_;
   FPSInputController* rig_ = nullptr;
   GUI_Controller* hunt_ = nullptr;
 };

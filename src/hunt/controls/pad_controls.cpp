@@ -12,21 +12,21 @@
 #include "platform/kit/gun_handdle.h"
 #include "platform/ui/widgets.h"
 
-DINO_SERVICE(PadControls, 23)  // after the desktop controls (22)
+DINO_SERVICE(PadControls)
 
 namespace {
 float Curve(float v) { return v * std::abs(v); }
 }  // namespace
 
 void PadControls::Find() {
-  rig_ = engine_.FindObjectOfType<FPSInputController>(true);
-  hunt_ = engine_.FindObjectOfType<GUI_Controller>(true);
+  rig_ = world_.FindObjectOfType<FPSInputController>(true);
+  hunt_ = world_.FindObjectOfType<GUI_Controller>(true);
 }
 
 void PadControls::OnSceneLoaded(rt::Scene& /*scene*/) { Find(); }
 
 void PadControls::OnFrameStart() {
-  const auto* widgets = engine_.GetService<rt::WidgetService>();
+  const auto* widgets = world_.GetService<rt::WidgetService>();
   const bool covered = widgets && widgets->ScreenCovered();
   const bool running = rig_ && hunt_ && rig_->isActiveAndEnabled() && hunt_->isActiveAndEnabled() &&
                        !GUI_Controller::gameover && !covered;

@@ -5,6 +5,7 @@
 // platform's input facade, so scenario scripts drive it as a pad does.
 #pragma once
 #include "platform/core/runtime.h"
+#include "platform/core/service.h"
 
 class FPSInputController;
 class GUI_Controller;
@@ -16,7 +17,7 @@ class PadControls : public rt::Service {
   static constexpr float kLookDegreesPerSecond = 90.0f;
   static constexpr float kAimDegreesPerSecond = 15.0f;
 
-  explicit PadControls(rt::Engine& engine) : engine_(engine) {}
+  explicit PadControls(rt::World& world) : world_(world) {}
   // After the widgets and the desktop controls, which decide whether the hunt runs.
   void OnFrameStart() override;
   void OnSceneLoaded(rt::Scene& scene) override;
@@ -24,7 +25,7 @@ class PadControls : public rt::Service {
 
  private:
   void Find();
-  rt::Engine& engine_;
+  rt::World& world_;
   FPSInputController* rig_ = nullptr;
   GUI_Controller* hunt_ = nullptr;
 };

@@ -29,16 +29,16 @@ void Status::ApplyDamage(int damage, rt::Vector3 velosity, int deadIndex) {
 
 void Status::Dead(int index) {
   if (index < 0 || deadbody.empty() || static_cast<std::size_t>(index) >= deadbody.size() || !deadbody[index]) return;
-  rt::Engine& engine = gameObject().engine();
-  rt::Object* body = engine.Instantiate(*deadbody[index], transform().position(), transform().rotation());
+  rt::World& world = gameObject().world();
+  rt::Object* body = world.Instantiate(*deadbody[index], transform().position(), transform().rotation());
   body->SetActive(true);  // templates usually wait inactive in the scene
   // A scene without the kit's action camera still gets its dead body; only the camera
   // steps are skipped.
-  actioncam = KitService::Of(engine).actionCamera();
+  actioncam = KitService::Of(world).actionCamera();
   if (actioncam) actioncam->ObjectTarget = body;
   CopyTransformsRecurse(&transform(), body);
-  engine.Destroy(body, 5.0f);
-  engine.Destroy(&gameObject());
+  world.Destroy(body, 5.0f);
+  world.Destroy(&gameObject());
 }
 
 void Status::CopyTransformsRecurse(rt::Transform* src, rt::Object* dst) {

@@ -1,11 +1,13 @@
 // The cash mirror.
 #include "hunt/rules/coins.h"
 
+#include <climits>
+
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"
 
 int Coins::earning = 0;
-DINO_STATIC(Coins, earning)
+DINO_STATIC_IN(Coins, earning, 0, INT_MAX)
 
 void Coins::Reflect(rt::ClassBuilder<Coins>&) {}
 DINO_COMPONENT(Coins)

@@ -1,6 +1,8 @@
 // The rig's input controller.
 #include "hunt/rules/fps_input_controller.h"
 
+#include <climits>
+
 #include "hunt/rules/gui_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
@@ -13,7 +15,7 @@
 bool FPSInputController::firestatus = false;
 int FPSInputController::firecount = 0;
 DINO_STATIC(FPSInputController, firestatus)
-DINO_STATIC(FPSInputController, firecount)
+DINO_STATIC_IN(FPSInputController, firecount, 0, INT_MAX)
 
 namespace {
 // A bullet that strikes the ground or scenery counts as a missed shot.

@@ -14,6 +14,7 @@
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"
 #include "progress/level_progress.h"
+#include "progress/missions.h"
 #include "progress/saturating.h"
 
 bool GUI_Controller::gameover = true;
@@ -28,7 +29,7 @@ DINO_STATIC(GUI_Controller, timerstop)
 DINO_STATIC(GUI_Controller, missionsuccess)
 DINO_STATIC(GUI_Controller, missionfailed)
 DINO_STATIC(GUI_Controller, adstatus)
-DINO_STATIC(GUI_Controller, time_Limit)
+DINO_STATIC_IN(GUI_Controller, time_Limit, 0, progress::kMaxMissionSeconds)
 DINO_STATIC(GUI_Controller, hint)
 
 void GUI_Controller::Reflect(rt::ClassBuilder<GUI_Controller>& c) {

@@ -7,7 +7,7 @@
 #include "platform/core/number_text.h"
 
 float PlayerHealth::playerhealth = 100;
-DINO_STATIC(PlayerHealth, playerhealth)
+DINO_STATIC_IN(PlayerHealth, playerhealth, -1e6, 100)  // damage takes it a little below 0
 
 void PlayerHealth::Reflect(rt::ClassBuilder<PlayerHealth>& c) { c.Required("pHealth", &PlayerHealth::pHealth); }
 DINO_COMPONENT(PlayerHealth)

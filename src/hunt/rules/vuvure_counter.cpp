@@ -1,16 +1,18 @@
 // The kill counter and the target check.
 #include "hunt/rules/vuvure_counter.h"
 
+#include <climits>
+
 #include "hunt/rules/gui_controller.h"
 
 int VuvureCounter::totalanimals = 0;
 int VuvureCounter::killedanimals = 0;
 int VuvureCounter::headshoots = 0;
 int VuvureCounter::bodyshoots = 0;
-DINO_STATIC(VuvureCounter, totalanimals)
-DINO_STATIC(VuvureCounter, killedanimals)
-DINO_STATIC(VuvureCounter, headshoots)
-DINO_STATIC(VuvureCounter, bodyshoots)
+DINO_STATIC_IN(VuvureCounter, totalanimals, 0, INT_MAX)
+DINO_STATIC_IN(VuvureCounter, killedanimals, 0, INT_MAX)
+DINO_STATIC_IN(VuvureCounter, headshoots, 0, INT_MAX)
+DINO_STATIC_IN(VuvureCounter, bodyshoots, 0, INT_MAX)
 
 void VuvureCounter::Reflect(rt::ClassBuilder<VuvureCounter>& c) {
   c.State("totalkilled", &VuvureCounter::totalkilled);

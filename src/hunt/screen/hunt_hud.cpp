@@ -27,8 +27,8 @@ void HuntHud::Reflect(rt::ClassBuilder<HuntHud>& c) {
 }
 DINO_COMPONENT(HuntHud)
 
-bool HuntHud::KillCameraHolds(const rt::Engine& engine) {
-  const auto* kit = engine.GetService<KitService>();
+bool HuntHud::KillCameraHolds(const rt::World& world) {
+  const auto* kit = world.GetService<KitService>();
   const AS_ActionCamera* cam = kit ? kit->actionCamera() : nullptr;
   return cam && cam->following() && cam->ObjectTargetRoot;
 }
@@ -36,7 +36,7 @@ bool HuntHud::KillCameraHolds(const rt::Engine& engine) {
 void HuntHud::Start() {
   kills_ = VuvureCounter::killedanimals;
   heads_ = VuvureCounter::headshoots;
-  if (const auto* kit = gameObject().engine().GetService<KitService>(); kit && !kit->recentStrikes().empty())
+  if (const auto* kit = gameObject().world().GetService<KitService>(); kit && !kit->recentStrikes().empty())
     lastStrike_ = kit->recentStrikes().back().number;
   if (reloadLabel) reloadAlpha_ = reloadLabel->color.a;
   if (hitMarker) hitMarker->SetActive(false);
@@ -60,7 +60,7 @@ void HuntHud::ShowHud(bool shown) {
 }
 
 void HuntHud::Update() {
-  rt::Engine& engine = gameObject().engine();
+  rt::World& world = gameObject().world();
   const double now = rt::Time::time();
 
   // Kills so far, before the total label: "1 /" then "2".
@@ -75,17 +75,17 @@ void HuntHud::Update() {
   heads_ = VuvureCounter::headshoots;
 
   // A bullet struck a creature's zone since the last frame: the hit marker.
-  if (const auto* kit = engine.GetService<KitService>()) {
+  if (const auto* kit = world.GetService<KitService>()) {
     for (const KitService::Strike& s : kit->recentStrikes())
       if (s.number > lastStrike_ && s.onReceiver) hitUntil_ = now + kHitMarkerSeconds;
     if (!kit->recentStrikes().empty()) lastStrike_ = kit->recentStrikes().back().number;
   }
 
   // The kill camera: the HUD steps aside, and a tap or a click hands the view back at once.
-  const bool holding = KillCameraHolds(engine);
+  const bool holding = KillCameraHolds(world);
   if (holding && (rt::Input::pointerDown() || rt::Input::GetKeyDown(rt::Key::Mouse0)))
-    if (auto* kit = engine.GetService<KitService>(); kit && kit->actionCamera()) kit->actionCamera()->Release();
-  const bool cameraHolds = KillCameraHolds(engine);
+    if (auto* kit = world.GetService<KitService>(); kit && kit->actionCamera()) kit->actionCamera()->Release();
+  const bool cameraHolds = KillCameraHolds(world);
   ShowHud(!cameraHolds);
 
   Gun* gun = rig ? rig->CurrentGun : nullptr;
@@ -97,11 +97,11 @@ void HuntHud::Update() {
     reloadLabel->color.a = empty ? reloadAlpha_ * (0.25f + 0.75f * wave) : reloadAlpha_;
   }
 
-  const FPSCamera* eye = FPSCamera::Active(&engine);
+  const FPSCamera* eye = FPSCamera::Active(&world);
   const bool scoped = eye && eye->ScopeOverlay;
   const bool running = !GUI_Controller::gameover;
   // The crosshair marks the rig's aim: not through the scope, nor while the action camera shows.
-  const auto* kit = engine.GetService<KitService>();
+  const auto* kit = world.GetService<KitService>();
   const bool riding = kit && kit->actionCamera() && kit->actionCamera()->following();
   if (crosshair) crosshair->SetActive(running && !scoped && !riding);
   if (hitMarker) hitMarker->SetActive(now < hitUntil_);

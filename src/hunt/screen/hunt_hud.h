@@ -32,7 +32,7 @@ class HuntHud : public rt::Behaviour {
   std::vector<rt::Object*> hud;          // hidden while the kill camera looks at a creature
 
   // The kill camera looks at a struck creature (not riding a bullet).
-  static bool KillCameraHolds(const rt::Engine& engine);
+  static bool KillCameraHolds(const rt::World& world);
 
   void Start() override;
   void Update() override;

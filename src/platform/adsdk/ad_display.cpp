@@ -10,12 +10,13 @@
 #include "platform/adsdk/simulated_ad_network.h"
 #include "platform/adsdk/simulated_video_network.h"
 #include "platform/adsdk/video_ad_service.h"
+#include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/widgets.h"
 
 namespace rt {
 
-DINO_SERVICE(AdDisplay, 28)  // after the widgets (20), which ask it first, and the ad services
+DINO_SERVICE(AdDisplay)
 
 namespace {
 
@@ -75,13 +76,13 @@ Rect PlaceBanner(AdSize size, AdPosition position, int width, int height, float 
   return {centreX, bottom, w, h};
 }
 
-AdLayout LayOutAds(Engine& engine, int width, int height, float density) {
+AdLayout LayOutAds(World& world, int width, int height, float density) {
   AdLayout out;
   out.dp = density > 0 && std::isfinite(density) ? density : 1.0f;
   const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
   std::vector<ShownAd> fullScreen;
 
-  auto* ads = engine.GetService<AdService>();
+  auto* ads = world.GetService<AdService>();
   if (SimulatedAdNetwork* net = ads ? ads->simulated() : nullptr) {
     for (const SimulatedAdNetwork::AdInfo& a : net->Ads()) {
       const bool banner = a.kind == AdKind::Banner || a.kind == AdKind::Rect;
@@ -115,7 +116,7 @@ AdLayout LayOutAds(Engine& engine, int width, int height, float density) {
     }
   }
 
-  auto* videos = engine.GetService<VideoAdService>();
+  auto* videos = world.GetService<VideoAdService>();
   if (SimulatedVideoNetwork* net = videos ? videos->simulated() : nullptr) {
     if (std::optional<std::string> playing = net->Playing()) {
       ShownAd s;

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "platform/adsdk/ad_sdk.h"
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/ui/canvas.h"
 
 namespace rt {
+
+class Engine;
 
 class SimulatedVideoNetwork;
 
@@ -56,7 +59,7 @@ Rect PlaceBanner(AdSize size, AdPosition position, int width, int height, float 
 
 // The engine's simulated networks' ads on a `width` x `height` screen of `density` pixels
 // per dp. A network that is not the simulated one draws its own ads: none of them here.
-AdLayout LayOutAds(Engine& engine, int width, int height, float density);
+AdLayout LayOutAds(World& world, int width, int height, float density);
 
 // Installed into every game engine: lays the ads out on the input service's screen and, while
 // a full-screen ad shows, covers the screens for the widget service. A press (down and up) on

@@ -6,6 +6,7 @@
 
 #include "platform/assets/asset_reader.h"
 #include "platform/adsdk/simulated_ad_network.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace rt {
@@ -17,7 +18,7 @@ struct AdService::Queue {
   std::vector<AdEvent> events;
 };
 
-DINO_SERVICE(AdService, 25)
+DINO_SERVICE(AdService)
 
 AdService::AdService(Engine& engine) : engine_(engine), queue_(std::make_shared<Queue>()) {
   SimulatedNetworkSettings settings;

@@ -8,9 +8,12 @@
 
 #include "platform/adsdk/ad_config.h"
 #include "platform/adsdk/ad_objects.h"
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 
 namespace rt {
+
+class Engine;
 
 class SimulatedAdNetwork;
 

@@ -7,6 +7,7 @@
 
 #include "platform/adsdk/ad_service.h"
 #include "platform/adsdk/simulated_video_network.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/missing_service.h"
 
@@ -20,7 +21,7 @@ struct VideoAdService::Queue {
 };
 
 // After the ad service (25), whose reading of the ads configuration file it shares.
-DINO_SERVICE(VideoAdService, 27)
+DINO_SERVICE(VideoAdService)
 
 VideoAdService::VideoAdService(Engine& engine) : engine_(engine), queue_(std::make_shared<Queue>()) {
   SimulatedVideoSettings settings;

@@ -9,9 +9,12 @@
 
 #include "platform/adsdk/ad_config.h"
 #include "platform/adsdk/video_ad_sdk.h"
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 
 namespace rt {
+
+class Engine;
 
 class SimulatedVideoNetwork;
 

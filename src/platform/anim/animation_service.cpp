@@ -6,6 +6,7 @@
 
 #include "platform/anim/clip_player.h"
 #include "platform/anim/model.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace rt {
@@ -13,7 +14,7 @@ namespace rt {
 AnimationService::AnimationService(Engine& engine) : engine_(engine) {
   if (const AssetReader assets(engine.assetsDir()); !assets.empty()) LoadModels(assets);
 }
-DINO_SERVICE(AnimationService, 40)
+DINO_SERVICE(AnimationService)
 
 int AnimationService::LoadModels(const AssetReader& assets) {
   std::string why;

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "platform/assets/asset_reader.h"
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 
 namespace rt {
+
+class Engine;
 
 class ClipPlayer;
 

@@ -6,7 +6,6 @@
 #include <cstddef>
 
 #include "platform/anim/animation_service.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/missing_service.h"
 
@@ -25,11 +24,12 @@ ClipPlayer::ClipPlayer(const ClipPlayer& o)
     : Behaviour(o), playing_(o.playing_), boundModel_(o.boundModel_), current_(o.current_), solo_(o.solo_),
       model(o.model), clip(o.clip), layers_(o.layers_) {
   // What replaying the playing clip reads (its name and index, the bound model, the solo flag)
-  // is in the line after the component's own: creatures replay their clip every frame.
+  // is in the line after the component's own: creatures replay their clip every frame. (On
+  // 64-bit processors; the browser's 32-bit memory packs the component into fewer bytes.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"  // GCC and clang lay out single inheritance alike
   static_assert(alignof(ClipPlayer) == 64 && sizeof(Behaviour) <= 64);
-  static_assert(offsetof(ClipPlayer, playing_) == 64 && offsetof(ClipPlayer, solo_) < 128,
+  static_assert(sizeof(void*) != 8 || (offsetof(ClipPlayer, playing_) == 64 && offsetof(ClipPlayer, solo_) < 128),
                 "what replaying the playing clip reads must stay in the clip player's second cache line");
 #pragma GCC diagnostic pop
 }
@@ -39,8 +39,8 @@ ClipPlayer::~ClipPlayer() {
 }
 
 void ClipPlayer::OnEnable() {
-  if (auto* s = gameObject().engine().GetService<AnimationService>()) s->Add(*this);
-  else ReportMissingService(&gameObject().engine(), "AnimationService", "clips do not advance");
+  if (auto* s = gameObject().world().GetService<AnimationService>()) s->Add(*this);
+  else ReportMissingService(&gameObject().world(), "AnimationService", "clips do not advance");
   if (!autoPlayed_) {
     autoPlayed_ = true;
     if (!clip.empty()) Play(clip);
@@ -279,7 +279,7 @@ void ClipPlayer::Pose() {
 }
 
 void BuildModelParts(Object& creature, const Model& model) {
-  Engine& engine = creature.engine();
+  World& world = creature.world();
   for (const ModelPart& p : model.parts) {
     if (creature.transform().Find(p.path)) continue;
     Object* parent = &creature;
@@ -289,7 +289,7 @@ void BuildModelParts(Object& creature, const Model& model) {
       if (!t) continue;
       parent = &t->gameObject();
     }
-    Object* o = engine.CreateObject(p.name, parent);
+    Object* o = world.CreateObject(p.name, parent);
     o->transform().SetLocalPosition(p.rest.position);
     o->transform().SetLocalRotation(p.rest.rotation);
   }

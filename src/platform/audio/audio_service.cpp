@@ -13,6 +13,7 @@
 #include "platform/audio/mixer_backend.h"
 #include "platform/audio/sound_synth.h"
 #include "platform/audio/wav_file.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/missing_service.h"
 #include "platform/prefs/prefs.h"
@@ -25,7 +26,7 @@ AudioService::AudioService(Engine& engine) : engine_(engine), backend_(std::make
   if (assets.Exists("sounds/bank.json")) LoadBank(assets.PathOf("sounds/bank.json"));
   else Log::Warning("no sound bank at " + assets.PathOf("sounds/bank.json"));
 }
-DINO_SERVICE(AudioService, 50)
+DINO_SERVICE(AudioService)
 
 AudioService::~AudioService() { CloseDevice(); }
 

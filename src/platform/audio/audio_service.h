@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "platform/audio/sound_clip.h"
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 
 namespace rt {
+
+class Engine;
 
 class AudioSource;
 

@@ -2,7 +2,6 @@
 #include "platform/audio/audio_source.h"
 
 #include "platform/audio/audio_service.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/missing_service.h"
 
@@ -25,7 +24,7 @@ void AudioSource::Reflect(ClassBuilder<AudioSource>& c) {
 DINO_COMPONENT(AudioSource)
 
 namespace {
-AudioService* ServiceOf(const Component& c) { return c.gameObject().engine().GetService<AudioService>(); }
+AudioService* ServiceOf(const Component& c) { return c.gameObject().world().GetService<AudioService>(); }
 }  // namespace
 
 void AudioSource::WarnOnce(const std::string& message) {
@@ -40,7 +39,7 @@ bool AudioSource::Audible(const char* what) {
     return false;
   }
   if (!ServiceOf(*this)) {
-    ReportMissingService(&gameObject().engine(), "AudioService", "sounds are not played");
+    ReportMissingService(&gameObject().world(), "AudioService", "sounds are not played");
     return false;
   }
   return true;
@@ -80,10 +79,10 @@ void AudioSource::PlayClipAtPoint(SoundClip* sound, Vector3 position, float volu
     Log::Warning("PlayClipAtPoint without a clip");
     return;
   }
-  Engine* current = Engine::CurrentOrNull();
+  World* current = World::CurrentOrNull();
   if (!current) return ReportMissingService(nullptr, "AudioService", "sounds are not played");
-  Engine& engine = *current;
-  Object* o = engine.CreateObject("One shot audio");
+  World& world = *current;
+  Object* o = world.CreateObject("One shot audio");
   o->transform().SetPosition(position);
   auto* src = o->AddComponent<AudioSource>();
   src->playOnAwake = false;
@@ -92,7 +91,7 @@ void AudioSource::PlayClipAtPoint(SoundClip* sound, Vector3 position, float volu
   src->spatial = true;
   src->Play();
   // Scaled time, so a sound object lingers while the game is frozen; it is silent by then.
-  engine.Destroy(o, sound->length);
+  world.Destroy(o, sound->length);
 }
 
 }  // namespace rt

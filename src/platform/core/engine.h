@@ -1,5 +1,6 @@
-// The runtime's heart: owns the objects and scenes, runs the frame loop of the frame
-// contract (docs/runtime.md), keeps the clocks and schedules timed routines.
+// The runtime's heart, for hosts and tools (the game host, the scenario runner, tests): owns
+// the objects and scenes, runs the frame loop of the frame contract (docs/runtime.md), keeps
+// the clocks and schedules timed routines. Game code sees the World it implements (world.h).
 #pragma once
 #include <cassert>
 #include <cstdint>
@@ -13,42 +14,19 @@
 #include <vector>
 
 #include "platform/core/asset.h"
+#include "platform/core/clock.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/detail/engine_state.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
+#include "platform/core/service.h"
+#include "platform/core/world.h"
 
 namespace rt {
 
-// A runtime service (physics, input, audio, widgets, ads) hooked into the frame loop.
-class Service {
+class Engine final : public World, private EngineState {
  public:
-  virtual ~Service() = default;
-  virtual void OnFrameStart() {}              // step 2: input, widget presses, ad events
-  virtual void OnPhysicsStep(float /*dt*/) {} // each physics step, after the step callbacks
-  virtual void OnRender() {}                  // after late callbacks, before the drawing pass
-  virtual void OnFrameEnd() {}                // after destroys and a scene load
-  virtual void OnSceneLoaded(Scene& /*scene*/) {}
-  // A scene is about to be built: the old one is unloaded, nothing of the new one exists yet.
-  virtual void OnSceneLoading(const std::string& /*name*/) {}
-  virtual void OnUnloadAll() {}               // every scene is about to go (the game quits)
-  virtual void OnObjectsDestroyed() {}        // objects were just freed
-};
-
-// Services that install themselves into every game engine: each module registers a factory
-// at start-up (DINO_SERVICE); GameHost installs them all, in order, into its engine.
-class ServiceRegistry {
- public:
-  using Installer = std::function<void(Engine&)>;
-  // Lower `order` installs first (and so runs first in each frame step).
-  static bool Register(int order, std::string name, Installer installer);
-  static void InstallAll(Engine& engine);
-};
-
-class Engine : private EngineState {
- public:
-  static constexpr float kFixedStep = 0.02f;  // physics step, seconds of scaled time
   static constexpr float kMaxFrameTime = 0.1f;
 
   Engine();
@@ -56,12 +34,9 @@ class Engine : private EngineState {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine game code talks to (the last one made, unless another is made current).
-  static Engine& Current() {
-    assert(current_ && "no engine");
-    return *current_;
-  }
-  static Engine* CurrentOrNull() { return current_; }
+  // The current world's engine (the last one made, unless another is made current).
+  static Engine& Current() { return static_cast<Engine&>(World::Current()); }
+  static Engine* CurrentOrNull() { return static_cast<Engine*>(current_); }
   void MakeCurrent();
 
   // ---- The frame loop ----
@@ -70,23 +45,11 @@ class Engine : private EngineState {
   // Screen drawing passes per frame (a layout and a repaint pass, as a desktop GUI does).
   void SetGuiPasses(int passes) { guiPasses_ = passes; }
 
-  // ---- Time ----
-  float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
-  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-  double time() const { return time_; }                  // scaled seconds since start
-  double unscaledTime() const { return unscaledTime_; }  // real seconds since start
-  float timeScale() const { return timeScale_; }
-  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-  std::uint64_t frameCount() const { return frameCount_; }
+  // ---- Time (the clocks themselves are the world's) ----
   // The step this frame was run with, as given to Frame (before the clamp).
   float frameStep() const { return frameStep_; }
-  // The clocks, so that a recorded hunt can be played again from the same moment: the clock
-  // seconds the game reads (and their fractions) and the physics steps' phase depend on them.
-  struct Clock {
-    double time = 0, unscaledTime = 0, physicsAccumulator = 0;
-    std::uint64_t frameCount = 0;
-    float timeScale = 1;
-  };
+  // The clocks, so that a recorded hunt can be played again from the same moment.
+  using Clock = EngineClock;
   Clock clock() const { return {time_, unscaledTime_, physicsAccumulator_, frameCount_, timeScale_}; }
   // Between frames only.
   void RestoreClock(const Clock& clock);
@@ -94,10 +57,10 @@ class Engine : private EngineState {
   // ---- Scenes ----
   using SceneFactory = EngineState::SceneFactory;
   void RegisterScene(const std::string& name, SceneFactory factory);
-  bool HasScene(std::string_view name) const;
+  bool HasScene(std::string_view name) const override;
   std::vector<std::string> SceneNames() const;
   // Asks for a load at the end of the current frame (or the next frame when called outside one).
-  void LoadScene(const std::string& name);
+  void LoadScene(const std::string& name) override;
   // Loads at once (start-up, tests, the scenario runner). False, with the reason in the log
   // and lastLoadError(), when the scene is unknown or its source refuses; the old scene stays.
   bool LoadSceneNow(const std::string& name);
@@ -105,41 +68,38 @@ class Engine : private EngineState {
   const std::string& lastLoadError() const { return lastLoadError_; }
   bool loadPending() const { return !pendingLoad_.empty(); }
   Scene& activeScene() { return *active_; }
+  const std::string& activeSceneName() const override { return active_->name; }
   Scene& persistentScene() { return *persistent_; }
   // Unloads every scene, the surviving objects too (quitting, or a fresh process state).
   void UnloadAll();
 
   // ---- Objects ----
   // A new empty object, child of `parent` or a root of the active scene.
-  Object* CreateObject(std::string name, Object* parent = nullptr);
+  Object* CreateObject(std::string name, Object* parent = nullptr) override;
   // A deep copy of `original` (components, fields, children; references inside the copied
   // hierarchy point into the copy) at a world position and rotation.
-  Object* Instantiate(const Object& original, Vector3 position, Quaternion rotation, Object* parent = nullptr);
-  Object* Instantiate(const Object& original);
+  Object* Instantiate(const Object& original, Vector3 position, Quaternion rotation, Object* parent = nullptr) override;
+  Object* Instantiate(const Object& original) override;
   // Destroys at the end of this frame (or once `delay` scaled seconds have passed).
-  void Destroy(Object* object, float delay = 0);
-  void Destroy(Component* component);
+  void Destroy(Object* object, float delay = 0) override;
+  void Destroy(Component* component) override;
   // Keeps a root object (and its children) alive across scene loads.
-  void DontDestroyOnLoad(Object* object);
+  void DontDestroyOnLoad(Object* object) override;
 
   // Finds search the loaded scenes depth first in file order, active objects only unless
   // said otherwise.
-  Object* Find(std::string_view name) const;
-  Object* FindWithTag(std::string_view tag) const;
-  std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) const;
+  Object* Find(std::string_view name) const override;
+  Object* FindWithTag(std::string_view tag) const override;
+  std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) const override;
   // "Canvas/PausePanel/ResumeButton" from a root; inactive objects too.
-  Object* FindPath(std::string_view path) const;
+  Object* FindPath(std::string_view path) const override;
   // Every object of the loaded scenes, depth first (persistent scene last).
-  std::vector<Object*> AllObjects(bool includeInactive = true) const;
-  template <class T>
-  T* FindObjectOfType(bool includeInactive = false) const;
-  template <class T>
-  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  std::vector<Object*> AllObjects(bool includeInactive = true) const override;
   Object* FindById(unsigned long long id) const;
 
   // ---- Assets ----
-  Asset* AddAsset(std::unique_ptr<Asset> asset);  // replaces one of the same type and name
-  Asset* FindAsset(std::string_view type, std::string_view name) const;
+  Asset* AddAsset(std::unique_ptr<Asset> asset) override;  // replaces one of the same type and name
+  Asset* FindAsset(std::string_view type, std::string_view name) const override;
   template <class T>
   T* FindAsset(std::string_view name) const { return dynamic_cast<T*>(FindAsset(T::kAssetType, name)); }
   std::vector<Asset*> Assets() const;
@@ -147,16 +107,17 @@ class Engine : private EngineState {
   // The game's assets folder (scenes, models, sounds, configuration), for services that load
   // their assets when installed. Set by the game host before the services are installed.
   void SetAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
-  const std::string& assetsDir() const { return assetsDir_; }
   // The folder the player's data lives in ("" when none), for services that keep files there.
   void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
-  const std::string& dataDir() const { return dataDir_; }
 
   // ---- Services ----
   template <class T, class... Args>
   T* AddService(Args&&... args);
+  Service* AddService(std::unique_ptr<Service> service, const std::type_info& type);  // found as `type`
+  // Inline, without the world's virtual call: runtime code asks for its services every frame.
   template <class T>
   T* GetService() const;
+  Service* FindService(const std::type_info& type) const override;
   // True the first time it is asked about `service` on this engine: a facade called where that
   // service is missing says so once (rt::ReportMissingService), not at every call.
   bool FirstMissing(std::string_view service) {
@@ -170,7 +131,6 @@ class Engine : private EngineState {
   std::size_t routineCount() const { return routines_.liveCount(); }  // started, not ended or stopped
 
  private:
-  inline static Engine* current_ = nullptr;
   friend class Object;
   friend class Component;
   friend struct RoutineRef;
@@ -178,7 +138,7 @@ class Engine : private EngineState {
   friend struct WaitForSeconds;
   friend struct NextFrame;
 
-  // The engine's own steps (engine.cpp); what they work on is in EngineState.
+  // The engine's own steps (engine*.cpp); what they work on is in EngineState.
   Object* NewObject(std::string name, Scene* scene, Object* parent);
   Component* Attach(Object& object, std::unique_ptr<Component> c, const ClassInfo& cls);
   void Activate(Object& object);
@@ -201,6 +161,8 @@ class Engine : private EngineState {
   void DestroyBatch(std::vector<Object*>& roots);
   void ClearDanglingReferences();
   void CompactLists();
+  // `o` and its descendants depth first (active ones unless includeInactive), onto `out`.
+  static void CollectTree(Object* o, bool includeInactive, std::vector<Object*>& out);
   void AwakeScene(Scene& scene);
   void UnloadScene(Scene& scene);
   bool DoLoad(const std::string& name, SceneSource& source);
@@ -208,30 +170,9 @@ class Engine : private EngineState {
                     std::unordered_map<const Object*, Object*>& map);
 };
 
-template <class T>
-T* Engine::FindObjectOfType(bool includeInactive) const {
-  for (Object* o : AllObjects(includeInactive))
-    if (includeInactive || o->activeInHierarchy())
-      if (T* t = o->GetComponent<T>()) return t;
-  return nullptr;
-}
-
-template <class T>
-std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
-  std::vector<T*> out;
-  for (Object* o : AllObjects(includeInactive))
-    if (includeInactive || o->activeInHierarchy())
-      for (T* t : o->GetComponents<T>()) out.push_back(t);
-  return out;
-}
-
 template <class T, class... Args>
 T* Engine::AddService(Args&&... args) {
-  auto s = std::make_unique<T>(std::forward<Args>(args)...);
-  T* raw = s.get();
-  serviceByType_[std::type_index(typeid(T))] = raw;
-  services_.push_back(std::move(s));
-  return raw;
+  return static_cast<T*>(AddService(std::make_unique<T>(std::forward<Args>(args)...), typeid(T)));
 }
 
 template <class T>
@@ -240,19 +181,8 @@ T* Engine::GetService() const {
   return it == serviceByType_.end() ? nullptr : static_cast<T*>(it->second);
 }
 
-// The awaiters that start a routine's waits, inline beside the engine they queue in.
-inline void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
-  Engine::Current().routines_.AwaitSeconds(h, seconds);
-}
-inline void NextFrame::await_suspend(Routine::Handle h) const noexcept { Engine::Current().routines_.AwaitFrame(h); }
+// The object's engine, for runtime code (game code asks for its world()).
+inline Engine& Object::engine() const { return static_cast<Engine&>(*world_); }
 
 }  // namespace rt
 
-// Registers a service class T (default-constructible, or constructible from Engine&) for
-// every game engine: DINO_SERVICE(PhysicsWorld, 10).
-#define DINO_SERVICE(T, order)                                                      \
-  static const bool dino_service_##T = ::rt::ServiceRegistry::Register(             \
-      order, #T, [](::rt::Engine& e) {                                              \
-        if constexpr (std::is_constructible_v<T, ::rt::Engine&>) e.AddService<T>(e); \
-        else e.AddService<T>();                                                     \
-      });

@@ -34,4 +34,10 @@ class Log {
   static void SetSink(std::function<void(LogLevel, std::string_view)> sink);
 };
 
+// `text` safe to print on a terminal or into a log file: control bytes (ESC, BEL, CR, DEL, the
+// C1 controls U+0080 to U+009F written in UTF-8) become \xHH escapes, newlines and tabs stay.
+// Every message that quotes what a file holds goes out through it (the log's echo and sinks do
+// it for every line).
+std::string Printable(std::string_view text);
+
 }  // namespace rt

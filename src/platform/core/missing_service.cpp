@@ -9,10 +9,10 @@
 
 namespace rt {
 
-void ReportMissingService(Engine* engine, std::string_view service, std::string_view consequence) {
+void ReportMissingService(World* world, std::string_view service, std::string_view consequence) {
   bool first;
-  if (engine) {
-    first = engine->FirstMissing(service);
+  if (world) {
+    first = static_cast<Engine*>(world)->FirstMissing(service);
   } else {
     static std::vector<std::string> noted;  // calls made before any engine exists
     first = true;

@@ -5,10 +5,10 @@
 
 namespace rt {
 
-class Engine;
+class World;
 
 // Logs "no <service>: <consequence>" (a warning) the first time it is called for this engine
 // and service, and nothing after. A null engine (none made yet) counts as one engine of its own.
-void ReportMissingService(Engine* engine, std::string_view service, std::string_view consequence);
+void ReportMissingService(World* world, std::string_view service, std::string_view consequence);
 
 }  // namespace rt

@@ -10,7 +10,7 @@
 
 namespace rt {
 
-Object::Object(Engine& engine, std::string name) : transform_(*this), engine_(&engine), name_(std::move(name)), id_(0) {
+Object::Object(Engine& engine, std::string name) : transform_(*this), world_(&engine), name_(std::move(name)), id_(0) {
   // A frame reads an object's transform and components version: both in its first line.
   static_assert(alignof(Object) == 64);
   static_assert(offsetof(Object, componentsVersion_) + sizeof(componentsVersion_) <= 64,
@@ -34,13 +34,13 @@ void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
-  if (engine_->building_ || destroyPending_) {
+  if (engine().building_ || destroyPending_) {
     UpdateActiveInHierarchy(parentActive);
     return;
   }
   bool now = parentActive && active;
-  if (now && !activeInHierarchy_) engine_->Activate(*this);
-  else if (!now && activeInHierarchy_) engine_->Deactivate(*this);
+  if (now && !activeInHierarchy_) engine().Activate(*this);
+  else if (!now && activeInHierarchy_) engine().Deactivate(*this);
 }
 
 void Object::SetParent(Object* parent, bool worldPositionStays) {
@@ -54,7 +54,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   parent_ = parent;
   transform_.parent_ = parent ? &parent->transform_ : nullptr;
   Transform::NoteChange();  // the world pose of this subtree may have changed
-  Scene* newScene = parent ? parent->scene_ : engine_->active_.get();
+  Scene* newScene = parent ? parent->scene_ : engine().active_.get();
   if (parent) parent->children_.push_back(this);
   else newScene->roots.push_back(this);
   std::vector<Object*> stack{this};
@@ -70,9 +70,9 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   }
   bool parentActive = parent ? parent->activeInHierarchy_ : true;
   bool now = parentActive && activeSelf_;
-  if (engine_->building_ || destroyPending_) UpdateActiveInHierarchy(parentActive);
-  else if (now && !activeInHierarchy_) engine_->Activate(*this);
-  else if (!now && activeInHierarchy_) engine_->Deactivate(*this);
+  if (engine().building_ || destroyPending_) UpdateActiveInHierarchy(parentActive);
+  else if (now && !activeInHierarchy_) engine().Activate(*this);
+  else if (!now && activeInHierarchy_) engine().Deactivate(*this);
 }
 
 std::string Object::path() const {
@@ -93,7 +93,7 @@ Component* Object::AddComponent(const ClassInfo& cls) {
 }
 
 Component* Object::Attach(std::unique_ptr<Component> c, const ClassInfo& cls) {
-  return engine_->Attach(*this, std::move(c), cls);
+  return engine().Attach(*this, std::move(c), cls);
 }
 
 Component* Object::GetComponent(std::string_view className) const {

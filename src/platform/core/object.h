@@ -13,6 +13,7 @@ namespace rt {
 
 class Component;
 class Engine;
+class World;
 struct Scene;
 struct ClassInfo;
 
@@ -51,7 +52,8 @@ class alignas(64) Object {
   Object* FindChild(std::string_view name) const;
 
   Scene* scene() const { return scene_; }
-  Engine& engine() const { return *engine_; }
+  World& world() const { return *world_; }  // the world it lives in
+  Engine& engine() const;                    // the same, for runtime code (inline in engine.h)
   bool destroyed() const { return destroyPending_; }
   // A unique id for the process (never reused).
   unsigned long long id() const { return id_; }
@@ -99,7 +101,7 @@ class alignas(64) Object {
   Transform transform_;
   std::uint64_t componentsVersion_ = ++componentsVersions_;
   inline static std::uint64_t componentsVersions_ = 0;
-  Engine* engine_;
+  World* world_;
   Scene* scene_ = nullptr;
   std::string name_;
   std::string tag_ = "Untagged";

@@ -16,6 +16,12 @@ void RoutinePromise::unhandled_exception() {
   failed = true;
 }
 
+void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
+  Engine::Current().routines_.AwaitSeconds(h, seconds);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept { Engine::Current().routines_.AwaitFrame(h); }
+
 void RoutineAwaiter::await_suspend(Routine::Handle h) const noexcept { Engine::Current().routines_.AwaitRoutine(h, ref); }
 
 }  // namespace rt

@@ -61,14 +61,14 @@ struct WaitForSeconds {
   float seconds;
   explicit WaitForSeconds(float s) : seconds(s) {}
   bool await_ready() const noexcept { return false; }
-  inline void await_suspend(Routine::Handle h) const noexcept;  // inline, in engine.h
+  void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
 
 // co_await NextFrame(): resumes in the next frame's routine step.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  inline void await_suspend(Routine::Handle h) const noexcept;  // inline, in engine.h
+  void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
 

@@ -1,9 +1,9 @@
 // Everything game code needs from the core runtime, in one include. Game code names only
-// these headers; the machinery under them (scheduler, pools, layouts) is in detail/.
+// these headers; the machinery under them (scheduler, pools, layouts) is in detail/, and the
+// engine that runs the world (engine.h) is for hosts and tools.
 #pragma once
 #include "platform/core/asset.h"       // Asset: named data scene fields refer to (sounds, models)
 #include "platform/core/component.h"   // Component (Behaviour): callbacks, enabling, routines
-#include "platform/core/engine.h"      // Engine: frame loop, clocks, scenes, objects, services
 #include "platform/core/event.h"       // Event (button presses, scene bindings), Signal
 #include "platform/core/log.h"         // Log: plain lines, kept for tests
 #include "platform/core/math.h"        // Vector2/3, Quaternion, mathf
@@ -14,4 +14,4 @@
 #include "platform/core/routine.h"     // Routine, WaitForSeconds, NextFrame, RoutineRef
 #include "platform/core/statics.h"     // DINO_STATIC: the registry of process-wide statics
 #include "platform/core/transform.h"   // Transform: local and world poses
-#include "platform/core/world.h"       // Time, SceneManager, Find, Instantiate, Destroy
+#include "platform/core/world.h"       // World: clocks, scene loads, finds, objects, assets, services

@@ -110,6 +110,23 @@ bool Statics::Set(std::string_view name, std::string_view text, std::string* err
   }
 }
 
+bool Statics::SetInRange(std::string_view name, std::string_view text, std::string* error) {
+  const Entry* e = Find(name);
+  if (e && (e->initial.index() == 1 || e->initial.index() == 2 || e->initial.index() == 3)) {
+    const std::string s(text);
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    const bool number = !s.empty() && end == s.c_str() + s.size();
+    if (number && !(v >= e->low && v <= e->high)) {
+      if (error)
+        *error = "static " + e->name + " is " + ShortestText(e->low) + " to " + ShortestText(e->high) + " in this game, got \"" +
+                 s + "\"";
+      return false;
+    }
+  }
+  return Set(name, text, error);
+}
+
 void Statics::ResetAll() {
   for (const Entry& e : Entries()) {
     std::visit([&](const auto& init) {

@@ -1,4 +1,5 @@
 // The device service: indicator, URLs, identity, quit, keep-awake, quality and the clock.
+#include "platform/core/engine.h"
 #include "platform/device/device.h"
 
 #include <algorithm>
@@ -32,7 +33,8 @@ std::vector<QualityPreset> DefaultQualityPresets() {
 
 DeviceService::DeviceService(Engine& engine) : DeviceService(&engine) {}
 
-DeviceService::DeviceService(Engine* engine) : engine_(engine), presets_(DefaultQualityPresets()) {
+DeviceService::DeviceService(Engine* engine)
+    : LookSource(engine), engine_(engine), presets_(DefaultQualityPresets()) {
   // Phones start on the best preset the game ships; the settings panel can lower it.
   level_ = static_cast<int>(presets_.size()) - 1;
   applied_ = presets_[static_cast<std::size_t>(level_)];
@@ -41,7 +43,17 @@ DeviceService::DeviceService(Engine* engine) : engine_(engine), presets_(Default
     if (!assets.empty()) LoadAppConfig(assets.PathOf("config/app.json"));
   }
 }
-DINO_SERVICE(DeviceService, 60)
+DINO_SERVICE(DeviceService)
+
+void DeviceService::Describe(DeviceLook& look) const {
+  look.fog = applied_.fog;
+  look.renderScale = applied_.renderScale;
+  look.detailDistance = applied_.detailDistance;
+  look.shadowDistance = applied_.shadowDistance;
+  look.spinner = indicatorOn_ && indicatorStyle_ != IndicatorStyle::DontShow;
+  look.spinnerSmall = indicatorStyle_ == IndicatorStyle::Small || indicatorStyle_ == IndicatorStyle::InversedSmall;
+  look.spinnerInversed = indicatorStyle_ == IndicatorStyle::InversedLarge || indicatorStyle_ == IndicatorStyle::InversedSmall;
+}
 
 void DeviceService::OnSceneLoaded(Scene& /*scene*/) {
   if (indicatorOn_ && engine_) stopAfterFrame_ = engine_->frameCount() + 1;

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/device/local_clock.h"
+#include "platform/look/device_look.h"
 
 namespace rt {
+
+class Engine;
 
 enum class IndicatorStyle { DontShow, Large, Small, InversedLarge, InversedSmall };
 const char* IndicatorStyleName(IndicatorStyle style);
@@ -42,7 +46,7 @@ bool ParseAppConfig(const std::string& text, const std::string& displayName, App
 // The same from the file at `path` (messages name it by `path`).
 bool ReadAppConfigFile(const std::string& path, AppConfig* out, std::string* error);
 
-class DeviceService : public Service {
+class DeviceService : public Service, public LookSource<DeviceLook> {
  public:
   explicit DeviceService(Engine& engine);
   explicit DeviceService(Engine* engine);  // null: no engine (the clock follows real time only)
@@ -99,6 +103,9 @@ class DeviceService : public Service {
   int qualityLevel() const { return level_; }
   // The settings in force (those of the last preset applied).
   const QualityPreset& quality() const { return applied_; }
+
+  // What the renderer shows of the above: the preset's fog, scale, distances and the spinner.
+  void Describe(DeviceLook& look) const override;
 
   // ---- Local clock ----
   // Local time now in ticks: real local time, unless set; a set clock then runs on with the

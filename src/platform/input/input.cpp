@@ -1,4 +1,5 @@
 // The input service: queues raw events, applies them once per frame and ages touch phases.
+#include "platform/core/engine.h"
 #include "platform/input/input.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 namespace rt {
 
-DINO_SERVICE(InputService, 5)  // before the widgets, which read this frame's contacts
+DINO_SERVICE(InputService)
 
 namespace {
 constexpr const char* kKeyNames[] = {

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/core/math.h"
 
 namespace rt {

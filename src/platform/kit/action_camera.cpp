@@ -26,10 +26,10 @@ void AS_ActionCamera::Reflect(rt::ClassBuilder<AS_ActionCamera>& c) {
 }
 DINO_COMPONENT(AS_ActionCamera)
 
-void AS_ActionCamera::OnEnable() { KitService::Of(gameObject().engine()).cameras_.push_back(this); }
+void AS_ActionCamera::OnEnable() { KitService::Of(gameObject().world()).cameras_.push_back(this); }
 
 void AS_ActionCamera::OnDisable() {
-  auto& list = KitService::Of(gameObject().engine()).cameras_;
+  auto& list = KitService::Of(gameObject().world()).cameras_;
   std::erase(list, this);
 }
 
@@ -89,7 +89,7 @@ bool Reach(const rt::Collider& c, float* bottom, float* top, rt::Vector3* middle
 void AS_ActionCamera::Frame(rt::Object& root) {
   framed_ = false;
   if (FrameShare <= 0) return;
-  const FPSCamera* eye = FPSCamera::Active(&gameObject().engine());
+  const FPSCamera* eye = FPSCamera::Active(&gameObject().world());
   const float fieldOfView = eye ? eye->NormalFieldOfView : 60;
   // The creature as drawn, when a model poses it.
   rt::Vector3 lo, hi;

@@ -41,7 +41,7 @@ void AS_Bullet::Launch(rt::Vector3 position, rt::Vector3 direction, float speed)
   // for it is never written, so a bullet normally keeps the settings it was given.
   int gun = KitSettings::Get().BulletRifle();
   if (gun >= 1 && gun <= 8)
-    if (auto* p = gameObject().engine().FindAsset<RifleProfile>("Rifle" + std::to_string(gun))) {
+    if (auto* p = gameObject().world().FindAsset<RifleProfile>("Rifle" + std::to_string(gun))) {
       speed = p->muzzleSpeed;
       MaxRange = p->range;
     }
@@ -63,14 +63,14 @@ void AS_Bullet::OnEnable() {
     launched_ = true;
   }
   if (!registered_) {
-    KitService::Of(gameObject().engine()).bullets_.push_back(this);
+    KitService::Of(gameObject().world()).bullets_.push_back(this);
     registered_ = true;
   }
 }
 
 void AS_Bullet::OnDisable() {
   if (!registered_) return;
-  auto& list = KitService::Of(gameObject().engine()).bullets_;
+  auto& list = KitService::Of(gameObject().world()).bullets_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   registered_ = false;
 }
@@ -92,8 +92,8 @@ bool AS_Bullet::OwnCollider(const rt::Object& struck) const {
 
 bool AS_Bullet::Step(float dt) {
   if (Spent || !launched_) return !Spent;
-  rt::Engine& engine = gameObject().engine();
-  rt::PhysicsWorld& world = rt::PhysicsWorld::Of(engine);
+  rt::World& here = gameObject().world();
+  rt::PhysicsWorld& world = rt::PhysicsWorld::Of(here);
   rt::Vector3 from = position_;
   Velocity += world.gravity() * (GravityScale * dt);
   rt::Vector3 to = from + Velocity * dt;
@@ -116,7 +116,7 @@ bool AS_Bullet::Step(float dt) {
     if (receivers.empty()) {
       // A trigger without a receiver is a zone, not something solid: the bullet flies on.
       if (hit.collider && hit.collider->isTrigger) continue;
-      KitService::Of(engine).NoteStrike(hit, false);
+      KitService::Of(here).NoteStrike(hit, false);
       for (const MissHook& h : MissHooks()) h(hit);
       to = hit.point;
       lastHit = hit;
@@ -126,18 +126,18 @@ bool AS_Bullet::Step(float dt) {
     bool noted = false;
     for (AS_BulletHiter* r : receivers) {
       if (!r->enabled()) continue;
-      if (!noted) KitService::Of(engine).NoteStrike(hit, true);
+      if (!noted) KitService::Of(here).NoteStrike(hit, true);
       noted = true;
       r->OnHit(hit, this);
       ++Strikes;
       lastReceiver = r;
       lastHit = hit;
       // The camera riding this bullet turns to the creature it struck, not on past it.
-      if (AS_ActionCamera* cam = KitService::Of(engine).actionCamera()) cam->OnBulletEnded(*this, r, hit.point);
+      if (AS_ActionCamera* cam = KitService::Of(here).actionCamera()) cam->OnBulletEnded(*this, r, hit.point);
       if (r->ParticleHit) {
-        rt::Object* fx = engine.Instantiate(*r->ParticleHit, hit.point, rt::Quaternion::LookRotation(hit.normal));
+        rt::Object* fx = here.Instantiate(*r->ParticleHit, hit.point, rt::Quaternion::LookRotation(hit.normal));
         fx->SetActive(true);
-        engine.Destroy(fx, 2.0f);
+        here.Destroy(fx, 2.0f);
       }
     }
   }
@@ -154,8 +154,8 @@ bool AS_Bullet::Step(float dt) {
 
 void AS_Bullet::Finish(AS_BulletHiter* lastReceiver, const rt::RaycastHit* lastHit) {
   Spent = true;
-  if (AS_ActionCamera* cam = KitService::Of(gameObject().engine()).actionCamera())
+  if (AS_ActionCamera* cam = KitService::Of(gameObject().world()).actionCamera())
     cam->OnBulletEnded(*this, lastReceiver, lastHit ? lastHit->point : position_);
   OnDisable();
-  gameObject().engine().Destroy(&gameObject());
+  gameObject().world().Destroy(&gameObject());
 }

@@ -5,7 +5,12 @@
 #include <functional>
 
 #include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/physics/collision.h"
+
+namespace rt {
+class Engine;
+}
 
 class AS_ActionCamera;
 class AS_BulletHiter;

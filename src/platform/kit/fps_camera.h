@@ -17,7 +17,7 @@ class FPSCamera : public rt::RigView {
   void OnEnable() override;
   void OnDisable() override;
   // The rig camera of `engine`'s scene switched on last (the one the renderer looks through).
-  static FPSCamera* Active(const rt::Engine* engine) { return visuals_.LastOf(engine); }
+  static FPSCamera* Active(const rt::World* world) { return visuals_.LastOf(world); }
   // The scope is up (narrow view, overlay) or down (the normal view).
   void SetScope(bool up, float zoomFieldOfView);
 

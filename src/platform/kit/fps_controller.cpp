@@ -8,12 +8,12 @@
 
 void FPSCamera::OnEnable() {
   visuals_.Add(this);
-  if (auto* audio = gameObject().engine().GetService<rt::AudioService>()) audio->SetListener(&transform());
+  if (auto* audio = gameObject().world().GetService<rt::AudioService>()) audio->SetListener(&transform());
 }
 
 void FPSCamera::OnDisable() {
   visuals_.Remove(this);
-  auto* audio = gameObject().engine().GetService<rt::AudioService>();
+  auto* audio = gameObject().world().GetService<rt::AudioService>();
   if (audio && audio->listener() == &transform()) audio->SetListener(nullptr);
 }
 

@@ -44,9 +44,9 @@ void Gun::Awake() {
   if (!Animation) Animation = GetComponentInChildren<rt::ClipPlayer>(true);
   AmmoIn = profile().magazine;
   WearViewModel();
-  rt::Engine& engine = gameObject().engine();
+  rt::World& world = gameObject().world();
   if (!profile().shotSound.empty()) {
-    shotSound_ = engine.FindAsset<rt::SoundClip>(profile().shotSound);
+    shotSound_ = world.FindAsset<rt::SoundClip>(profile().shotSound);
     if (!shotSound_) rt::Log::Warning(gameObject().path() + ": no sound \"" + profile().shotSound + "\" for the rifle's shot");
   }
   // Drawn from the seeded random source, so a run's sway repeats exactly.
@@ -57,13 +57,13 @@ void Gun::Awake() {
 const rt::Model* Gun::viewModel() const { return viewModel_; }
 
 void Gun::WearViewModel() {
-  rt::Engine& engine = gameObject().engine();
+  rt::World& world = gameObject().world();
   const std::string& name = profile().viewModel;
-  rt::Model* wanted = engine.FindAsset<rt::Model>(name);
+  rt::Model* wanted = world.FindAsset<rt::Model>(name);
   if (!wanted) rt::Log::Warning(gameObject().path() + ": no view model \"" + name + "\"; the rifle keeps its own");
   if (!Animation || !wanted || Animation->model == wanted) {
     viewModel_ = Animation && Animation->model ? Animation->model : wanted;
-    if (!viewModel_) viewModel_ = engine.FindAsset<rt::Model>("Rifle");
+    if (!viewModel_) viewModel_ = world.FindAsset<rt::Model>("Rifle");
     return;
   }
   // Every rifle model has the same parts, so the scene's parts take the new model's rest pose
@@ -117,7 +117,7 @@ int Gun::MagazineAfterReload() const {
   // A reload fills the chosen rifle's magazine, as its profile gives it.
   const int n = KitSettings::Get().ChosenRifle();
   if (n >= 1 && n <= 8)
-    if (auto* p = gameObject().engine().FindAsset<RifleProfile>("Rifle" + std::to_string(n))) return p->magazine;
+    if (auto* p = gameObject().world().FindAsset<RifleProfile>("Rifle" + std::to_string(n))) return p->magazine;
   // No rifle chosen yet (a fresh install), or none of that number: the rifle keeps its own
   // magazine rather than reloading to nothing.
   return profile().magazine;
@@ -145,7 +145,7 @@ bool Gun::Fire() {
     StartReload();
     return false;
   }
-  rt::Engine& engine = gameObject().engine();
+  rt::World& world = gameObject().world();
   FPSController* m = motor();
   rt::Transform& view = m ? m->view() : transform();
   rt::Vector3 origin = view.position();
@@ -153,9 +153,9 @@ bool Gun::Fire() {
 
   rt::Object* obj = nullptr;
   if (BulletObject) {
-    obj = engine.Instantiate(*BulletObject, origin, rt::Quaternion::LookRotation(aim));
+    obj = world.Instantiate(*BulletObject, origin, rt::Quaternion::LookRotation(aim));
   } else {
-    obj = engine.CreateObject("Bullet");
+    obj = world.CreateObject("Bullet");
     obj->transform().SetPosition(origin);
     obj->transform().SetRotation(rt::Quaternion::LookRotation(aim));
   }
@@ -171,7 +171,7 @@ bool Gun::Fire() {
   --AmmoIn;
   ++ShotsFired;
   PlayClip(FireClip);
-  if (AS_ActionCamera* cam = KitService::Of(engine).actionCamera()) cam->OnBulletFired(*bullet);
+  if (AS_ActionCamera* cam = KitService::Of(world).actionCamera()) cam->OnBulletFired(*bullet);
   if (AmmoIn > 0) {
     Cycling = true;
     cycleLeft_ = profile().fireInterval;

@@ -1,6 +1,7 @@
 // The rig as the renderer draws it: the kit's service describes its eye, rifle, scope, followed
 // bullet and strikes when a frame is drawn.
 #include "platform/anim/clip_player.h"
+#include "platform/core/engine.h"
 #include "platform/kit/action_camera.h"
 #include "platform/kit/bullet.h"
 #include "platform/kit/fps_camera.h"

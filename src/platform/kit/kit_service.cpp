@@ -1,4 +1,5 @@
 // The kit's service: the rifle profiles, the bullets in flight and the strikes kept for the screen.
+#include "platform/core/engine.h"
 #include "platform/kit/kit_service.h"
 
 #include <algorithm>
@@ -14,13 +15,16 @@ KitService::KitService(rt::Engine& engine) : LookSource(engine), engine_(engine)
   if (assets.Exists("config/rifles.json")) LoadRifles(assets.PathOf("config/rifles.json"));
   else rt::Log::Warning("no rifle profiles at " + assets.PathOf("config/rifles.json"));
 }
-DINO_SERVICE(KitService, 12)  // after the physics world (10), so bullets see this step's world
+DINO_SERVICE(KitService)
 
 KitService& KitService::Of(rt::Engine& engine) {
   if (auto* k = engine.GetService<KitService>()) return *k;
   rt::PhysicsWorld::Of(engine);  // the world steps first
   return *engine.AddService<KitService>(engine);
 }
+
+// Every world is an engine's: the kit may add its services to it.
+KitService& KitService::Of(rt::World& world) { return Of(static_cast<rt::Engine&>(world)); }
 
 bool KitService::LoadRifles(const std::string& path) {
   std::vector<std::unique_ptr<RifleProfile>> rifles;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/look/rig_look.h"
 #include "platform/physics/collision.h"
 
@@ -26,6 +27,7 @@ class KitService : public rt::Service, public rt::LookSource<rt::RigLook> {
   explicit KitService(rt::Engine& engine);
   // The service of `engine`; one is installed (after the physics world) when it has none.
   static KitService& Of(rt::Engine& engine);
+  static KitService& Of(rt::World& world);  // the same, from game code
 
   // Loads a rifle profile file as RifleProfile assets; false (logged) when it is refused.
   bool LoadRifles(const std::string& path);

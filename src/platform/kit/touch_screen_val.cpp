@@ -6,7 +6,7 @@
 
 void TouchScreenVal::Poll() {
   // Both questions may be asked in one frame: the pointer is followed once per frame.
-  std::uint64_t frame = rt::Engine::CurrentOrNull() ? rt::Time::frameCount() : 0;
+  std::uint64_t frame = rt::World::CurrentOrNull() ? rt::Time::frameCount() : 0;
   if (frame == polledFrame_) return;
   polledFrame_ = frame;
   delta_ = {};

@@ -14,7 +14,7 @@ class CameraView : public Behaviour {
   float farClip = 1500;    // metres
 
   // The viewpoint of `engine`'s scene switched on last, or nullptr.
-  static CameraView* Active(const Engine* engine) { return visuals_.LastOf(engine); }
+  static CameraView* Active(const World* world) { return visuals_.LastOf(world); }
 
   void OnEnable() override { visuals_.Add(this); }
   void OnDisable() override { visuals_.Remove(this); }

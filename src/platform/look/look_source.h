@@ -29,7 +29,11 @@ class LookSource {
   }
 
  protected:
-  explicit LookSource(const Engine& engine) : engine_(&engine) { sources_.push_back(this); }
+  explicit LookSource(const Engine& engine) : LookSource(&engine) {}
+  // nullptr: an owner made without an engine describes nothing.
+  explicit LookSource(const Engine* engine) : engine_(engine) {
+    if (engine_) sources_.push_back(this);
+  }
   ~LookSource() { std::erase(sources_, this); }
 
  private:

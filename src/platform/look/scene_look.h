@@ -24,7 +24,7 @@ class SceneLook : public Behaviour {
 
   // The look of `engine`'s scene: the one switched on last, or nullptr (the renderer then uses
   // a default-made SceneLook's values).
-  static SceneLook* Active(const Engine* engine) { return visuals_.LastOf(engine); }
+  static SceneLook* Active(const World* world) { return visuals_.LastOf(world); }
   // The sunlight's direction as a unit vector (straight down for a zero one).
   Vector3 LightDirection() const;
 

@@ -15,6 +15,8 @@
 
 namespace rt {
 
+class Engine;
+
 enum class SceneryKind { Conifer, Broadleaf, Rock, Grass, Bush };
 inline constexpr int kSceneryKindCount = 5;
 // "conifer", "broadleaf", "rock", "grass", "bush".

@@ -18,7 +18,7 @@ class TerrainLook : public Behaviour {
   float snowLine = 0.82f; // share of the terrain's height (its size.y) above which snow lies
   float snowCover = 0;    // 0..1: snow at every height (1: a snowy level; rock still shows)
 
-  static TerrainLook* Active(const Engine* engine) { return visuals_.LastOf(engine); }
+  static TerrainLook* Active(const World* world) { return visuals_.LastOf(world); }
 
   void OnEnable() override { visuals_.Add(this); }
   void OnDisable() override { visuals_.Remove(this); }

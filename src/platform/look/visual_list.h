@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 namespace rt {
 
 // A component adds itself in OnEnable and removes itself in OnDisable; the list keeps the
 // order in which they were switched on (the last one on wins where only one can show).
-// Several engines may live in one process (tests), so every read names its engine.
+// Several worlds may live in one process (tests), so every read names its world.
 template <class T>
 class VisualList {
  public:
@@ -21,17 +21,17 @@ class VisualList {
   }
   void Remove(T* item) { std::erase(items_, item); }
 
-  // The one of `engine` switched on last, or nullptr.
-  T* LastOf(const Engine* engine) const {
+  // The one of `world` switched on last, or nullptr.
+  T* LastOf(const World* world) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-      if (&(*it)->gameObject().engine() == engine) return *it;
+      if (&(*it)->gameObject().world() == world) return *it;
     return nullptr;
   }
-  // Each one of `engine`, in the order they were switched on.
+  // Each one of `world`, in the order they were switched on.
   template <class F>
-  void ForEachOf(const Engine* engine, F&& f) const {
+  void ForEachOf(const World* world, F&& f) const {
     for (T* item : items_)
-      if (&item->gameObject().engine() == engine) f(*item);
+      if (&item->gameObject().world() == world) f(*item);
   }
 
  private:

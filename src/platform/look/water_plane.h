@@ -8,6 +8,8 @@
 
 namespace rt {
 
+class Engine;
+
 class WaterPlane : public Behaviour {
  public:
   // ---- Scene fields ----

@@ -77,13 +77,29 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& d, Vector3 scal
 // Drag as Bullet's damping: the fraction of velocity lost per second.
 float Damping(float drag) { return drag <= 0 ? 0.0f : 1.0f - std::exp(-drag); }
 
+// True when the entry's fields no longer match what was built.
+bool Stale(const PhysicsEntry& e, const Pose& pose, bool checkFields) {
+  for (const auto& p : e.proxies) {
+    if (p->desc.kind != ColliderShape::Kind::Heightfield && !(pose.scale == p->scale)) return true;
+    if (!checkFields) continue;
+    if (!(p->collider->Shape() == p->desc)) return true;
+    if (p->collider->isTrigger != IsTrigger(p->co)) return true;
+  }
+  if (!checkFields) return false;
+  if (const PhysicsBody* b = e.body.get()) {
+    const Rigidbody& rb = *b->rb;
+    if (rb.mass != b->mass || rb.isKinematic != b->kinematic || rb.freezeRotation != b->freeze) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-PhysicsWorld::Impl::~Impl() {
+BulletWorld::~BulletWorld() {
   for (auto& [id, e] : entries) Teardown(e);
 }
 
-void PhysicsWorld::Impl::Teardown(PhysicsEntry& e) {
+void BulletWorld::Teardown(PhysicsEntry& e) {
   if (PhysicsBody* b = e.body.get()) {
     Rigidbody* rb = b->rb;
     rb->velocity_ = FromBt(b->body->getLinearVelocity());
@@ -101,7 +117,7 @@ void PhysicsWorld::Impl::Teardown(PhysicsEntry& e) {
   e.body.reset();
 }
 
-void PhysicsWorld::Impl::Build(PhysicsEntry& e, const std::vector<Collider*>& colliders, Rigidbody* rb, Vector3 gravity) {
+void BulletWorld::Build(PhysicsEntry& e, const std::vector<Collider*>& colliders, Rigidbody* rb, Vector3 gravity) {
   Object& o = *e.object;
   Pose pose = PoseOf(o);
   for (Collider* c : colliders) {
@@ -212,21 +228,6 @@ void PhysicsWorld::Impl::Build(PhysicsEntry& e, const std::vector<Collider*>& co
   }
 }
 
-bool PhysicsWorld::Impl::Stale(const PhysicsEntry& e, const Pose& pose, bool checkFields) {
-  for (const auto& p : e.proxies) {
-    if (p->desc.kind != ColliderShape::Kind::Heightfield && !(pose.scale == p->scale)) return true;
-    if (!checkFields) continue;
-    if (!(p->collider->Shape() == p->desc)) return true;
-    if (p->collider->isTrigger != IsTrigger(p->co)) return true;
-  }
-  if (!checkFields) return false;
-  if (const PhysicsBody* b = e.body.get()) {
-    const Rigidbody& rb = *b->rb;
-    if (rb.mass != b->mass || rb.isKinematic != b->kinematic || rb.freezeRotation != b->freeze) return true;
-  }
-  return false;
-}
-
 void PhysicsWorld::Refresh(Object& object) {
   std::vector<Collider*> colliders;
   Rigidbody* rb = nullptr;
@@ -271,7 +272,7 @@ void PhysicsWorld::OptimizeIfGrown() {
 
 bool PhysicsWorld::SyncEntry(PhysicsEntry& e, bool checkFields) {
   Pose pose = PoseOf(*e.object);
-  if (Impl::Stale(e, pose, checkFields)) return false;
+  if (Stale(e, pose, checkFields)) return false;
   if (PhysicsBody* b = e.body.get()) {
     btRigidBody* bt = b->body.get();
     bool moved = !(pose.pos == b->writtenPos) || !(pose.rot == b->writtenRot);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
 
@@ -65,7 +64,7 @@ unsigned CharacterMover::Move(Vector3 motion) {
   s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
   Vector3 offset = t.rotation() * Vector3::Scale(s, center);
   Vector3 start = t.position();
-  Capsule cap{&PhysicsWorld::Of(gameObject().engine()), &gameObject(), 0, 0, 0, 0};
+  Capsule cap{&PhysicsWorld::Of(gameObject().world()), &gameObject(), 0, 0, 0, 0};
   cap.radius = std::max(0.01f, radius * std::max(s.x, s.z));
   cap.height = std::max(height * s.y, 2 * cap.radius);
   cap.skin = std::max(skinWidth, 0.001f);

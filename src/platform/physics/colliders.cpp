@@ -1,7 +1,6 @@
 // Colliders: their reflection tables, their shapes, and joining and leaving the physics world.
 #include "platform/physics/collider.h"
 
-#include "platform/core/engine.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -19,7 +18,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
-  world_ = &PhysicsWorld::Of(gameObject().engine());
+  world_ = &PhysicsWorld::Of(gameObject().world());
   world_->Refresh(gameObject());
 }
 

@@ -24,7 +24,7 @@ Vector3 BodyVelocity(const PhysicsProxy* p) { return p->body ? p->body->stepVelo
 
 }  // namespace
 
-void PhysicsWorld::Impl::ReportContacts() {
+void BulletWorld::ReportContacts() {
   std::map<ContactKey, Contact> now;
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {

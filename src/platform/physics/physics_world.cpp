@@ -5,15 +5,16 @@
 
 #include <memory>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/detail/world_impl.h"
 #include "platform/physics/rigidbody.h"
 
 namespace rt {
 
-DINO_SERVICE(PhysicsWorld, 10)
+DINO_SERVICE(PhysicsWorld)
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<physicsdetail::BulletWorld>()) {
   impl_->world.setGravity(ToBt(gravity_));
 }
 
@@ -29,6 +30,9 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
   if (PhysicsWorld* w = engine.GetService<PhysicsWorld>()) return *w;
   return *engine.AddService<PhysicsWorld>(engine);
 }
+
+// Every world is an engine's: the physics world may be added to it.
+PhysicsWorld& PhysicsWorld::Of(World& world) { return Of(static_cast<Engine&>(world)); }
 
 std::size_t PhysicsWorld::colliderCount() const { return impl_->proxyCount; }
 

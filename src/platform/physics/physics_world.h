@@ -5,16 +5,22 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/core/math.h"
 #include "platform/physics/collision.h"
 
 namespace rt {
 
+class Engine;
+
 class Collider;
 class Rigidbody;
 class CharacterMover;
 struct PhysicsEntry;
+namespace physicsdetail {
+struct BulletWorld;  // what the world keeps in Bullet (detail/world_impl.h)
+}  // namespace physicsdetail
 
 // Whether a query strikes trigger colliders (they are struck by default, as zones are).
 enum class TriggerHits { Include, Ignore };
@@ -26,6 +32,7 @@ class PhysicsWorld : public Service {
 
   // The world of `engine`; one is installed if the engine has none yet.
   static PhysicsWorld& Of(Engine& engine);
+  static PhysicsWorld& Of(World& world);  // the same, from a component
 
   // The closest collider along the ray within `maxDistance`; false when none. `direction`
   // need not be unit length (a zero direction strikes nothing).
@@ -61,8 +68,6 @@ class PhysicsWorld : public Service {
   // Service hooks.
   void OnPhysicsStep(float dt) override;
 
-  struct Impl;
-
  private:
   friend class Collider;
   friend class Rigidbody;
@@ -79,7 +84,7 @@ class PhysicsWorld : public Service {
 
   Engine& engine_;
   Vector3 gravity_{0, -9.81f, 0};
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<physicsdetail::BulletWorld> impl_;
 };
 
 // Ray casts into the current engine's physics world, for game code.

@@ -1,5 +1,6 @@
 // The world's queries: closest and all-hits ray casts (in lengthening pieces), capsule sweeps,
 // and the game code's facade over the current engine's world.
+#include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>

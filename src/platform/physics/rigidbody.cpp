@@ -69,7 +69,7 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::OnEnable() {
-  world_ = &PhysicsWorld::Of(gameObject().engine());
+  world_ = &PhysicsWorld::Of(gameObject().world());
   world_->Refresh(gameObject());
 }
 

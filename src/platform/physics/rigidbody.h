@@ -42,7 +42,7 @@ class Rigidbody : public Behaviour {
 
  private:
   friend class PhysicsWorld;
-  friend struct PhysicsWorld::Impl;
+  friend struct physicsdetail::BulletWorld;
   PhysicsWorld* world_ = nullptr;
   PhysicsBody* body_ = nullptr;  // while in a world
   // Kept while out of a world (and carried across rebuilds of the body).

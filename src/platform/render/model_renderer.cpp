@@ -7,7 +7,6 @@
 
 #include "platform/anim/animation_service.h"
 #include "platform/anim/clip_player.h"
-#include "platform/device/device.h"
 #include "platform/look/rig_look.h"
 #include "platform/render/lit_program.h"
 #include "platform/terrain/terrain.h"
@@ -31,7 +30,6 @@ glm::mat4 Compose(Vector3 position, const Quaternion& rotation, Vector3 scale) {
 constexpr float kMotionRoom = 1.25f;      // the clips move parts beyond their rest pose
 constexpr float kBlobStrength = 0.55f;    // darkness in the middle of a blob shadow
 constexpr float kBlobSpread = 1.1f;       // a blob reaches a little past the feet
-constexpr float kNoShadowPresetReach = 120;  // without a device service: the High preset's
 
 }  // namespace
 
@@ -151,9 +149,7 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
   const Terrain* terrain = Terrain::activeTerrain();
   if (terrain && &terrain->gameObject().engine() != &engine) terrain = nullptr;
   // The preset's shadow distance counts what the eye sees: through the scope it reaches further.
-  float shadowReach = kNoShadowPresetReach;
-  if (auto* device = engine.GetService<DeviceService>()) shadowReach = device->quality().shadowDistance;
-  shadowReach *= std::max(1.0f, 60.0f / view.fieldOfView);
+  const float shadowReach = view.shadowDistance * std::max(1.0f, 60.0f / view.fieldOfView);
 
   for (ClipPlayer* player : anim->players()) {
     if (!player->model || !player->gameObject().activeInHierarchy()) continue;

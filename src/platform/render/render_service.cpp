@@ -8,7 +8,6 @@
 
 #include "platform/assets/asset_reader.h"
 #include "platform/core/log.h"
-#include "platform/device/device.h"
 #include "platform/look/camera_view.h"
 #include "platform/look/scene_look.h"
 #include "platform/render/gl.h"
@@ -135,15 +134,17 @@ void RenderService::ReadView() {
   v.lightDirection = ToGlm(look.LightDirection());
   v.lightColor = Tinted(look.lightColor, look.nightTint);
   v.ambientColor = Tinted(look.ambientColor, look.nightTint);
-  const auto* device = engine_.GetService<DeviceService>();
-  const bool fog = look.fog && (!device || device->quality().fog);
+  if (const auto* source = LookSource<DeviceLook>::Of(e)) source->Describe(device_);
+  else device_ = {};
+  const bool fog = look.fog && device_.fog;
   v.fogStart = fog ? look.fogStart : 0;
   v.fogEnd = fog ? look.fogEnd : 0;
   v.time = engine_.unscaledTime();
   v.frustum = Frustum::FromViewProjection(v.viewProjection);
   v.visibleDistance = fog && v.fogEnd > v.fogStart ? std::min(v.farClip, v.fogEnd) : v.farClip;
-  v.renderScale = device ? std::clamp(device->quality().renderScale, 0.25f, 1.0f) : 1.0f;
-  v.detailDistance = device ? std::max(0.0f, device->quality().detailDistance) : 90.0f;
+  v.renderScale = std::clamp(device_.renderScale, 0.25f, 1.0f);
+  v.detailDistance = std::max(0.0f, device_.detailDistance);
+  v.shadowDistance = device_.shadowDistance;
 }
 
 void RenderService::UseScaledTarget(int width, int height) {

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/core/math.h"
+#include "platform/look/device_look.h"
 #include "platform/look/rig_look.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl.h"
@@ -55,10 +56,11 @@ struct FrameView {
   Frustum frustum;                     // of viewProjection, for culling
   // Nothing beyond this shows (the far clip, or the fog's end when fog is on): culled.
   float visibleDistance = 1500;
-  // From the device's quality preset: the share of the drawable the world is drawn at, and
-  // how far small scenery (grass, bushes, rocks) shows.
+  // From the device's quality preset: the share of the drawable the world is drawn at, how far
+  // small scenery (grass, bushes, rocks) shows, and how far creatures cast shadows.
   float renderScale = 1;
   float detailDistance = 90;
+  float shadowDistance = 120;
 };
 
 class RenderService;
@@ -110,8 +112,10 @@ class RenderService : public Service {
   Engine& engine() { return engine_; }
   std::filesystem::path shaderDir() const;
   const FrameView& lastView() const { return view_; }
-  // The rig as the kit describes it this frame (read with the view, once a frame).
+  // The rig as the kit describes it, and the device's preset and spinner, this frame (read with
+  // the view, once a frame).
   const RigLook& rigLook() const { return rig_; }
+  const DeviceLook& deviceLook() const { return device_; }
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   // A renderer by its registered name, or nullptr.
   Renderer* Find(const std::string& name) const;
@@ -128,6 +132,7 @@ class RenderService : public Service {
   std::vector<Slot> renderers_;
   FrameView view_;
   RigLook rig_;
+  DeviceLook device_;
   int drawableW_ = 1, drawableH_ = 1;
   ScreenArea area_;
   std::uint64_t framesDrawn_ = 0;

@@ -312,9 +312,7 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
   // Over every screen: the sizes follow the drawable, as phones' system overlays do.
   const float u = std::clamp(std::min(static_cast<float>(width) / 1280, static_cast<float>(height) / 720), 0.6f, 3.0f);
   if (overlays.spinner) {
-    const bool small = overlays.spinnerStyle == IndicatorStyle::Small || overlays.spinnerStyle == IndicatorStyle::InversedSmall;
-    const bool inversed =
-        overlays.spinnerStyle == IndicatorStyle::InversedLarge || overlays.spinnerStyle == IndicatorStyle::InversedSmall;
+    const bool small = overlays.spinnerSmall, inversed = overlays.spinnerInversed;
     // Small and in the bottom-left corner, clear of the aim point and the panels' middles.
     const float radius = (small ? 11.0f : 18.0f) * u;
     const float inset = std::round(6 * u) + radius * 1.55f;

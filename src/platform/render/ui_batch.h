@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/device/device.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/text_layout.h"
 
@@ -34,7 +33,7 @@ enum class UiShape { Box = 0, Glyph = 1, Disc = 2, Dial = 3 };
 // What is drawn over every screen this frame.
 struct ScreenOverlays {
   bool spinner = false;
-  IndicatorStyle spinnerStyle = IndicatorStyle::Large;
+  bool spinnerSmall = false, spinnerInversed = false;  // large and light on dark unless set
   double time = 0;          // unscaled seconds: turns the spinner
   std::string notice;       // a banner at the top ("" for none)
   float noticeAlpha = 1;

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/device/device.h"
 
 namespace rt::render {
 
-UiRenderer::UiRenderer(RenderService& service) : drawer_(service) {}
+UiRenderer::UiRenderer(RenderService& service) : drawer_(service), device_(service.deviceLook()) {}
 
 UiRenderer::~UiRenderer() = default;
 
@@ -18,10 +17,9 @@ void UiRenderer::Prepare(Engine& engine, const FrameView& view) {
   const double now = engine.unscaledTime();
   if (firstFrame_ < 0) firstFrame_ = now;
   ScreenOverlays overlays;
-  if (const auto* device = engine.GetService<DeviceService>()) {
-    overlays.spinner = device->activityIndicatorOn() && device->activityIndicatorStyle() != IndicatorStyle::DontShow;
-    overlays.spinnerStyle = device->activityIndicatorStyle();
-  }
+  overlays.spinner = device_.spinner;
+  overlays.spinnerSmall = device_.spinnerSmall;
+  overlays.spinnerInversed = device_.spinnerInversed;
   overlays.time = now;
   // The notice shows from the first frame, and again from when it changes (a store that lost
   // its file mid-run says so).

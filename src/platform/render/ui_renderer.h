@@ -31,6 +31,7 @@ class UiRenderer : public Renderer {
 
  private:
   UiDrawer drawer_;
+  const DeviceLook& device_;  // this frame's, as the render service read it with the view
   std::string cornerText_;
   NoticeLook notice_;
   double firstFrame_ = -1;      // unscaled time of the first frame drawn, or of the notice's last change

@@ -1,5 +1,6 @@
 // The recorder (written as the session goes), the restore of a recording's start and the
 // playback backend.
+#include "platform/core/engine.h"
 #include "platform/replay/recorder.h"
 
 #include <cerrno>
@@ -115,7 +116,7 @@ bool RestoreStart(Engine& engine, const Recording& r, std::string* error) {
       case Recording::Value::Kind::Text: Prefs::SetString(v.name, v.text); break;
       case Recording::Value::Kind::Static: {
         std::string why;
-        if (!Statics::Set(v.name, v.text, &why)) {
+        if (!Statics::SetInRange(v.name, v.text, &why)) {
           if (error) *error = "the recording's static " + v.name + " cannot be set here: " + why;
           return false;
         }

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/input/input.h"
 #include "platform/replay/recording.h"
 
 namespace rt {
+
+class Engine;
 
 // The start of a recording as things stand: `scene`, the random state, the clocks, the screen,
 // what is held, the stored values under `storeKeys` that exist, and every registered static.

@@ -1,4 +1,5 @@
 // The recording's text form: writing it, and reading it back with every line checked.
+#include "platform/core/engine.h"
 #include "platform/replay/recording.h"
 
 #include <algorithm>
@@ -128,13 +129,18 @@ class Reader {
     if (text_.size() > Recording::kMaxFileBytes) return Fail("larger than " + std::to_string(Recording::kMaxFileBytes >> 20) + " MB");
     // Room for what the lines can hold, taken once: growing by doubling would need up to three
     // times the room at the moment of a copy.
+    // Only lines of 3 bytes and more are counted (no shorter one is taken), so the room is at
+    // most four entries' worth of the file's bytes even for a file of empty lines.
     std::size_t lines = 0, frameLines = 0;
-    for (std::size_t at = 0; at < text_.size(); ++at) {
-      const auto* nl = static_cast<const char*>(std::memchr(text_.data() + at, '\n', text_.size() - at));
+    for (std::size_t from = 0; from < text_.size();) {
+      const auto* nl = static_cast<const char*>(std::memchr(text_.data() + from, '\n', text_.size() - from));
       if (!nl) break;
-      at = static_cast<std::size_t>(nl - text_.data());
-      ++lines;
-      if (text_.size() - at > 2 && text_[at + 1] == 'f' && text_[at + 2] == ' ') ++frameLines;
+      const std::size_t end = static_cast<std::size_t>(nl - text_.data());
+      if (end - from >= 3) {
+        ++lines;
+        if (text_[from] == 'f' && text_[from + 1] == ' ') ++frameLines;
+      }
+      from = end + 1;
     }
     r_->frames.reserve(std::min(frameLines, Recording::kMaxFrames));
     r_->entries.reserve(lines - frameLines);
@@ -206,6 +212,7 @@ class Reader {
     if (nl == std::string_view::npos) return Fail("cut short (no end of line): the file was not written to its end");
     std::string_view line = text_.substr(pos_, nl - pos_);
     pos_ = nl + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CRLF line ends read as LF ones
     if (line.empty()) return Fail("empty");
     *t = Split(line);
     return true;

@@ -9,10 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
+#include "platform/core/clock.h"
 #include "platform/input/input.h"
 
 namespace rt {
+
+class Engine;
 
 struct Recording {
   static constexpr int kVersion = 1;
@@ -57,7 +61,7 @@ struct Recording {
 
   std::string scene;
   std::uint64_t random = 0;  // the random source's state
-  Engine::Clock clock;
+  EngineClock clock;
   int screenWidth = InputService::kDefaultWidth, screenHeight = InputService::kDefaultHeight;
   float pixelDensity = 1;
   InputHeld held;

@@ -592,8 +592,8 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
     }
   };
   auto error = [&](const char* what) {
-    if (lineNo == 0) std::printf("%s: error: %s\n", name.c_str(), what);
-    else std::printf("%s:%d: error: %s\n", name.c_str(), lineNo, what);
+    if (lineNo == 0) std::printf("%s: error: %s\n", name.c_str(), Printable(what).c_str());
+    else std::printf("%s:%d: error: %s\n", name.c_str(), lineNo, Printable(what).c_str());
     result = kError;
   };
   try {
@@ -616,7 +616,8 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
         std::string actual = Evaluate(ctx, args, &used);
         if (cmd == "print") {
           if (used != args.size()) Fail("print takes one expression");
-          std::printf("%s:%d: %s = %s\n", name.c_str(), lineNo, Join(args, 0).c_str(), actual.c_str());
+          std::printf("%s:%d: %s = %s\n", name.c_str(), lineNo, Printable(Join(args, 0)).c_str(),
+                      Printable(actual).c_str());
           continue;
         }
         if (args.size() < used + 1) Fail("usage: expect EXPR OP VALUE");
@@ -625,7 +626,8 @@ ScenarioRunner::Result ScenarioRunner::RunText(const std::string& text, const st
         if (!Compare(actual, op, expected)) {
           std::vector<std::string> exprWords(args.begin(), args.begin() + static_cast<long>(used));
           std::printf("%s:%d: expect %s %s %s failed\n  expected: %s\n  actual:   %s\n", name.c_str(), lineNo,
-                      Join(exprWords, 0).c_str(), op.c_str(), expected.c_str(), expected.c_str(), actual.c_str());
+                      Printable(Join(exprWords, 0)).c_str(), Printable(op).c_str(), Printable(expected).c_str(),
+                      Printable(expected).c_str(), Printable(actual).c_str());
           result = kFailed;
           break;
         }

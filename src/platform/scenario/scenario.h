@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 
 namespace rt {
 

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/detail/scene_reader.h"
 #include "platform/scene/json_tree.h"
 
 namespace rt {
+
+// The source's plan is the reader's.
+struct JsonSceneSource::Plan : scenefile::Plan {};
 
 JsonSceneSource::JsonSceneSource(Engine& engine, std::string displayName, std::string text, bool fromFile)
     : engine_(&engine), name_(std::move(displayName)), text_(std::move(text)), fromFile_(fromFile) {}

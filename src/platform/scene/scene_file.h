@@ -5,10 +5,12 @@
 #include <string>
 
 #include "platform/assets/asset_reader.h"
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 
 namespace rt {
+
+class Engine;
 
 // A scene built from a JSON scene file. Prepare reads, parses and checks the whole file into
 // a plan without touching the engine's objects; Build creates the objects from that plan.

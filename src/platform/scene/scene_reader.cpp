@@ -415,6 +415,17 @@ class Reader {
     const std::filesystem::path n = p.lexically_normal();
     if (n.empty() || *n.begin() == "..")
       Fail(where, "side file " + Quoted(name) + " reaches outside the scene file's folder");
+    // A link on the way (a linked folder, the file itself a link) may point out of it too: the
+    // path as the system resolves it must still lie within the scene's folder, resolved alike.
+    // A path that cannot be resolved is left to the reader of the file, which says why.
+    std::error_code ec, folderEc;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(folder_ / n, ec);
+    const std::filesystem::path realFolder = std::filesystem::weakly_canonical(folder_.empty() ? "." : folder_, folderEc);
+    if (!ec && !folderEc) {
+      const std::filesystem::path inside = real.lexically_relative(realFolder);
+      if (inside.empty() || *inside.begin() == "..")
+        Fail(where, "side file " + Quoted(name) + " reaches outside the scene file's folder through a link");
+    }
     return (folder_ / n).string();
   }
 
@@ -611,11 +622,11 @@ void Apply(void* p, const TypeDesc& t, const PlanValue& v, const std::vector<Obj
 
 }  // namespace
 
-void ReadPlan(Engine& engine, JsonSceneSource::Plan& plan, const std::filesystem::path& folder) {
+void ReadPlan(Engine& engine, Plan& plan, const std::filesystem::path& folder) {
   Reader(engine, plan.objects, plan.index, folder).Read(plan.doc.root());
 }
 
-void WriteFields(Engine& engine, JsonSceneSource::Plan& plan, const std::vector<Object*>& built,
+void WriteFields(Engine& engine, Plan& plan, const std::vector<Object*>& built,
                  const std::string& fileName) {
   auto& objects = plan.objects;
   Reader reader(engine, objects, plan.index, std::filesystem::path(fileName).parent_path());

@@ -92,7 +92,7 @@ bool ReadPng(const std::string& bytes, int n, std::vector<std::uint16_t>& out, s
   std::string z;
   bool ended = false;
   for (std::size_t at = 8 + 8 + 13 + 4; !ended;) {
-    if (size - at < 12) return broken("the file is cut short");
+    if (at > size || size - at < 12) return broken("the file is cut short");
     const std::uint32_t len = Be32(p + at);
     const std::string type(reinterpret_cast<const char*>(p + at + 4), 4);
     if (len > size - at - 12) return broken("the file is cut short");

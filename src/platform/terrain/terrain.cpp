@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/terrain/height_file.h"
 #include "platform/terrain/terrain_recipe.h"
@@ -30,9 +29,9 @@ void Terrain::Reflect(ClassBuilder<Terrain>& c) {
   c.Field("waves", &Terrain::waves, ranges::kPosition);
 }
 
-Terrain* Terrain::LastEnabledOf(const Engine* engine) {
+Terrain* Terrain::LastEnabledOf(const World* world) {
   for (auto it = enabled_.rbegin(); it != enabled_.rend(); ++it)
-    if (&(*it)->gameObject().engine() == engine) return *it;
+    if (&(*it)->gameObject().world() == world) return *it;
   return nullptr;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
 #include "platform/physics/collider.h"
@@ -42,11 +42,11 @@ class Terrain : public Collider {
 
   static void Reflect(ClassBuilder<Terrain>& c);
 
-  // The terrain of the current engine that was switched on last, or nullptr.
+  // The terrain of the current world that was switched on last, or nullptr.
   static Terrain* activeTerrain() {
-    if (!enabled_.empty() && &enabled_.back()->gameObject().engine() == Engine::CurrentOrNull())
+    if (!enabled_.empty() && &enabled_.back()->gameObject().world() == World::CurrentOrNull())
       return enabled_.back();
-    return LastEnabledOf(Engine::CurrentOrNull());
+    return LastEnabledOf(World::CurrentOrNull());
   }
 
   // The ground's world height under `worldPos` (its y is ignored): linear across the same
@@ -81,7 +81,7 @@ class Terrain : public Collider {
   void OnDisable() override;
 
  private:
-  static Terrain* LastEnabledOf(const Engine* engine);
+  static Terrain* LastEnabledOf(const World* world);
   void Grow();
   Vector3 Origin() const { return transform().position(); }
   // The cell under a world position (clamped to the grid) and the position within it (0..1).

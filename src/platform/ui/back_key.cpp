@@ -1,4 +1,5 @@
 // The back key's choice of the top-most open panel.
+#include "platform/core/engine.h"
 #include "platform/ui/back_key.h"
 
 #include "platform/ui/canvas.h"

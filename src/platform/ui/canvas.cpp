@@ -218,9 +218,9 @@ Canvas* RootCanvas(const Object& object) {
   return found;
 }
 
-std::vector<ScreenItem> LayoutScreen(const Engine& engine) {
+std::vector<ScreenItem> LayoutScreen(const World& world) {
   std::vector<Canvas*> roots;
-  for (Object* o : engine.AllObjects(false)) {
+  for (Object* o : world.AllObjects(false)) {
     Canvas* c = o->GetComponent<Canvas>();
     if (c && c->isActiveAndEnabled() && RootCanvas(*o) == c) roots.push_back(c);
   }

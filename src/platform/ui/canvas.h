@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
 
@@ -93,7 +93,7 @@ struct ScreenItem {
 // Every active object on an active root canvas, in drawing order (bottom first): canvases by
 // sorting order (scene order among equals), objects depth first, parents under children,
 // earlier siblings under later ones.
-std::vector<ScreenItem> LayoutScreen(const Engine& engine);
+std::vector<ScreenItem> LayoutScreen(const World& world);
 // The root canvas above `object` (or on it), or nullptr.
 Canvas* RootCanvas(const Object& object);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/missing_service.h"
 #include "platform/input/input.h"
 #include "platform/ui/back_key.h"
@@ -10,7 +11,9 @@
 
 namespace rt {
 
-DINO_SERVICE(WidgetService, 20)  // after the input service, which gathers this frame's contacts
+DINO_SERVICE(WidgetService)
+
+Engine& WidgetService::engine() const { return engine_ ? *engine_ : Engine::Current(); }
 
 namespace {
 

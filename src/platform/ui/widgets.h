@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/core/event.h"
 #include "platform/core/reflection.h"
 #include "platform/ui/canvas.h"
 
 namespace rt {
+
+class Engine;
 
 // What a pointer did, as a widget hears it. Positions are screen pixels.
 struct PointerEventData {
@@ -180,7 +183,7 @@ class WidgetService : public Service {
     Vector2 pressPosition;
     bool covered = false;  // went down on the cover
   };
-  Engine& engine() const { return engine_ ? *engine_ : Engine::Current(); }
+  Engine& engine() const;  // its own, else the current one
   void Dispatch();
   void UpdateFocus(InputService& input);
 

@@ -1,4 +1,5 @@
 // The SDL window, its GL context and the per-frame loop step.
+#include "platform/core/engine.h"
 #include "platform/window/game_window.h"
 
 #include <SDL.h>
@@ -7,7 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/app/app_events.h"
+#include "platform/host/app_events.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"

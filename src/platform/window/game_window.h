@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 
 namespace rt {
 

@@ -12,6 +12,7 @@
 #include "platform/adsdk/simulated_video_network.h"
 #include "platform/adsdk/video_ad_service.h"
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/input/input.h"
 #include "platform/ui/widgets.h"
 
@@ -49,7 +50,7 @@ struct Rig {
     rt::Log::SetEcho(false);
     engine.MakeCurrent();
     engine.SetAssetsDir(DINO_SOURCE_DIR "/assets");  // the game's video placements
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     ads = engine.GetService<rt::AdService>();
     net = ads->simulated();
     net->SetLoadDelay(0);

@@ -9,6 +9,7 @@
 
 #include "platform/adsdk/ad_service.h"
 #include "platform/adsdk/simulated_ad_network.h"
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/adsdk/simulated_video_network.h"
 #include "platform/adsdk/video_ad_service.h"
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 
 namespace {
 
@@ -294,7 +295,7 @@ class VideoServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rt::Log::SetEcho(false);
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     service = engine.GetService<rt::VideoAdService>();
     net = service->simulated();
     net->SetDelay(0.5);

@@ -16,6 +16,7 @@
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_backend.h"
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/audio/audio_service.h"
 #include "platform/audio/sound_synth.h"
 #include "platform/audio/wav_file.h"
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // What the engine's memory promises on every processor it is built for (x86-64, ARM64): the
-// alignment of pooled objects and components, through fresh blocks and reused ones.
+// alignment of pooled objects and components, through fresh blocks and reused ones, and the
+// size of a short routine's frame.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -7,12 +8,24 @@
 #include <vector>
 
 #include "platform/anim/clip_player.h"
+#include "platform/core/detail/block_pool.h"
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 
 namespace {
 
 struct Plain : rt::Behaviour {
   int value = 0;
+};
+
+// A creature's short routine: a field set, a wait, a field set.
+struct Pausing : rt::Behaviour {
+  bool looking = false, running = false;
+  rt::Routine Waitlook() {
+    looking = true;
+    co_await rt::WaitForSeconds(3.0f);
+    running = true;
+  }
 };
 
 bool AlignedTo(const void* p, std::size_t alignment) { return reinterpret_cast<std::uintptr_t>(p) % alignment == 0; }
@@ -36,6 +49,34 @@ TEST(Layout, PooledObjectsAndComponentsKeepTheirAlignment) {
     engine.Frame(0.02f);  // the destroys happen at the frame's end
     objects.clear();
   }
+}
+
+// A herd starts such routines by the thousand a frame; each frame of one is a single cache line
+// (its promise is eight bytes), so a start and an end touch one line of the routines' pool.
+TEST(Layout, AShortRoutinesFrameIsOneCacheLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under the address sanitizer frames come from the heap";
+#else
+  rt::Engine engine;
+  auto* pausing = engine.CreateObject("stag")->AddComponent<Pausing>();
+  engine.Frame(0.02f);
+  // One free block on top of each size class up to a line: the frame takes the top block of
+  // its class, so the class whose top block has changed is the frame's.
+  rt::BlockPool& pool = rt::BlockPool::Routines();
+  constexpr std::size_t kClasses = 64 / rt::BlockPool::kGrain;
+  void* top[kClasses];
+  for (std::size_t i = 0; i < kClasses; ++i) top[i] = pool.Take((i + 1) * rt::BlockPool::kGrain);
+  for (std::size_t i = 0; i < kClasses; ++i) pool.Give(top[i], (i + 1) * rt::BlockPool::kGrain);
+  pausing->StartRoutine(pausing->Waitlook());
+  int taken = 0;
+  for (std::size_t i = 0; i < kClasses; ++i) {
+    void* now = pool.Take((i + 1) * rt::BlockPool::kGrain);
+    if (now != top[i]) ++taken;
+    pool.Give(now, (i + 1) * rt::BlockPool::kGrain);
+  }
+  EXPECT_EQ(taken, 1) << "the routine's frame is larger than a cache line";
+  EXPECT_TRUE(pausing->looking);
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 #include "platform/core/detail/wait_wheel.h"
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 #include "platform/device/device.h"
 
@@ -128,6 +129,47 @@ TEST(Quality, PresetAppliesAllItsSettingsAndIndicesAreClamped) {
   EXPECT_EQ(device.SetQualityLevel(-1), 0);
   EXPECT_EQ(device.quality().name, "Potato");
   EXPECT_EQ(rt::Log::Count("quality level 7 is outside 0..1; using 1 (Fine)"), 1);
+}
+
+// The renderer reads the preset and the spinner from what the device describes for its engine.
+TEST(DeviceService, DescribesThePresetAndTheSpinnerForTheRenderer) {
+  rt::Engine engine;
+  rt::DeviceService device(engine);
+  ASSERT_EQ((rt::LookSource<rt::DeviceLook>::Of(&engine)), &device);
+  device.SetQualityPresets({{"Potato", 0, 2, 0, 0.5f, false, false, 30}, {"Fine", 80, 1, 8, 0.9f, true, true, 140}});
+  for (int level : {0, 1}) {
+    device.SetQualityLevel(level);
+    rt::DeviceLook look;
+    device.Describe(look);
+    const rt::QualityPreset& q = device.quality();
+    EXPECT_EQ(look.fog, q.fog) << q.name;
+    EXPECT_EQ(look.renderScale, q.renderScale) << q.name;
+    EXPECT_EQ(look.detailDistance, q.detailDistance) << q.name;
+    EXPECT_EQ(look.shadowDistance, q.shadowDistance) << q.name;
+  }
+  struct Case {
+    rt::IndicatorStyle style;
+    bool on, spinner, small, inversed;
+  };
+  for (const Case& c : {Case{rt::IndicatorStyle::Large, true, true, false, false},
+                        Case{rt::IndicatorStyle::Small, true, true, true, false},
+                        Case{rt::IndicatorStyle::InversedLarge, true, true, false, true},
+                        Case{rt::IndicatorStyle::InversedSmall, true, true, true, true},
+                        Case{rt::IndicatorStyle::DontShow, true, false, false, false},
+                        Case{rt::IndicatorStyle::Small, false, false, true, false}}) {
+    device.SetActivityIndicatorStyle(c.style);
+    if (c.on) device.StartActivityIndicator();
+    else device.StopActivityIndicator();
+    rt::DeviceLook look;
+    device.Describe(look);
+    const char* name = rt::IndicatorStyleName(c.style);
+    EXPECT_EQ(look.spinner, c.spinner) << name << (c.on ? " on" : " off");
+    EXPECT_EQ(look.spinnerSmall, c.small) << name;
+    EXPECT_EQ(look.spinnerInversed, c.inversed) << name;
+  }
+  // A device made without an engine describes for none.
+  rt::DeviceService alone(static_cast<rt::Engine*>(nullptr));
+  EXPECT_EQ((rt::LookSource<rt::DeviceLook>::Of(nullptr)), nullptr);
 }
 
 TEST(DeviceService, UrlsIdentityIndicatorAndFlags) {

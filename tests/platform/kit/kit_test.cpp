@@ -10,6 +10,7 @@
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/input/input.h"
 #include "platform/kit/action_camera.h"
 #include "platform/kit/bullet.h"
@@ -51,7 +52,7 @@ class KitTest : public ::testing::Test {
     rt::Random::Seed(0);
     rt::Prefs::SetStore(&prefs);
     engine.SetAssetsDir(std::string(DINO_SOURCE_DIR) + "/assets");
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     gStrikes = &strikes;
     misses = 0;
     AddMissCounterOnce();
@@ -444,7 +445,7 @@ TEST(RifleProfiles, BetterRiflesAreNoticeablyBetter) {
 TEST(RifleProfiles, EachClassOfRifleLooksAndSoundsItsOwn) {
   rt::Engine engine;
   engine.SetAssetsDir(std::string(DINO_SOURCE_DIR) + "/assets");
-  rt::ServiceRegistry::InstallAll(engine);
+  rt::GameHost::InstallServices(engine);
   const rt::Model* plain = engine.FindAsset<rt::Model>("Rifle");
   ASSERT_TRUE(plain);
   std::set<std::string> models, sounds, reticles;

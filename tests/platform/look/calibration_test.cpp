@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/look/camera_view.h"
 #include "platform/look/scenery.h"
 #include "platform/look/turning_view.h"
@@ -22,7 +23,7 @@ float FloorHeight(float x, float z) {
 TEST(Calibration, TheSceneIsTheFloorsScene) {
   rt::Log::SetEcho(false);
   rt::Engine engine;
-  rt::ServiceRegistry::InstallAll(engine);
+  rt::GameHost::InstallServices(engine);
   std::string error;
   ASSERT_TRUE(rt::LoadSceneFileNow(engine, DINO_SOURCE_DIR "/assets/scenes/Calibration.json", &error)) << error;
 

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/render/frustum.h"
 #include "platform/render/terrain_renderer.h"
 #include "platform/terrain/terrain.h"
@@ -24,7 +25,7 @@ class TerrainChunks : public ::testing::Test {
  protected:
   void SetUp() override {
     rt::Log::SetEcho(false);
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
   }
   rt::Terrain* Make(int resolution, const std::function<void(rt::Terrain&)>& fields) {
     rt::Object* o = engine.CreateObject("Ground" + std::to_string(++made));

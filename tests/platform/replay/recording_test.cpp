@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/replay/recorder.h"

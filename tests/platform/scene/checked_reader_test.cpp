@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/host/game_host.h"
 #include "platform/kit/rifle_profile.h"
 #include "platform/scene/checked_reader.h"
 
@@ -108,7 +109,7 @@ TEST(BadAssets, TheGameStartsLogsEachAndFallsBack) {
   {
     rt::Engine engine;
     engine.SetAssetsDir(dir.string());
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     EXPECT_EQ(rt::Log::Count("sound bank refused: " + d + "sounds/bank.json: /clips/0/length: expected a number from "
                              "0.001 to 3600, got string \"long\""), 1);
     EXPECT_EQ(rt::Log::Count("rifle profiles refused: " + d + "config/rifles.json: /rifles/0/magazine: expected an "

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 #include "platform/scene/scene_file.h"
 

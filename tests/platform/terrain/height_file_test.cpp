@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/scene/scene_file.h"
 #include "platform/terrain/height_file.h"
 #include "platform/terrain/terrain.h"
@@ -109,7 +110,7 @@ class HeightFileTest : public ::testing::Test {
   void SetUp() override {
     rt::Log::SetEcho(false);
     rt::Log::Clear();
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     std::string pattern = (std::filesystem::temp_directory_path() / "dino-heights-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
@@ -174,6 +175,7 @@ TEST_F(HeightFileTest, BrokenFilesGiveAFlatGroundAndOneError) {
       {"short.r16", Raw(ramp).substr(0, 49), "a raw grid of resolution 5 is 50 bytes"},
       {"long.r16", Raw(ramp) + "x", "the file has 51"},
       {"cut.png", png.substr(0, png.size() - 30), "cannot be decoded"},
+      {"header.png", png.substr(0, 8 + 8 + 13 + 2), "cut short"},  // the header's check cut off
       {"garbage.png", std::string(200, '\x89'), "not a readable PNG"},
       {"empty.png", "", "not a readable PNG"},
       {"wide.png", Png(6, 5, std::vector<std::uint16_t>(30, 7)), "the image is 6 x 5; a resolution of 5 needs 5 x 5"},
@@ -208,7 +210,18 @@ TEST_F(HeightFileTest, BrokenFilesGiveAFlatGroundAndOneError) {
 }
 
 TEST_F(HeightFileTest, PathsOutsideTheScenesFolderAreRefusedWithTheScene) {
-  const std::string escaping[] = {"../valley.png", "maps/../../valley.png", "/etc/hostname", ".."};
+  // Links inside the folder that lead out of it: a linked folder, a linked file.
+  std::filesystem::create_directories(dir.parent_path() / (dir.filename().string() + "-outside"));
+  const std::filesystem::path outside = dir.parent_path() / (dir.filename().string() + "-outside");
+  std::ofstream(outside / "valley.r16", std::ios::binary) << std::string(50, '\0');
+  std::filesystem::create_directory_symlink(outside, dir / "linked");
+  std::filesystem::create_symlink(outside / "valley.r16", dir / "maps" / "linked.r16");
+  // A link that stays inside is followed as any path.
+  std::filesystem::create_directory_symlink(dir / "maps", dir / "same");
+  Write("maps/inside.r16", std::string(50, '\0'));
+  EXPECT_EQ(Load(R"("heightMap": "same/inside.r16")"), "");
+  const std::string escaping[] = {"../valley.png", "maps/../../valley.png", "/etc/hostname", "..", "linked/valley.r16",
+                                  "maps/linked.r16", "linked/none.png"};
   for (const std::string& path : escaping) {
     std::string error = Load("\"heightMap\": \"" + path + "\"");
     EXPECT_NE(error.find("Valley.json: /objects/0/components/0/fields/heightMap: side file \"" + path + "\""),
@@ -218,6 +231,7 @@ TEST_F(HeightFileTest, PathsOutsideTheScenesFolderAreRefusedWithTheScene) {
                 error.find("not absolute") != std::string::npos)
         << error;
   }
+  std::filesystem::remove_all(outside);
 }
 
 }  // namespace

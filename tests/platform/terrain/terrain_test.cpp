@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -24,7 +25,7 @@ class TerrainTest : public ::testing::Test {
   void SetUp() override {
     rt::Log::SetEcho(false);
     rt::Log::Clear();
-    rt::ServiceRegistry::InstallAll(engine);
+    rt::GameHost::InstallServices(engine);
     world = engine.GetService<rt::PhysicsWorld>();
   }
   // A terrain set up as a scene would: fields first, then created.

@@ -1,5 +1,5 @@
-// The engine's own state: objects, scenes, callback lists, destroys, clocks, routines,
-// assets and services. Engine derives from it; nothing else reads it.
+// The engine's own state: objects, scenes, callback lists, destroys, the physics clock,
+// routines, assets and services. Engine derives from it; nothing else reads it.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -54,13 +54,9 @@ class EngineState {
   std::string pendingLoad_;
   std::string lastLoadError_;
 
-  // Time
-  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
-  double time_ = 0, unscaledTime_ = 0;
+  // Time (the clocks game code reads are the world's)
   double physicsAccumulator_ = 0;
-  std::uint64_t frameCount_ = 0;
   float frameStep_ = 0;
-  bool inFixedStep_ = false;
   bool inFrame_ = false;
   int guiPasses_ = 2;
 
@@ -69,8 +65,6 @@ class EngineState {
 
   // Assets and services
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Asset>, std::less<>> assets_;
-  std::string assetsDir_;
-  std::string dataDir_;
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceByType_;
   std::vector<std::string> missingServices_;  // already reported by a facade (FirstMissing)

@@ -1,5 +1,5 @@
-// Internal to the physics module: what the world keeps in Bullet (PhysicsWorld::Impl) and the
-// small pieces its parts share (body sync, contacts, queries).
+// Internal to the physics module: what the world keeps in Bullet (physicsdetail::BulletWorld) and
+// the small pieces its parts share (body sync, contacts, queries).
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
@@ -12,9 +12,11 @@
 #include "platform/core/math.h"
 #include "platform/physics/bullet_records.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
 
 namespace rt {
+
+class Collider;
+class Rigidbody;
 
 namespace physicsdetail {
 
@@ -42,9 +44,7 @@ struct Contact {
   Vector3 velocityA, velocityB;
 };
 
-}  // namespace physicsdetail
-
-struct PhysicsWorld::Impl {
+struct BulletWorld {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -59,23 +59,22 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextOrder = 1;
   std::size_t proxyCount = 0;
   std::size_t addedSinceOptimize = 0;  // colliders put in the broadphase tree one by one
-  std::map<physicsdetail::ContactKey, physicsdetail::Contact> contacts;  // touching after the last step
+  std::map<ContactKey, Contact> contacts;  // touching after the last step
 
-  Impl() {
+  BulletWorld() {
     world.setForceUpdateAllAabbs(false);  // static colliders' boxes change only when they move
   }
-  ~Impl();
+  ~BulletWorld();
 
   // Takes an object's records out of the world (its body hands its motion back to the
   // Rigidbody's fields).
   void Teardown(PhysicsEntry& e);
   // Puts an object's switched-on colliders and body into the world at its pose.
   void Build(PhysicsEntry& e, const std::vector<Collider*>& colliders, Rigidbody* rb, Vector3 gravity);
-  // True when the entry's fields no longer match what was built.
-  static bool Stale(const PhysicsEntry& e, const physicsdetail::Pose& pose, bool checkFields);
   // After a step: what touches now against what touched after the last step, told to the
   // colliders' listeners as enter and exit callbacks.
   void ReportContacts();
 };
 
+}  // namespace physicsdetail
 }  // namespace rt

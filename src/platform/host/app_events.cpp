@@ -1,9 +1,10 @@
 // The lifecycle events of SDL: leaving, coming back, and the flushes that go with them.
-#include "platform/app/app_events.h"
+#include "platform/core/engine.h"
+#include "platform/host/app_events.h"
 
 #include <SDL_events.h>
 
-#include "platform/app/app_pause.h"
+#include "platform/host/app_pause.h"
 #include "platform/prefs/prefs.h"
 
 namespace rt {

@@ -1,9 +1,12 @@
 // Starting and quitting the game's process state.
-#include "platform/app/game_host.h"
+#include "platform/core/service.h"
+#include "platform/host/game_host.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/assets/asset_reader.h"
 #include "platform/core/log.h"
@@ -25,6 +28,27 @@
 
 namespace rt {
 namespace {
+// The game, assembled: every module's service (and the game's set-up steps) by name, in the
+// order they are installed, which is also their order in each step of a frame.
+constexpr std::string_view kGameServices[] = {
+    "KitKeys",           // the game's preference keys, handed to the kit and audio before them
+    "AudioKeys",         //
+    "InputService",      // gathers this frame's contacts before anything reads them
+    "PhysicsWorld",      //
+    "KitService",        // after the physics world, so bullets see this step's world
+    "WidgetService",     // after the input service, whose contacts it presses with
+    "DesktopControls",   // after the widgets, which press on-screen buttons first
+    "PadControls",       // after the desktop controls
+    "AdService",         //
+    "AdmobIDSLoader",    // the game's ad identifiers, into the ad service just made
+    "VideoAdService",    //
+    "AdDisplay",         // after the widgets, which ask it first, and the ad services
+    "AnimationService",  //
+    "AudioService",      //
+    "DeviceService",     //
+    "HuntRecording",     // last: it records what the others made of the frame
+};
+
 // Lets the store flush on its own between frames, and tells the screen when the store in use
 // cannot save (its notice).
 class PrefsPoller : public Service, public LookSource<NoticeLook> {
@@ -133,8 +157,23 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
   engine_->AddService<PrefsPoller>(*engine_, *prefs_);
   engine_->SetAssetsDir(options_.assetsDir.string());
   engine_->SetDataDir(options_.dataDir.string());
-  ServiceRegistry::InstallAll(*engine_);
+  InstallServices(*engine_);
   RegisterAssetScenes(*engine_, AssetReader(options_.assetsDir.string()));
+}
+
+std::span<const std::string_view> GameHost::ServiceOrder() { return kGameServices; }
+
+bool GameHost::InstallServices(Engine& engine) {
+  bool complete = true;
+  for (const std::string& name : ServiceRegistry::Names())
+    if (std::find(std::begin(kGameServices), std::end(kGameServices), name) == std::end(kGameServices)) {
+      Log::Error("the service " + name + " has no place in the game host's table, so it is not installed");
+      complete = false;
+    }
+  // A name no module of this program registered is skipped: a program links only what it needs.
+  for (std::string_view name : kGameServices)
+    if (ServiceRegistry::Installer install = ServiceRegistry::Find(name)) install(engine);
+  return complete;
 }
 
 GameHost::~GameHost() { Quit(); }

@@ -6,13 +6,15 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 namespace rt {
 
+class Engine;
+
 class AppPause {
  public:
-  using Hook = std::function<void(Engine&)>;
+  using Hook = std::function<void(World&)>;
   // From a static initialiser of a game module: `hook` runs each time the player leaves.
   static bool Register(std::string name, Hook hook);
 

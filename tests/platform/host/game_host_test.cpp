@@ -1,10 +1,11 @@
 // The game's process state: it always starts, keeps progress across quits, and plays the demo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <unistd.h>
 
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/look/notice_look.h"
 #include "platform/prefs/prefs.h"
@@ -74,3 +75,14 @@ TEST(GameHost, AStoreThatCannotBeSavedSaysSoForTheScreen) {
 }
 
 }  // namespace
+
+// The host's table is the one order of the game's services: every step a module registers has
+// exactly one place in it, and every place names a step some module of the game registers.
+TEST(GameHost, EveryRegisteredServiceHasOnePlaceInTheTable) {
+  const std::span<const std::string_view> order = rt::GameHost::ServiceOrder();
+  for (const std::string& name : rt::ServiceRegistry::Names())
+    EXPECT_EQ(std::count(order.begin(), order.end(), name), 1) << name;
+  for (std::string_view name : order) EXPECT_NE(rt::ServiceRegistry::Find(name), nullptr) << name;
+  rt::Engine engine;
+  EXPECT_TRUE(rt::GameHost::InstallServices(engine));
+}

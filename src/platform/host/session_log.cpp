@@ -1,5 +1,5 @@
 // The session's log file beside stderr, and the pruning of old sessions' files.
-#include "platform/app/session_log.h"
+#include "platform/host/session_log.h"
 
 #include <pwd.h>
 #include <unistd.h>

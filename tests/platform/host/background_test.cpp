@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/app/app_events.h"
-#include "platform/app/app_pause.h"
-#include "platform/app/game_host.h"
+#include "platform/host/app_events.h"
+#include "platform/host/app_pause.h"
+#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
@@ -48,7 +48,7 @@ struct Case {
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) _exit(3);
   rt::GameHost host({dir, {}});
   auto& store = dynamic_cast<rt::SqlitePrefStore&>(host.prefs());
-  rt::AppPause::Register("test", [&store, report](rt::Engine&) {
+  rt::AppPause::Register("test", [&store, report](rt::World&) {
     const char flushed = store.HasUnflushedWrites() ? 'n' : 'y';
     (void)!write(report, &flushed, 1);
   });

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/anim/model.h"
-#include "platform/app/game_host.h"
+#include "platform/host/game_host.h"
 #include "platform/assets/asset_reader.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/log.h"

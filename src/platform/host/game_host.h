@@ -3,7 +3,9 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
@@ -30,6 +32,12 @@ class GameHost {
   Engine& engine() { return *engine_; }
   PrefStore& prefs() { return *prefs_; }
   const HostOptions& options() const { return options_; }
+
+  // Installs the game's services into `engine` in the order of the host's one table (the
+  // GameHost does so into its own). False, with a log line each, when a module registers one
+  // the table does not place (it is left out).
+  static bool InstallServices(Engine& engine);
+  static std::span<const std::string_view> ServiceOrder();  // that table, first installed first
 
   // As the game quits: unloads every scene (their destroy callbacks run) and flushes the store.
   void Quit();

@@ -2,6 +2,7 @@
 // and back, the desktop's window losing and gaining focus. The window's loop hands every event
 // here first; headless tests push the same events.
 #pragma once
+#include "platform/core/world.h"
 
 union SDL_Event;
 

@@ -7,6 +7,7 @@
 #include "hunt/rules/gui_controller.h"
 #include "platform/scenario/scenario.h"
 #include "progress/missions.h"
+#include "autoplay/bot_play.h"
 
 namespace {
 
