@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/input.h"
-
 namespace rt::render {
 namespace {
 
@@ -224,8 +222,9 @@ AdRenderer::~AdRenderer() = default;
 void AdRenderer::Prepare(Engine& engine, const FrameView& view) {
   // Laid out on the drawable, at the density the input service has from the window: the
   // same rectangles the ad display hit-tests.
-  const auto* input = engine.GetService<InputService>();
-  layout_ = LayOutAds(engine, view.screenWidth, view.screenHeight, input ? input->pixelDensity() : 1.0f);
+  pointer_ = {};
+  if (const auto* source = LookSource<PointerLook>::Of(&engine)) source->Describe(pointer_);
+  layout_ = LayOutAds(engine, view.screenWidth, view.screenHeight, pointer_.pixelDensity);
   UiBatch& batch = drawer_.batch();
   batch.Begin();
   if (!BuildAdQuads(batch, layout_) && batch.atlas()) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/adsdk/ad_display.h"
+#include "platform/look/pointer_look.h"
 #include "platform/render/render_service.h"
 #include "platform/render/ui_batch.h"
 #include "platform/render/ui_drawer.h"
@@ -28,6 +29,7 @@ class AdRenderer : public Renderer {
  private:
   UiDrawer drawer_;
   AdLayout layout_;
+  PointerLook pointer_;  // this frame's: the screen's density
 };
 
 }  // namespace rt::render
