@@ -209,7 +209,7 @@ void HuntingBot::Poll(rt::InputService& input) {
 
 bool HuntingBot::CloseCoveringAd(rt::InputService& input) {
   const auto* display = world_.GetService<rt::AdDisplay>();
-  const rt::AdLayout layout = display ? display->Layout() : rt::AdLayout{};
+  const rt::AdLook layout = display ? display->Layout() : rt::AdLook{};
   const rt::ShownAd* ad = layout.top();
   if (!ad) {
     if (adFinger_ >= 0) input.CancelTouch(adFinger_);  // it went away under the finger

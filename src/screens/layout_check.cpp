@@ -162,7 +162,7 @@ std::vector<std::string> CheckLayout(rt::World& world, const rt::render::TextMet
   }
 
   // A docked ad covers no pressable widget (a full-screen ad covers everything, as it should).
-  const rt::AdLayout ads = rt::LayOutAds(world, rt::Screen::width(), rt::Screen::height(), density);
+  const rt::AdLook ads = rt::LayOutAds(world, rt::Screen::width(), rt::Screen::height(), density);
   for (const rt::ShownAd& ad : ads.ads) {
     if (ad.fullScreen()) continue;
     if (!Inside(ad.rect, screen)) problems.push_back(std::string(rt::ShownAdTitle(ad.kind)) + " leaves the screen");

@@ -127,7 +127,7 @@ class Soak {
   std::optional<rt::ShownAd> AdOnTop() {
     auto* ads = engine_.GetService<rt::AdDisplay>();
     if (!ads) return std::nullopt;
-    const rt::AdLayout layout = ads->Layout();
+    const rt::AdLook layout = ads->Layout();
     if (const rt::ShownAd* top = layout.top()) return *top;
     return std::nullopt;
   }

@@ -41,24 +41,6 @@ Rect ActionRect(AdAction action, int width, int height, float dp) {
 
 }  // namespace
 
-const char* ShownAdTitle(ShownAdKind kind) {
-  switch (kind) {
-    case ShownAdKind::Banner: return "Banner";
-    case ShownAdKind::Rect: return "Medium rectangle";
-    case ShownAdKind::Interstitial: return "Interstitial";
-    case ShownAdKind::Rewarded: return "Rewarded ad";
-    case ShownAdKind::Video: return "Video";
-    case ShownAdKind::RewardedVideo: return "Rewarded video";
-  }
-  return "Ad";
-}
-
-const ShownAd* AdLayout::top() const {
-  for (auto it = ads.rbegin(); it != ads.rend(); ++it)
-    if (it->fullScreen()) return &*it;
-  return nullptr;
-}
-
 Rect PlaceBanner(AdSize size, AdPosition position, int width, int height, float density) {
   const float w = Snap(static_cast<float>(size.width) * density), h = Snap(static_cast<float>(size.height) * density);
   const float sw = static_cast<float>(width), sh = static_cast<float>(height);
@@ -76,8 +58,8 @@ Rect PlaceBanner(AdSize size, AdPosition position, int width, int height, float 
   return {centreX, bottom, w, h};
 }
 
-AdLayout LayOutAds(World& world, int width, int height, float density) {
-  AdLayout out;
+AdLook LayOutAds(World& world, int width, int height, float density) {
+  AdLook out;
   out.dp = density > 0 && std::isfinite(density) ? density : 1.0f;
   const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
   std::vector<ShownAd> fullScreen;
@@ -149,7 +131,7 @@ class AdDisplay::Cover : public ScreenCover {
 
   // A full-screen ad lies over everything; banners and rectangles over their rectangles.
   bool Covers(Vector2 screen) const override {
-    const AdLayout layout = display_.Layout();
+    const AdLook layout = display_.Layout();
     for (const ShownAd& ad : layout.ads)
       if (ad.fullScreen() || ad.rect.Contains(screen)) return true;
     return false;
@@ -157,7 +139,7 @@ class AdDisplay::Cover : public ScreenCover {
   bool CoversAll() const override { return display_.Layout().top() != nullptr; }
 
   void OnCoverDown(int pointerId, Vector2 screen) override {
-    const AdLayout layout = display_.Layout();
+    const AdLook layout = display_.Layout();
     const ShownAd* ad = layout.top();
     if (!ad) return;  // on a banner: it takes the press, and the simulated network has no more to it
     downs_[pointerId] = {ad->kind, ad->action != AdAction::None && ad->actionRect.Contains(screen)};
@@ -165,7 +147,7 @@ class AdDisplay::Cover : public ScreenCover {
 
   // Back does what the full-screen ad's button does, once that may be pressed.
   bool OnBack() override {
-    const AdLayout layout = display_.Layout();
+    const AdLook layout = display_.Layout();
     const ShownAd* ad = layout.top();
     if (!ad || ad->action == AdAction::None || ad->actionIn > 0) return false;
     display_.Act(*ad);
@@ -177,7 +159,7 @@ class AdDisplay::Cover : public ScreenCover {
     if (it == downs_.end()) return;
     const Down down = it->second;
     downs_.erase(it);
-    const AdLayout layout = display_.Layout();
+    const AdLook layout = display_.Layout();
     const ShownAd* ad = layout.top();
     // The ad it went down on must still be the one on top.
     if (canceled || !ad || ad->kind != down.kind) return;
@@ -198,7 +180,7 @@ class AdDisplay::Cover : public ScreenCover {
   std::map<int, Down> downs_;  // by pointer id
 };
 
-AdDisplay::AdDisplay(Engine& engine) : engine_(engine), cover_(std::make_shared<Cover>(*this)) { Attach(); }
+AdDisplay::AdDisplay(Engine& engine) : LookSource(engine), engine_(engine), cover_(std::make_shared<Cover>(*this)) { Attach(); }
 
 AdDisplay::~AdDisplay() = default;
 
@@ -217,15 +199,17 @@ void AdDisplay::OnFrameStart() {
   // B is Back, which the widgets hand to the cover).
   const auto* input = engine_.GetService<InputService>();
   if (!input || !input->GetKeyDown(Key::PadA)) return;
-  const AdLayout layout = Layout();
+  const AdLook layout = Layout();
   if (const ShownAd* ad = layout.top(); ad && ad->action != AdAction::None && ad->actionIn <= 0) Act(*ad);
 }
 
-AdLayout AdDisplay::Layout() const {
+AdLook AdDisplay::Layout() const {
   const auto* input = engine_.GetService<InputService>();
   if (!input) return LayOutAds(engine_, InputService::kDefaultWidth, InputService::kDefaultHeight, 1);
   return LayOutAds(engine_, input->screenWidth(), input->screenHeight(), input->pixelDensity());
 }
+
+void AdDisplay::Describe(AdLook& look) const { look = Layout(); }
 
 SimulatedVideoNetwork* AdDisplay::VideoNetwork() const {
   auto* videos = engine_.GetService<VideoAdService>();

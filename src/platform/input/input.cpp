@@ -70,8 +70,18 @@ bool KeyFromName(std::string_view name, Key* key) {
   return false;
 }
 
-InputService::InputService() = default;
+InputService::InputService() : LookSource(nullptr) {}
+InputService::InputService(const Engine& engine) : LookSource(engine) {}
 InputService::~InputService() = default;
+
+void InputService::Describe(PointerLook& look) const {
+  look.pixelDensity = density_;
+  look.pointerHeld = pointer_.held;
+  look.pointerPosition = pointer_.position;
+  look.fingers.clear();
+  for (const Touch& t : touches_)
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) look.fingers.push_back(t.position);
+}
 
 // ---------------------------------------------------------------- raw events
 
@@ -471,14 +481,6 @@ bool Input::GetKeyDown(Key key) {
 bool Input::GetKeyUp(Key key) {
   InputService* s = Reached();
   return s && key < Key::Count && s->GetKeyUp(key);
-}
-
-ScreenArea GameScreenIn(int width, int height) {
-  width = std::max(1, width);
-  height = std::max(1, height);
-  if (height <= width) return {0, 0, width, height};
-  const int h = std::max(1, (width * 9 + 8) / 16);
-  return {0, (height - h) / 2, width, h};
 }
 
 int Screen::width() {

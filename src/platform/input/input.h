@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/core/screen_area.h"
 #include "platform/core/service.h"
 #include "platform/core/math.h"
+#include "platform/look/pointer_look.h"
 
 namespace rt {
 
@@ -110,13 +112,18 @@ class InputBackend {
   virtual void Poll(InputService& input) = 0;
 };
 
-class InputService : public Service {
+// With an engine, it describes the pointer to that engine's renderer (PointerLook); made
+// without one, it describes nothing.
+class InputService : public Service, public LookSource<PointerLook> {
  public:
   static constexpr int kDefaultWidth = 1280;
   static constexpr int kDefaultHeight = 720;
 
   InputService();
+  explicit InputService(const Engine& engine);
   ~InputService() override;
+
+  void Describe(PointerLook& look) const override;
 
   // ---- Raw events (the backend's and the scripts' side). Each takes effect at the next input
   // step. False, with the reason, when it contradicts the events queued so far (a second
@@ -278,13 +285,5 @@ struct Screen {
   static int width();   // pixels; the default size when there is no input service
   static int height();
 };
-
-// Where the game's landscape screen lies in a window's drawable of `width` x `height` pixels
-// (from its bottom-left corner): the whole drawable when it is landscape (or square); in a
-// portrait window a 16:9 band across its width, centred, with black bars above and below.
-struct ScreenArea {
-  int x = 0, y = 0, width = 1, height = 1;
-};
-ScreenArea GameScreenIn(int width, int height);
 
 }  // namespace rt

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/input.h"
-
 namespace rt::render {
 namespace {
 
@@ -202,7 +200,7 @@ void DrawVideo(Painter& p, const ShownAd& ad) {
 
 }  // namespace
 
-bool BuildAdQuads(UiBatch& batch, const AdLayout& layout) {
+bool BuildAdQuads(UiBatch& batch, const AdLook& layout) {
   Painter p(batch, layout.dp);
   for (const ShownAd& ad : layout.ads) {
     switch (ad.kind) {
@@ -221,11 +219,11 @@ AdRenderer::AdRenderer(RenderService& service) : drawer_(service) {}
 
 AdRenderer::~AdRenderer() = default;
 
-void AdRenderer::Prepare(Engine& engine, const FrameView& view) {
-  // Laid out on the drawable, at the density the input service has from the window: the
-  // same rectangles the ad display hit-tests.
-  const auto* input = engine.GetService<InputService>();
-  layout_ = LayOutAds(engine, view.screenWidth, view.screenHeight, input ? input->pixelDensity() : 1.0f);
+void AdRenderer::Prepare(Engine& engine, const FrameView& /*view*/) {
+  // As the ad display lays them out on the input service's screen (the drawable's game area,
+  // at the density the window gives): the same rectangles it hit-tests.
+  layout_.ads.clear();
+  if (const auto* source = LookSource<AdLook>::Of(&engine)) source->Describe(layout_);
   UiBatch& batch = drawer_.batch();
   batch.Begin();
   if (!BuildAdQuads(batch, layout_) && batch.atlas()) {

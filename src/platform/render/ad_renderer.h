@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/adsdk/ad_display.h"
+#include "platform/look/ad_look.h"
 #include "platform/render/render_service.h"
 #include "platform/render/ui_batch.h"
 #include "platform/render/ui_drawer.h"
@@ -13,7 +13,7 @@ namespace rt::render {
 
 // The quads of `layout`'s ads, added to `batch` (which the caller has begun). False when the
 // atlas ran full (the caller clears it and builds again). No GL.
-bool BuildAdQuads(UiBatch& batch, const AdLayout& layout);
+bool BuildAdQuads(UiBatch& batch, const AdLook& layout);
 
 class AdRenderer : public Renderer {
  public:
@@ -23,11 +23,11 @@ class AdRenderer : public Renderer {
   void Draw(Pass pass, const FrameView& view) override;
 
   // The ads as drawn in the last frame.
-  const AdLayout& layout() const { return layout_; }
+  const AdLook& layout() const { return layout_; }
 
  private:
   UiDrawer drawer_;
-  AdLayout layout_;
+  AdLook layout_;
 };
 
 }  // namespace rt::render

@@ -12,8 +12,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/core/math.h"
+#include "platform/core/screen_area.h"
 #include "platform/look/device_look.h"
 #include "platform/look/rig_look.h"
 #include "platform/render/frustum.h"

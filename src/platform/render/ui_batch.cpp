@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
 
@@ -211,14 +210,14 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
 
   // The buttons a held pointer or finger is over show pressed.
   std::vector<const Button*> pressed;
-  auto* input = engine.GetService<InputService>();
   auto* widgets = engine.GetService<WidgetService>();
-  if (input && widgets && !items.empty()) {
-    if (input->pointerHeld())
-      if (const Button* b = widgets->ButtonAt(input->pointerPosition())) pressed.push_back(b);
-    for (const Touch& t : input->touches())
-      if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
-        if (const Button* b = widgets->ButtonAt(t.position)) pressed.push_back(b);
+  const auto* pointer = LookSource<PointerLook>::Of(&engine);
+  if (pointer && widgets && !items.empty()) {
+    pointer->Describe(pointer_);
+    if (pointer_.pointerHeld)
+      if (const Button* b = widgets->ButtonAt(pointer_.pointerPosition)) pressed.push_back(b);
+    for (const Vector2& finger : pointer_.fingers)
+      if (const Button* b = widgets->ButtonAt(finger)) pressed.push_back(b);
   }
   auto isPressed = [&](const Button* b) { return std::find(pressed.begin(), pressed.end(), b) != pressed.end(); };
   // The gamepad's focus: a bright frame round the button it is on.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/look/pointer_look.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/text_layout.h"
 
@@ -103,6 +104,7 @@ class UiBatch {
   bool covered_ = false;
   std::unordered_map<const void*, CachedText> texts_;  // by the label (or overlay) laid out
   std::uint64_t frame_ = 0;
+  PointerLook pointer_;  // this frame's, as the input service describes it
 };
 
 }  // namespace rt::render

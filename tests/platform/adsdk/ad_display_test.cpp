@@ -20,7 +20,7 @@ namespace {
 
 const std::string kUnit = "ca-app-pub-3940256099942544/1033173712";
 
-TEST(AdLayout, BannersDockInDpAtTheScreensDensity) {
+TEST(AdLook, BannersDockInDpAtTheScreensDensity) {
   using P = rt::AdPosition;
   struct Case {
     rt::AdSize size;
@@ -87,7 +87,7 @@ struct Rig {
   rt::SimulatedVideoNetwork* video = nullptr;
   rt::InputService* input = nullptr;
   rt::AdDisplay* display = nullptr;
-  rt::AdLayout layout;
+  rt::AdLook layout;
 };
 
 class AdDisplayTest : public ::testing::Test, public Rig {};
