@@ -115,7 +115,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
 
   Engine& engine = host.engine();
   auto* input = engine.GetService<InputService>();
-  if (!input) input = engine.AddService<InputService>(engine);
+  if (!input) input = engine.AddService<InputService>();
   auto backend = std::make_unique<SdlInputBackend>();
   w->impl_->input = backend.get();
   input->SetBackend(std::move(backend));
