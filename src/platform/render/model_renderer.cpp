@@ -63,6 +63,11 @@ float SolidPixels(const glm::mat4& world, float pixelsPerMetre) {
   return std::sqrt(longest) * pixelsPerMetre;
 }
 
+MeshDetail SolidDetail(bool farModel, float across) {
+  if (across < kTinySolidPixels) return MeshDetail::Tiny;
+  return farModel || across < kFarSolidPixels ? MeshDetail::Far : MeshDetail::Near;
+}
+
 ModelShape MeasureModel(const Model& model) {
   ModelShape s;
   s.serial = model.serial();
@@ -174,8 +179,7 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
       const glm::mat4 m = world_[static_cast<std::size_t>(solid.part)] * solid.local;
       const float across = SolidPixels(m, pixels);
       if (across < kMinSolidPixels) continue;
-      batch_->Add(solid.shape, m, solid.color,
-                  !far ? MeshDetail::Near : across < kTinySolidPixels ? MeshDetail::Tiny : MeshDetail::Far);
+      batch_->Add(solid.shape, m, solid.color, SolidDetail(far, across));
     }
 
     if (glm::distance(origin, view.eye) > shadowReach) continue;

@@ -36,11 +36,17 @@ float PixelsPerMetre(float distance, float screenHeight, float fieldOfViewDeg);
 
 // The longest side in pixels of a solid placed by `world` (the unit solid into the world)
 // where a metre spans `pixelsPerMetre`. A solid under kMinSolidPixels is not drawn (a far
-// creature's claws and teeth, which would cover a pixel or none); one of a far model under
-// kTinySolidPixels takes the tiny meshes (MeshDetail::Tiny).
+// creature's claws and teeth, which would cover a pixel or none).
 inline constexpr float kMinSolidPixels = 1.0f;
-inline constexpr float kTinySolidPixels = 6.0f;
 float SolidPixels(const glm::mat4& world, float pixelsPerMetre);
+
+// The mesh a drawn solid `across` pixels long takes, in a far model (ModelIsFar) or a near
+// one: under kTinySolidPixels the tiny meshes, under kFarSolidPixels (or anywhere in a far
+// model) the far ones, else every triangle. A near creature's teeth, claws and toes are as
+// small on screen as a far one's, and take the same meshes.
+inline constexpr float kTinySolidPixels = 6.0f;
+inline constexpr float kFarSolidPixels = 16.0f;
+MeshDetail SolidDetail(bool farModel, float across);
 
 // One solid of a model: its part's main solid or one of the part's details.
 struct ModelSolid {

@@ -87,6 +87,23 @@ TEST(PartMeshes, AModelTakesTheFarMeshesOnlyWhereItIsAFewDozenPixelsTall) {
     EXPECT_EQ(rt::render::ModelIsFar(c.radius, c.distance, 720, c.fieldOfView), c.far) << c.radius << " m at " << c.distance;
 }
 
+TEST(PartMeshes, ASolidTakesItsMeshByItsSizeOnScreen) {
+  using rt::render::MeshDetail;
+  struct Case {
+    bool farModel;
+    float across;
+    MeshDetail detail;
+  } cases[] = {
+      {false, 40, MeshDetail::Near},                                     // a near creature's body keeps every triangle
+      {false, 16, MeshDetail::Near},   {false, 15.9f, MeshDetail::Far},  // its leg or horn takes the far mesh...
+      {false, 5.9f, MeshDetail::Tiny},  // ...and a claw the tiny one, as in a far creature
+      {true, 40, MeshDetail::Far},      // a far creature's parts never take the near meshes
+      {true, 6, MeshDetail::Far},      {true, 5.9f, MeshDetail::Tiny},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rt::render::SolidDetail(c.farModel, c.across), c.detail) << c.across << " px, far " << c.farModel;
+}
+
 }  // namespace
 
 TEST(PartMeshes, ASolidIsMeasuredByItsLongestSideOnScreen) {
