@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/host/game_host.h"
 #include "platform/host/session_log.h"
 #include "platform/audio/audio_service.h"
@@ -432,7 +433,7 @@ int main(int argc, char** argv) {
   if (!headless && rt::GameWindow::DisplayAvailable(&why)) {
     // Labels need the font: a window without them is no game, so a missing font is an error.
     std::string fontError;
-    if (!rt::render::Font::LoadUiFont(host.options().assetsDir, &fontError)) {
+    if (!rt::render::Font::LoadUiFont(rt::AssetFiles(), host.options().assetsDir, &fontError)) {
       std::fprintf(stderr, "dinoscope: %s\n", rt::Printable(fontError).c_str());
       return 1;
     }

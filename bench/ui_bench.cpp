@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -21,7 +22,7 @@ void BM_BuildHudQuads(benchmark::State& state) {
   rt::Log::SetEcho(false);
   std::string error;
   // The font the game ships, from the source tree's assets folder.
-  auto font = rt::render::Font::LoadUiFont(DINO_SOURCE_DIR "/assets", &error);
+  auto font = rt::render::Font::LoadUiFont(rt::AssetFiles(), DINO_SOURCE_DIR "/assets", &error);
   if (!font) {
     state.SkipWithError(error.c_str());
     return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/render/font.h"
@@ -20,7 +21,7 @@ const rt::render::Font& UiFont(const std::string& assetsDir) {
   static std::unique_ptr<rt::render::Font> font;
   if (!font) {
     std::string why;
-    font = rt::render::Font::LoadUiFont(assetsDir, &why);
+    font = rt::render::Font::LoadUiFont(rt::AssetFiles(), assetsDir, &why);
     if (!font) rt::script::Fail("layout: no font to measure labels with: " + why);
   }
   return *font;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/core/engine.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
@@ -25,7 +26,7 @@ class LayoutCheckTest : public ::testing::Test {
     canvasObject = engine.CreateObject("Canvas");
     canvasObject->AddComponent<rt::Canvas>()->screenMatchMode = "Expand";
     std::string why;
-    font = rt::render::Font::LoadUiFont(DINO_SOURCE_DIR "/assets", &why);
+    font = rt::render::Font::LoadUiFont(rt::AssetFiles(), DINO_SOURCE_DIR "/assets", &why);
     ASSERT_TRUE(font) << why;
   }
   rt::Object* Widget(const std::string& name, rt::Object* parent, float x, float y, float w, float h) {

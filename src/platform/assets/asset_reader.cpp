@@ -119,4 +119,23 @@ std::string AssetReader::ManifestText(const std::vector<std::string>& paths) {
   return text;
 }
 
+namespace {
+
+class AssetFileReader final : public FileReader {
+ public:
+  std::string PathOf(const std::string& root, std::string_view path) const override {
+    return AssetReader(root).PathOf(path);
+  }
+  bool Read(const std::string& path, std::string* text, std::string* error) const override {
+    return ReadWholeFile(path, text, error);
+  }
+};
+
+}  // namespace
+
+const FileReader& AssetFiles() {
+  static const AssetFileReader files;
+  return files;
+}
+
 }  // namespace rt

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/file_reader.h"
+
 namespace rt {
 
 // Files larger than this are refused before they are read.
@@ -57,5 +59,9 @@ class AssetReader {
 // True when `path` is a relative path that stays inside its root: not empty, no leading '/',
 // no "." or ".." part, no empty part, no '\\'.
 bool IsAssetPath(std::string_view path);
+
+// The game's files read as its assets are (AssetReader::PathOf, ReadWholeFile): what the window
+// hands the renderer for its shaders and font.
+const FileReader& AssetFiles();
 
 }  // namespace rt

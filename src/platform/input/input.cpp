@@ -70,18 +70,8 @@ bool KeyFromName(std::string_view name, Key* key) {
   return false;
 }
 
-InputService::InputService() : LookSource(nullptr) {}
-InputService::InputService(const Engine& engine) : LookSource(engine) {}
+InputService::InputService() = default;
 InputService::~InputService() = default;
-
-void InputService::Describe(PointerLook& look) const {
-  look.pixelDensity = density_;
-  look.pointerHeld = pointer_.held;
-  look.pointerPosition = pointer_.position;
-  look.fingers.clear();
-  for (const Touch& t : touches_)
-    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) look.fingers.push_back(t.position);
-}
 
 // ---------------------------------------------------------------- raw events
 

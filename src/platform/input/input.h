@@ -17,7 +17,6 @@
 #include "platform/core/screen_area.h"
 #include "platform/core/service.h"
 #include "platform/core/math.h"
-#include "platform/look/pointer_look.h"
 
 namespace rt {
 
@@ -112,18 +111,13 @@ class InputBackend {
   virtual void Poll(InputService& input) = 0;
 };
 
-// With an engine, it describes the pointer to that engine's renderer (PointerLook); made
-// without one, it describes nothing.
-class InputService : public Service, public LookSource<PointerLook> {
+class InputService : public Service {
  public:
   static constexpr int kDefaultWidth = 1280;
   static constexpr int kDefaultHeight = 720;
 
   InputService();
-  explicit InputService(const Engine& engine);
   ~InputService() override;
-
-  void Describe(PointerLook& look) const override;
 
   // ---- Raw events (the backend's and the scripts' side). Each takes effect at the next input
   // step. False, with the reason, when it contradicts the events queued so far (a second

@@ -4,7 +4,6 @@
 
 #include <stb_truetype.h>
 
-#include "platform/assets/asset_reader.h"
 
 namespace rt::render {
 
@@ -24,20 +23,21 @@ struct Font::Impl {
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
-std::filesystem::path Font::UiFontFile(const std::filesystem::path& assetsDir) {
-  return AssetReader(assetsDir.string()).PathOf(std::string("fonts/") + kFileName);
+std::filesystem::path Font::UiFontFile(const FileReader& files, const std::filesystem::path& assetsDir) {
+  return files.PathOf(assetsDir.string(), std::string("fonts/") + kFileName);
 }
 
-std::unique_ptr<Font> Font::LoadUiFont(const std::filesystem::path& assetsDir, std::string* error) {
+std::unique_ptr<Font> Font::LoadUiFont(const FileReader& files, const std::filesystem::path& assetsDir,
+                                       std::string* error) {
   std::string why;
-  if (auto font = Load(UiFontFile(assetsDir), &why)) return font;
+  if (auto font = Load(files, UiFontFile(files, assetsDir), &why)) return font;
   *error = "the UI font: " + why + " (the game's assets folder ships it; give the game its whole assets folder)";
   return nullptr;
 }
 
-std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, std::string* error) {
+std::unique_ptr<Font> Font::Load(const FileReader& files, const std::filesystem::path& file, std::string* error) {
   std::string bytes;
-  if (!ReadWholeFile(file.string(), &bytes, error)) return nullptr;
+  if (!files.Read(file.string(), &bytes, error)) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->data.assign(bytes.begin(), bytes.end());
   const int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/file_reader.h"
+
 namespace rt::render {
 
 // How a text layout measures: advances, kerning and vertical metrics, in pixels at `size`
@@ -35,11 +37,12 @@ class Font final : public TextMetrics {
   // The font the screens use: DejaVu Sans, shipped in the assets (fonts/, with its licence),
   // so no label depends on a font of the system.
   static constexpr const char* kFileName = "DejaVuSans.ttf";
-  static std::filesystem::path UiFontFile(const std::filesystem::path& assetsDir);
+  static std::filesystem::path UiFontFile(const FileReader& files, const std::filesystem::path& assetsDir);
   // The UI font of `assetsDir`; nullptr, with a message naming the file and what is wrong with it.
-  static std::unique_ptr<Font> LoadUiFont(const std::filesystem::path& assetsDir, std::string* error);
+  static std::unique_ptr<Font> LoadUiFont(const FileReader& files, const std::filesystem::path& assetsDir,
+                                          std::string* error);
   // nullptr, with the reason, when the file cannot be read or is no TrueType font.
-  static std::unique_ptr<Font> Load(const std::filesystem::path& file, std::string* error);
+  static std::unique_ptr<Font> Load(const FileReader& files, const std::filesystem::path& file, std::string* error);
   ~Font() override;
 
   float Advance(char32_t c, float size) const override;

@@ -125,9 +125,9 @@ bool PoseParts(ClipPlayer& player, const ModelShape& shape, const glm::mat4& roo
 
 ModelRenderer::ModelRenderer(RenderService& service) {
   std::string error;
-  program_ = ShaderProgram::Load(service.shaderDir(), "model", &error);
+  program_ = ShaderProgram::Load(service.files(), service.shaderDir(), "model", &error);
   if (!program_) service.ReportError(error);
-  blobProgram_ = ShaderProgram::Load(service.shaderDir(), "blob", &error);
+  blobProgram_ = ShaderProgram::Load(service.files(), service.shaderDir(), "blob", &error);
   if (!blobProgram_) service.ReportError(error);
   batch_.emplace();
   // A flat square facing up, from -0.5 to 0.5 across x and z.

@@ -6,7 +6,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/assets/asset_reader.h"
 #include "platform/core/log.h"
 #include "platform/look/camera_view.h"
 #include "platform/look/scene_look.h"
@@ -43,7 +42,7 @@ bool RendererRegistry::Register(int order, std::string name, Factory factory) {
 
 const std::vector<RendererRegistry::Entry>& RendererRegistry::Entries() { return Registry(); }
 
-RenderService::RenderService(Engine& engine) : engine_(engine) {
+RenderService::RenderService(Engine& engine, const FileReader& files) : engine_(engine), files_(files) {
   for (const auto& e : RendererRegistry::Entries()) renderers_.push_back({e.name, e.factory(*this)});
 }
 
@@ -61,7 +60,7 @@ void RenderService::ReleaseGl() {
 }
 
 std::filesystem::path RenderService::shaderDir() const {
-  return AssetReader(engine_.assetsDir()).PathOf("shaders");  // inside the package on Android
+  return files_.PathOf(engine_.assetsDir(), "shaders");  // inside the package on Android
 }
 
 void RenderService::SetDrawableSize(int width, int height) {

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/math.h"
 #include "platform/core/screen_area.h"
 #include "platform/look/device_look.h"
@@ -96,9 +97,9 @@ class RendererRegistry {
 
 class RenderService : public Service {
  public:
-  // Needs the GL context current; makes every registered renderer. Shaders come from
-  // `engine`'s assets folder (shaders/).
-  explicit RenderService(Engine& engine);
+  // Needs the GL context current; makes every registered renderer. Shaders (shaders/) and the
+  // font come from `engine`'s assets folder, read through `files` (which outlives the service).
+  RenderService(Engine& engine, const FileReader& files);
   ~RenderService() override;
 
   // The drawable's size in pixels (the window's, times its pixel density). The game's screen
@@ -110,6 +111,7 @@ class RenderService : public Service {
   void OnRender() override;
 
   Engine& engine() { return engine_; }
+  const FileReader& files() const { return files_; }
   std::filesystem::path shaderDir() const;
   const FrameView& lastView() const { return view_; }
   // The rig as the kit describes it, and the device's preset and spinner, this frame (read with
@@ -125,6 +127,7 @@ class RenderService : public Service {
  private:
   void ReadView();
   Engine& engine_;
+  const FileReader& files_;
   struct Slot {
     std::string name;
     std::unique_ptr<Renderer> renderer;

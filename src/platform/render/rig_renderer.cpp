@@ -44,9 +44,9 @@ glm::mat4 RifleInView() {
 
 RigRenderer::RigRenderer(RenderService& service) : look_(service.rigLook()) {
   std::string error;
-  model_ = ShaderProgram::Load(service.shaderDir(), "model", &error);
+  model_ = ShaderProgram::Load(service.files(), service.shaderDir(), "model", &error);
   if (!model_) service.ReportError(error);
-  scopeProgram_ = ShaderProgram::Load(service.shaderDir(), "scope", &error);
+  scopeProgram_ = ShaderProgram::Load(service.files(), service.shaderDir(), "scope", &error);
   if (!scopeProgram_) service.ReportError(error);
   glGenVertexArrays(1, &emptyVao_);
   rifle_.emplace();

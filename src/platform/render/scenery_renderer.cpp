@@ -127,7 +127,7 @@ std::vector<Vertex> SceneryMesh(SceneryKind kind, int level) {
 
 SceneryRenderer::SceneryRenderer(RenderService& service) {
   std::string error;
-  program_ = ShaderProgram::Load(service.shaderDir(), "scenery", &error);
+  program_ = ShaderProgram::Load(service.files(), service.shaderDir(), "scenery", &error);
   if (!program_) service.ReportError(error);
   for (int k = 0; k < kSceneryKindCount; ++k)
     for (int l = 0; l < kSceneryLods; ++l) {

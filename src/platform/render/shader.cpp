@@ -4,19 +4,14 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/assets/asset_reader.h"
-
 namespace rt::render {
 namespace {
 
-bool ReadFile(const std::filesystem::path& path, std::string* text, std::string* error) {
-  return ReadWholeFile(path.string(), text, error);
-}
-
 // The stage's source with its #include lines replaced by the named files.
-bool Expand(const std::filesystem::path& dir, const std::string& file, std::string* out, std::string* error) {
+bool Expand(const FileReader& files, const std::filesystem::path& dir, const std::string& file, std::string* out,
+            std::string* error) {
   std::string text;
-  if (!ReadFile(dir / file, &text, error)) return false;
+  if (!files.Read((dir / file).string(), &text, error)) return false;
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -31,7 +26,7 @@ bool Expand(const std::filesystem::path& dir, const std::string& file, std::stri
         return false;
       }
       std::string included;
-      if (!ReadFile(dir / line.substr(open + 1, close - open - 1), &included, error)) return false;
+      if (!files.Read((dir / line.substr(open + 1, close - open - 1)).string(), &included, error)) return false;
       // Keep the compiler's line numbers those of the including file.
       *out += included;
       if (!included.empty() && included.back() != '\n') *out += '\n';
@@ -73,24 +68,25 @@ ShaderDialect NativeDialect() {
 
 const char* StageExtension(ShaderStage stage) { return stage == ShaderStage::Vertex ? "vert" : "frag"; }
 
-bool ShaderSource(const std::filesystem::path& shaderDir, std::string_view name, ShaderStage stage,
-                  ShaderDialect dialect, std::string* source, std::string* error) {
+bool ShaderSource(const FileReader& files, const std::filesystem::path& shaderDir, std::string_view name,
+                  ShaderStage stage, ShaderDialect dialect, std::string* source, std::string* error) {
   *source = dialect == ShaderDialect::Glsl330 ? "#version 330 core\n"
                                               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
   *source += "#line 1\n";
-  return Expand(shaderDir, std::string(name) + "." + StageExtension(stage), source, error);
+  return Expand(files, shaderDir, std::string(name) + "." + StageExtension(stage), source, error);
 }
 
-std::unique_ptr<ShaderProgram> ShaderProgram::Load(const std::filesystem::path& shaderDir, std::string_view name,
+std::unique_ptr<ShaderProgram> ShaderProgram::Load(const FileReader& files, const std::filesystem::path& shaderDir,
+                                                   std::string_view name, std::string* error) {
+  return Load(files, shaderDir, name, name, error);
+}
+
+std::unique_ptr<ShaderProgram> ShaderProgram::Load(const FileReader& files, const std::filesystem::path& shaderDir,
+                                                   std::string_view name, std::string_view fragment,
                                                    std::string* error) {
-  return Load(shaderDir, name, name, error);
-}
-
-std::unique_ptr<ShaderProgram> ShaderProgram::Load(const std::filesystem::path& shaderDir, std::string_view name,
-                                                   std::string_view fragment, std::string* error) {
   std::string vs, fs;
-  if (!ShaderSource(shaderDir, name, ShaderStage::Vertex, NativeDialect(), &vs, error) ||
-      !ShaderSource(shaderDir, fragment, ShaderStage::Fragment, NativeDialect(), &fs, error))
+  if (!ShaderSource(files, shaderDir, name, ShaderStage::Vertex, NativeDialect(), &vs, error) ||
+      !ShaderSource(files, shaderDir, fragment, ShaderStage::Fragment, NativeDialect(), &fs, error))
     return nullptr;
   const std::string who = "shader " + std::string(name);
   GLuint v = Compile(GL_VERTEX_SHADER, vs, who + ".vert", error);

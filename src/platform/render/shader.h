@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/core/file_reader.h"
 #include "platform/render/gl.h"
 
 namespace rt::render {
@@ -24,7 +25,7 @@ const char* StageExtension(ShaderStage stage);
 // then the file assets/shaders/NAME.EXT, with each line `#include "FILE"` replaced by that
 // file of the same folder (one level; the dialect test reads the same expanded text).
 // False, with a message naming the file, when a file cannot be read.
-bool ShaderSource(const std::filesystem::path& shaderDir, std::string_view name, ShaderStage stage,
+bool ShaderSource(const FileReader& files, const std::filesystem::path& shaderDir, std::string_view name, ShaderStage stage,
                   ShaderDialect dialect, std::string* source, std::string* error);
 
 // A linked program of a vertex and a fragment stage. Needs a current GL context.
@@ -32,11 +33,11 @@ class ShaderProgram {
  public:
   // Compiles and links shader `name` from `shaderDir`; nullptr, with the compiler's message,
   // when it fails.
-  static std::unique_ptr<ShaderProgram> Load(const std::filesystem::path& shaderDir, std::string_view name,
-                                             std::string* error);
+  static std::unique_ptr<ShaderProgram> Load(const FileReader& files, const std::filesystem::path& shaderDir,
+                                             std::string_view name, std::string* error);
   // The same from NAME.vert and another file's fragment stage (FRAGMENT.frag).
-  static std::unique_ptr<ShaderProgram> Load(const std::filesystem::path& shaderDir, std::string_view name,
-                                             std::string_view fragment, std::string* error);
+  static std::unique_ptr<ShaderProgram> Load(const FileReader& files, const std::filesystem::path& shaderDir,
+                                             std::string_view name, std::string_view fragment, std::string* error);
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;

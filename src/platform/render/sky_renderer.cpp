@@ -9,7 +9,7 @@ namespace rt::render {
 
 SkyRenderer::SkyRenderer(RenderService& service) {
   std::string error;
-  program_ = ShaderProgram::Load(service.shaderDir(), "sky", &error);
+  program_ = ShaderProgram::Load(service.files(), service.shaderDir(), "sky", &error);
   if (!program_) service.ReportError(error);
   glGenVertexArrays(1, &vao_);
 }

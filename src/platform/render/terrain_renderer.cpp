@@ -288,7 +288,7 @@ std::size_t ChooseTerrainDraws(const std::vector<TerrainChunk>& chunks, const Fr
 
 TerrainRenderer::TerrainRenderer(RenderService& service) {
   std::string error;
-  program_ = ShaderProgram::Load(service.shaderDir(), "terrain", &error);
+  program_ = ShaderProgram::Load(service.files(), service.shaderDir(), "terrain", &error);
   if (!program_) service.ReportError(error);
 }
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/rect.h"
+#include "platform/look/screen_look.h"
 #include "platform/render/font.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/widgets.h"
 
 namespace rt::render {
 

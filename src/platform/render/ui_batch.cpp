@@ -5,8 +5,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/ui/canvas.h"
-#include "platform/ui/widgets.h"
 
 namespace rt::render {
 namespace {
@@ -47,15 +45,6 @@ bool OnScreen(const Rect& r, int width, int height) {
 }
 
 // Labels are laid out and rasterised at whole pixel sizes (crisp), larger ones as they are.
-
-// The button whose look a widget shares: the nearest at or above it on its canvas.
-const Button* OwningButton(const Object& o, const Object& canvasObject) {
-  for (const Object* x = &o; x; x = x->parent()) {
-    if (const Button* b = x->GetComponent<Button>()) return b;
-    if (x == &canvasObject) break;
-  }
-  return nullptr;
-}
 
 // Their addresses key the overlays' cached layouts.
 char noticeKey, noticeMeasureKey, cornerKey;
@@ -172,10 +161,12 @@ const TextBlock& UiBatch::Layout(const void* owner, const std::string& text, flo
 
 void UiBatch::Build(Engine& engine, int width, int height, const ScreenOverlays& overlays) {
   ++frame_;
-  if (!BuildOnce(engine, width, height, overlays)) {
+  screen_.widgets.clear();
+  if (const auto* source = LookSource<ScreenLook>::Of(&engine)) source->Describe(screen_);
+  if (!BuildOnce(width, height, overlays)) {
     // The atlas is full of glyphs of earlier screens: start it afresh for this one.
     atlas_->Clear();
-    BuildOnce(engine, width, height, overlays);
+    BuildOnce(width, height, overlays);
   }
   std::erase_if(texts_, [&](const auto& kv) { return kv.second.frame != frame_; });
 }
@@ -199,41 +190,20 @@ void UiBatch::End() {
   std::erase_if(texts_, [&](const auto& kv) { return kv.second.frame != frame_; });
 }
 
-bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverlays& overlays) {
+bool UiBatch::BuildOnce(int width, int height, const ScreenOverlays& overlays) {
   vertices_.clear();
   screenW_ = width;
   screenH_ = height;
   coverQuad_ = 0;
   covered_ = false;
   bool fits = true;
-  const std::vector<ScreenItem> items = LayoutScreen(engine);
-
-  // The buttons a held pointer or finger is over show pressed.
-  std::vector<const Button*> pressed;
-  auto* widgets = engine.GetService<WidgetService>();
-  const auto* pointer = LookSource<PointerLook>::Of(&engine);
-  if (pointer && widgets && !items.empty()) {
-    pointer->Describe(pointer_);
-    if (pointer_.pointerHeld)
-      if (const Button* b = widgets->ButtonAt(pointer_.pointerPosition)) pressed.push_back(b);
-    for (const Vector2& finger : pointer_.fingers)
-      if (const Button* b = widgets->ButtonAt(finger)) pressed.push_back(b);
-  }
-  auto isPressed = [&](const Button* b) { return std::find(pressed.begin(), pressed.end(), b) != pressed.end(); };
-  // The gamepad's focus: a bright frame round the button it is on.
-  const Object* focused = widgets ? widgets->focused() : nullptr;
-
-  for (const ScreenItem& item : items) {
-    const Object& o = *item.object;
-    const Rect& r = item.screenRect;
-    const float s = item.canvas->scaleFactor();
-    const Button* owner = OwningButton(o, item.canvas->gameObject());
-    const bool off = owner && (!owner->interactable || !owner->enabled());
-    const Button* own = o.GetComponent<Button>();
-    const bool ownPressed = own && !off && isPressed(own);
+  for (const WidgetLook& item : screen_.widgets) {
+    const Rect& r = item.rect;
+    const float s = item.scale;
+    const bool off = item.off;
     auto look = [&](Color c, bool isButtonGraphic) {
       if (off) return Greyed(c);
-      return isButtonGraphic && ownPressed ? Pressed(c) : c;
+      return isButtonGraphic && item.pressed ? Pressed(c) : c;
     };
     // A turned widget may reach as far as its corners from its centre, whichever way it points.
     const float reach = item.angle == 0 ? 0 : std::hypot(r.width, r.height) / 2;
@@ -242,16 +212,15 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
                         : OnScreen({r.center().x - reach, r.center().y - reach, 2 * reach, 2 * reach}, width, height);
     const std::size_t first = vertices_.size();
 
-    const Image* image = o.GetComponent<Image>();
-    if (image && !image->enabled()) image = nullptr;
-    if (image && visible) {
-      const Color c = look(image->color, own != nullptr);
-      const float fill = image->fillAmount();
+    if (item.image && visible) {
+      const Color c = look(item.imageColor, true);
+      const float fill = item.fill;
       const float side = std::min(r.width, r.height);
-      switch (ShapeOf(image->sprite)) {
+      const SpriteShape shape = ShapeOf(*item.sprite);
+      switch (shape) {
         case SpriteShape::Plain:
         case SpriteShape::Rounded: {
-          const float radius = ShapeOf(image->sprite) == SpriteShape::Plain ? 0 : std::min(side / 2, 12 * s);
+          const float radius = shape == SpriteShape::Plain ? 0 : std::min(side / 2, 12 * s);
           AddBoxPart(r, {r.x, r.y, r.width * fill, r.height}, radius, c);
           break;
         }
@@ -262,16 +231,16 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
           AddDial(r.center(), side / 2, side * 0.43f, fill, c);
           break;
       }
-    } else if (own && own->enabled() && visible) {
+    } else if (item.button && visible) {
       // A button without an image of its own gets the game's plate: dark glass with a light rim.
       const float radius = std::min(std::min(r.width, r.height) / 2, 10 * s);
       const float rim = std::max(1.0f, 2 * s);
       AddBox(r, radius, look({0.86f, 0.91f, 0.95f, 0.55f}, true));
       AddBox(Inset(r, rim), radius - rim,
-             look(ownPressed ? Color{0.2f, 0.27f, 0.32f, 0.9f} : Color{0.08f, 0.11f, 0.14f, 0.82f}, false));
+             look(item.pressed ? Color{0.2f, 0.27f, 0.32f, 0.9f} : Color{0.08f, 0.11f, 0.14f, 0.82f}, false));
     }
 
-    if (&o == focused && visible) {
+    if (item.focused && visible) {
       const float t = std::max(2.0f, 3 * s), gap = std::max(2.0f, 3 * s);
       const Rect f{r.x - gap - t / 2, r.y - gap - t / 2, r.width + 2 * gap + t, r.height + 2 * gap + t};
       const Color ink{1.0f, 0.8f, 0.25f, 1.0f};
@@ -281,21 +250,19 @@ bool UiBatch::BuildOnce(Engine& engine, int width, int height, const ScreenOverl
       AddBar({f.xMax(), f.center().y}, {0, 1}, f.height, t, ink);
     }
 
-    if (const Scrollbar* bar = o.GetComponent<Scrollbar>(); bar && bar->enabled() && visible) {
-      const bool barOff = off || !bar->interactable;
-      auto barLook = [&](Color c) { return barOff ? Greyed(c) : c; };
-      if (!image) AddBox(r, std::min(r.width, r.height) / 2, barLook({0, 0, 0, 0.4f}));
+    if (item.scrollbar && visible) {
+      auto barLook = [&](Color c) { return item.scrollbarOff ? Greyed(c) : c; };
+      if (!item.image) AddBox(r, std::min(r.width, r.height) / 2, barLook({0, 0, 0, 0.4f}));
       const Rect inner = Inset(r, std::max(1.0f, std::min(3 * s, std::min(r.width, r.height) / 4)));
-      const float handle = std::max(inner.width * mathf::Clamp01(bar->size), std::min(inner.height, inner.width));
-      const float x = inner.x + bar->value() * (inner.width - handle);
+      const float handle = std::max(inner.width * mathf::Clamp01(item.scrollbarSize), std::min(inner.height, inner.width));
+      const float x = inner.x + item.scrollbarValue * (inner.width - handle);
       AddBox({x, inner.y, handle, inner.height}, inner.height / 2, barLook({0.94f, 0.96f, 0.98f, 0.95f}));
     }
 
-    const Text* text = o.GetComponent<Text>();
-    if (font_ && text && text->enabled() && !text->text.empty()) {
-      const float size = UiTextSize(text->fontSize * s);
-      const TextBlock& block = Layout(text, text->text, size, r, text->alignmentValue(), true);
-      fits = AddText(block, size, look(text->color, false)) && fits;
+    if (font_ && item.text) {
+      const float size = UiTextSize(item.fontSize * s);
+      const TextBlock& block = Layout(item.key, *item.text, size, r, item.alignment, true);
+      fits = AddText(block, size, look(item.textColor, false)) && fits;
     }
 
     // Its quads were built upright: they turn with it about its centre (the shapes' own

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/look/pointer_look.h"
+#include "platform/look/screen_look.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/text_layout.h"
 
@@ -90,7 +90,7 @@ class UiBatch {
     TextBlock block;
     std::uint64_t frame = 0;
   };
-  bool BuildOnce(Engine& engine, int width, int height, const ScreenOverlays& overlays);
+  bool BuildOnce(int width, int height, const ScreenOverlays& overlays);
   const TextBlock& Layout(const void* owner, const std::string& text, float size, const Rect& rect,
                           TextAlignment alignment, bool wrap);
   void Quad(const float (&corners)[4][2], const float (&local)[4][2], const float (&uv)[4][2],
@@ -104,7 +104,7 @@ class UiBatch {
   bool covered_ = false;
   std::unordered_map<const void*, CachedText> texts_;  // by the label (or overlay) laid out
   std::uint64_t frame_ = 0;
-  PointerLook pointer_;  // this frame's, as the input service describes it
+  ScreenLook screen_;  // this frame's, as the widget service describes it
 };
 
 }  // namespace rt::render

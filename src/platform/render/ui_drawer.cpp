@@ -11,7 +11,7 @@ namespace rt::render {
 UiDrawer::UiDrawer(RenderService& service)
     : font_([&] {
         std::string error;
-        auto font = Font::LoadUiFont(service.engine().assetsDir(), &error);
+        auto font = Font::LoadUiFont(service.files(), service.engine().assetsDir(), &error);
         if (!font) service.ReportError(error);
         return font;
       }()),
@@ -19,7 +19,7 @@ UiDrawer::UiDrawer(RenderService& service)
   const char* const fragments[] = {"ui_box", "ui_glyph", "ui_disc", "ui_dial"};  // UiShape's order
   for (std::size_t kind = 0; kind < programs_.size(); ++kind) {
     std::string error;
-    programs_[kind] = ShaderProgram::Load(service.shaderDir(), "ui", fragments[kind], &error);
+    programs_[kind] = ShaderProgram::Load(service.files(), service.shaderDir(), "ui", fragments[kind], &error);
     if (!programs_[kind]) service.ReportError(error);
   }
   glGenVertexArrays(1, &vao_);

@@ -11,7 +11,7 @@ namespace rt::render {
 
 WaterRenderer::WaterRenderer(RenderService& service) {
   std::string error;
-  program_ = ShaderProgram::Load(service.shaderDir(), "water", &error);
+  program_ = ShaderProgram::Load(service.files(), service.shaderDir(), "water", &error);
   if (!program_) service.ReportError(error);
   glGenVertexArrays(1, &vao_);  // the corners come from the vertex shader
 }

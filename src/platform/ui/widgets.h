@@ -12,6 +12,7 @@
 #include "platform/core/service.h"
 #include "platform/core/event.h"
 #include "platform/core/reflection.h"
+#include "platform/look/screen_look.h"
 #include "platform/ui/canvas.h"
 
 namespace rt {
@@ -55,10 +56,6 @@ class Button : public Component {
   Event onClick;             // scene bindings first, then listeners added at run time
 
   static void Reflect(ClassBuilder<Button>& c);
-};
-
-enum class TextAlignment {
-  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
 };
 
 class Text : public Component {
@@ -139,10 +136,15 @@ class InputService;
 // button, a scroll bar or a pointer handler, on an object with a RectTransform) and the
 // press goes to the first button at or above that widget, so a panel's image in front of a
 // button keeps it from being pressed.
-class WidgetService : public Service {
+// With an engine, it describes the screen's widgets to that engine's renderer (ScreenLook).
+class WidgetService : public Service, public LookSource<ScreenLook> {
  public:
-  WidgetService() = default;
-  explicit WidgetService(Engine& engine) : engine_(&engine) {}
+  WidgetService() : LookSource(nullptr) {}
+  explicit WidgetService(Engine& engine) : LookSource(engine), engine_(&engine) {}
+
+  // What the screen shows now: every laid-out widget, the buttons held under the pointer and
+  // the fingers, the focus (widget_look.cpp).
+  void Describe(ScreenLook& look) const override;
 
   // Queues a press of the button on `object`; false (with the reason) when it cannot be
   // pressed: the object is missing, inactive, has no button, or the button is not pressable.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/host/app_events.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -114,12 +115,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
 
   Engine& engine = host.engine();
   auto* input = engine.GetService<InputService>();
-  if (!input) input = engine.AddService<InputService>(engine);
+  if (!input) input = engine.AddService<InputService>();
   auto backend = std::make_unique<SdlInputBackend>();
   w->impl_->input = backend.get();
   input->SetBackend(std::move(backend));
   // Installed last, so it draws after the animation service has posed this frame's models.
-  w->impl_->render = engine.AddService<render::RenderService>(engine);
+  w->impl_->render = engine.AddService<render::RenderService>(engine, AssetFiles());
   w->UpdateSizes();
   return w;
 }

@@ -265,38 +265,6 @@ TEST_F(InputTest, BackendIsPolledAtTheInputStep) {
   EXPECT_EQ(rt::Input::touchCount(), 1) << "what the backend pushes counts in the same step";
 }
 
-// What the renderer reads of input: the density, the held pointer and the fingers still down
-// (not one lifting this frame); only a service made with its engine describes its engine.
-TEST(InputLook, DescribesThePointerAndTheFingersDownToItsEngine) {
-  rt::Engine engine;
-  EXPECT_EQ(rt::LookSource<rt::PointerLook>::Of(&engine), nullptr);
-  {
-    rt::Engine other;
-    other.AddService<rt::InputService>();
-    EXPECT_EQ(rt::LookSource<rt::PointerLook>::Of(&other), nullptr) << "made without its engine";
-  }
-  auto* input = engine.AddService<rt::InputService>(engine);
-  const auto* source = rt::LookSource<rt::PointerLook>::Of(&engine);
-  ASSERT_EQ(source, input);
-  input->SetPixelDensity(2.5f);
-  ASSERT_TRUE(input->BeginTouch(1, {10, 20}));
-  ASSERT_TRUE(input->BeginTouch(2, {30, 40}));
-  engine.Frame(1.0f / 60);
-  rt::PointerLook look;
-  source->Describe(look);
-  EXPECT_FLOAT_EQ(look.pixelDensity, 2.5f);
-  EXPECT_TRUE(look.pointerHeld) << "the first finger is the primary pointer";
-  EXPECT_EQ(look.pointerPosition.x, 10);
-  EXPECT_EQ(look.fingers.size(), 2u);
-  ASSERT_TRUE(input->EndTouch(1, {11, 21}));
-  engine.Frame(1.0f / 60);
-  look.fingers.push_back({99, 99});  // a look is kept from frame to frame
-  source->Describe(look);
-  ASSERT_EQ(look.fingers.size(), 1u) << "the lifting finger is not down";
-  EXPECT_EQ(look.fingers[0].x, 30);
-  EXPECT_EQ(look.fingers[0].y, 40);
-}
-
 TEST(InputFacade, NeutralWithoutAServiceAndScreenSize) {
   rt::Log::SetEcho(false);
   rt::Log::Clear();

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/render/shader.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST(Shaders, EveryShaderCompilesInBothDialects) {
     for (ShaderDialect dialect : {ShaderDialect::Glsl330, ShaderDialect::Es300}) {
       const char* tag = dialect == ShaderDialect::Glsl330 ? "330" : "es300";
       std::string source, error;
-      ASSERT_TRUE(rt::render::ShaderSource(kShaders, name, stage, dialect, &source, &error)) << error;
+      ASSERT_TRUE(rt::render::ShaderSource(rt::AssetFiles(), kShaders, name, stage, dialect, &source, &error)) << error;
       const auto file = tmp / (name + "-" + tag + ext);
       std::ofstream(file) << source;
       const std::string cmd = "glslangValidator " + file.string() + " > " + (tmp / "out.txt").string() + " 2>&1";
@@ -48,14 +49,14 @@ TEST(Shaders, EveryShaderCompilesInBothDialects) {
 
 TEST(Shaders, SourceGetsItsDialectAndIncludes) {
   std::string es, desktop, error;
-  ASSERT_TRUE(rt::render::ShaderSource(kShaders, "model", ShaderStage::Fragment, ShaderDialect::Es300, &es, &error));
-  ASSERT_TRUE(rt::render::ShaderSource(kShaders, "model", ShaderStage::Fragment, ShaderDialect::Glsl330, &desktop, &error));
+  ASSERT_TRUE(rt::render::ShaderSource(rt::AssetFiles(), kShaders, "model", ShaderStage::Fragment, ShaderDialect::Es300, &es, &error));
+  ASSERT_TRUE(rt::render::ShaderSource(rt::AssetFiles(), kShaders, "model", ShaderStage::Fragment, ShaderDialect::Glsl330, &desktop, &error));
   EXPECT_EQ(es.rfind("#version 300 es\nprecision highp float;\n", 0), 0u);
   EXPECT_EQ(desktop.rfind("#version 330 core\n", 0), 0u);
   EXPECT_EQ(es.find("#include"), std::string::npos);
   EXPECT_NE(es.find("vec3 Fogged("), std::string::npos);
   // A missing file is named.
-  EXPECT_FALSE(rt::render::ShaderSource(kShaders, "nothing", ShaderStage::Vertex, ShaderDialect::Glsl330, &es, &error));
+  EXPECT_FALSE(rt::render::ShaderSource(rt::AssetFiles(), kShaders, "nothing", ShaderStage::Vertex, ShaderDialect::Glsl330, &es, &error));
   EXPECT_NE(error.find("nothing.vert"), std::string::npos) << error;
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/render/font.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/text_layout.h"
@@ -112,7 +113,7 @@ class GameFont : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    font_ = Font::LoadUiFont(DINO_SOURCE_DIR "/assets", &error);
+    font_ = Font::LoadUiFont(rt::AssetFiles(), DINO_SOURCE_DIR "/assets", &error);
     ASSERT_TRUE(font_) << error;  // the assets ship it
   }
   std::unique_ptr<Font> font_;
@@ -130,7 +131,7 @@ TEST(UiFont, MissingOrBrokenFileIsAClearError) {
   };
   for (const Case& c : {Case{"missing", "cannot read the file"}, Case{"broken", "not a TrueType font"}}) {
     std::string error;
-    EXPECT_EQ(Font::LoadUiFont(dir / c.assets, &error), nullptr) << c.assets;
+    EXPECT_EQ(Font::LoadUiFont(rt::AssetFiles(), dir / c.assets, &error), nullptr) << c.assets;
     EXPECT_NE(error.find((dir / c.assets / "fonts" / Font::kFileName).string() + ": " + c.says), std::string::npos)
         << error;
   }

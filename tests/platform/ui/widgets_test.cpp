@@ -204,6 +204,44 @@ TEST_F(WidgetTest, ATurnedWidgetTurnsAboutItsPivotWithItsChildren) {
   EXPECT_NEAR(local.y, 0, 1e-3);
 }
 
+// What the renderer is given of the screen: each laid-out object in drawing order, the button
+// under a held finger pressed, a switched-off button's children greyed, the label by pointer.
+TEST_F(WidgetTest, TheScreenIsDescribedWithWhatEachWidgetShows) {
+  canvas->scaleWithScreenSize = false;
+  rt::Button* play = AddButton("Play", canvasObject, 100, 100, 200, 80);
+  rt::Button* quit = AddButton("Quit", canvasObject, 400, 100, 200, 80);
+  quit->interactable = false;
+  rt::Object* label = engine.CreateObject("Label", &quit->gameObject());
+  Place(label, 0, 0, 200, 80);
+  auto* text = label->AddComponent<rt::Text>();
+  text->text = "Quit";
+  text->alignment = "UpperLeft";
+  Frame();
+  input->BeginTouch(0, {150, 130});
+  Frame();
+
+  const auto* source = rt::LookSource<rt::ScreenLook>::Of(&engine);
+  ASSERT_EQ(source, widgets);
+  rt::ScreenLook look;
+  look.widgets.resize(9);  // a look is kept from frame to frame
+  source->Describe(look);
+  ASSERT_EQ(look.widgets.size(), 4u) << "the canvas, its two buttons and the label";
+  const rt::WidgetLook &shownPlay = look.widgets[1], &shownQuit = look.widgets[2], &shownLabel = look.widgets[3];
+  EXPECT_EQ(shownPlay.key, &play->gameObject());
+  EXPECT_TRUE(shownPlay.button && shownPlay.pressed && !shownPlay.off);
+  EXPECT_EQ(shownPlay.rect, (Rect{100, 100, 200, 80}));
+  EXPECT_TRUE(shownQuit.button && shownQuit.off && !shownQuit.pressed);
+  EXPECT_TRUE(shownLabel.off) << "greyed with the button it belongs to";
+  EXPECT_FALSE(shownLabel.button);
+  ASSERT_EQ(shownLabel.text, &text->text);
+  EXPECT_EQ(shownLabel.alignment, rt::TextAlignment::UpperLeft);
+  EXPECT_EQ(look.widgets[0].text, nullptr);
+
+  rt::Engine bare;
+  bare.AddService<rt::WidgetService>();
+  EXPECT_EQ(rt::LookSource<rt::ScreenLook>::Of(&bare), nullptr) << "a service made without its engine describes nothing";
+}
+
 TEST_F(WidgetTest, ATapOnAButtonsRectanglePressesItAndOutsideDoesNot) {
   AddButton("Fire", canvasObject, 1080, 0, 200, 200);
   struct Case {
