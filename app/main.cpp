@@ -1,5 +1,6 @@
 // dinoscope: the game. Opens its window where a display exists, otherwise runs the headless
 // demo; also takes screenshots, measures frame times, lists components and validates scenes.
+#include <unistd.h>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -8,29 +9,28 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include "platform/assets/asset_reader.h"
-#include "platform/host/game_host.h"
-#include "platform/host/session_log.h"
-#include "platform/audio/audio_service.h"
-#include "platform/core/log.h"
-#include "platform/device/device.h"
-#include "platform/render/font.h"
-#include "platform/render/ui_renderer.h"
-#include "platform/prefs/prefs.h"
-#include "platform/scene/scene_file.h"
-#include "platform/window/game_window.h"
 #include "autoplay/bot_play.h"
 #include "autoplay/hunt_replay.h"
 #include "bot/hunting_bot.h"
 #include "hunt/recording/hunt_recording.h"
 #include "hunt/rules/mission_start.h"
 #include "hunt/rules/vuvure_counter.h"
+#include "platform/assets/asset_reader.h"
+#include "platform/audio/audio_service.h"
+#include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/host/game_host.h"
+#include "platform/host/session_log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/font.h"
+#include "platform/render/ui_renderer.h"
+#include "platform/scene/scene_file.h"
+#include "platform/window/game_window.h"
 #include "progress/keys.h"
 #include "progress/missions.h"
 #include "size_option.h"
@@ -39,7 +39,8 @@ namespace {
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
-               "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--mission QUARRY:LEVEL | --autoplay QUARRY:LEVEL] [--frames N] [--sound | --no-sound]\n"
+               "usage: dinoscope [--data-dir DIR] [--assets DIR] [--scene NAME] [--mission QUARRY:LEVEL | --autoplay "
+               "QUARRY:LEVEL] [--frames N] [--sound | --no-sound]\n"
                "                 [--size WxH] [--no-vsync] [--fullscreen] [--fps] [--screenshot FILE] [--headless]\n"
                "                 [--quality low|medium|high]\n"
                "       dinoscope --replay FILE [--headless]   (plays a recorded hunt again, checks its outcome)\n"
@@ -170,7 +171,8 @@ int RunWindowed(rt::GameHost& host, std::unique_ptr<rt::GameWindow> window, cons
     if (!run.screenshot.empty() && f == run.frames - 1) window->RequestScreenshot(run.screenshot);
     const bool goOn = window->Frame(dt);
     if (f == 0 && run.fps) {
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - run.processStart).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - run.processStart).count();
       std::printf("first frame: %.0f ms after start\n", ms);
     }
     // The sound device opens once the first picture shows (finding none can take a tenth of a
@@ -210,12 +212,16 @@ int Autoplay(rt::GameHost& host, const progress::Mission& mission, const std::st
   // The mission's time, the start's half second and the result's two seconds, with room to spare.
   const float frameTime = 1.0f / 60;
   const double seconds = frames >= 0 ? frames * static_cast<double>(frameTime) : mission.seconds + 10.0;
-  const bot::BotStats s = bot::PlayHunt(host.engine(), bot::HuntingBot::PrefixOfQuarry(mission.quarry), seconds, frameTime);
+  const bot::BotStats s =
+      bot::PlayHunt(host.engine(), bot::HuntingBot::PrefixOfQuarry(mission.quarry), seconds, frameTime);
   const char* result = s.wonAt >= 0 ? "won" : s.lostAt >= 0 ? "lost" : "not finished";
-  const float taken = (s.wonAt >= 0 ? s.wonAt : s.lostAt >= 0 ? s.lostAt : static_cast<float>(host.engine().time())) -
+  const float taken = (s.wonAt >= 0    ? s.wonAt
+                       : s.lostAt >= 0 ? s.lostAt
+                                       : static_cast<float>(host.engine().time())) -
                       std::max(0.0f, s.startedAt);
   std::printf("dinoscope: %s %s: %d of %d kills, %.1f s after the start (limit %d s), %d shots\n", name.c_str(), result,
-              std::max(VuvureCounter::killedanimals, VuvureCounter::headshoots + VuvureCounter::bodyshoots), mission.kills, taken, mission.seconds, s.shots);
+              std::max(VuvureCounter::killedanimals, VuvureCounter::headshoots + VuvureCounter::bodyshoots),
+              mission.kills, taken, mission.seconds, s.shots);
   host.Quit();
   return s.wonAt >= 0 ? 0 : 1;
 }
@@ -223,7 +229,8 @@ int Autoplay(rt::GameHost& host, const progress::Mission& mission, const std::st
 // Plays a recorded hunt in a scratch game (its own throw-away data folder: the player's progress is
 // never touched), headless as fast as the machine runs or in the window at the recorded pace;
 // 0 when it ends as recorded, 1 when it goes differently, 2 when the file is refused.
-int PlayRecording(const std::string& file, const std::filesystem::path& assets, bool headless, rt::WindowOptions windowOptions) {
+int PlayRecording(const std::string& file, const std::filesystem::path& assets, bool headless,
+                  rt::WindowOptions windowOptions) {
   rt::Recording recording;
   std::string why;
   if (!rt::ReadRecording(file, &recording, &why)) {
@@ -250,8 +257,8 @@ int PlayRecording(const std::string& file, const std::filesystem::path& assets, 
         std::printf("dinoscope: the recorded screen of %dx%d cannot be shown in a window (%s); playing headless\n",
                     recording.screenWidth, recording.screenHeight, rt::Printable(why).c_str());
     }
-    std::printf("dinoscope: replay of %s: scene \"%s\", %zu frames, %s\n", file.c_str(), rt::Printable(recording.scene).c_str(),
-                recording.frames.size(), window ? "in the window" : "headless");
+    std::printf("dinoscope: replay of %s: scene \"%s\", %zu frames, %s\n", file.c_str(),
+                rt::Printable(recording.scene).c_str(), recording.frames.size(), window ? "in the window" : "headless");
     std::fflush(stdout);
     std::unique_ptr<hunt::Replay> replay = hunt::Replay::Start(host.engine(), std::move(recording), &why);
     if (!replay) {
@@ -300,14 +307,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> validate;
   bool validating = false;
   std::string replayFile;  // --replay: a recorded hunt to play again
-  int sound = -1;  // -1: the window opens the sound device, the headless demo does not
-  int quality = -1;  // --quality: the preset to start on (-1: the device's own, High)
+  int sound = -1;          // -1: the window opens the sound device, the headless demo does not
+  int quality = -1;        // --quality: the preset to start on (-1: the device's own, High)
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
       // An empty value, or the next option taken for one, is no value.
       if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string_view(argv[i + 1]).starts_with("--")) {
-        const std::string got = i + 1 >= argc ? "" : argv[i + 1][0] ? std::string(", got the option ") + argv[i + 1] : ", got \"\"";
+        const std::string got = i + 1 >= argc    ? ""
+                                : argv[i + 1][0] ? std::string(", got the option ") + argv[i + 1]
+                                                 : ", got \"\"";
         std::fprintf(stderr, "dinoscope: %s needs a value%s\n", a.c_str(), got.c_str());
         std::exit(2);
       }
@@ -335,8 +344,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       autoplay = a == "--autoplay";
-    }
-    else if (a == "--frames") {
+    } else if (a == "--frames") {
       std::string v = value();
       auto r = std::from_chars(v.data(), v.data() + v.size(), frames);
       if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || frames < 0) {
@@ -386,7 +394,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     const auto scenes = std::filesystem::status(options.assetsDir / "scenes", ec);
     if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
-      std::fprintf(stderr, "dinoscope: --assets %s: cannot be read (%s)\n", options.assetsDir.c_str(), ec.message().c_str());
+      std::fprintf(stderr, "dinoscope: --assets %s: cannot be read (%s)\n", options.assetsDir.c_str(),
+                   ec.message().c_str());
       return 2;
     }
     if (!std::filesystem::is_directory(scenes)) {
@@ -446,7 +455,8 @@ int main(int argc, char** argv) {
     WindowedRun run{scene, framesGiven ? frames : -1, fps, screenshot, processStart, sound != 0, {}};
     if (autoplay) {
       // The window closes once the result panel has been on screen for two seconds of game time.
-      bot::HuntingBot* player = bot::HuntingBot::Install(host.engine(), bot::HuntingBot::PrefixOfQuarry(mission->quarry));
+      bot::HuntingBot* player =
+          bot::HuntingBot::Install(host.engine(), bot::HuntingBot::PrefixOfQuarry(mission->quarry));
       run.over = [&host, player] {
         const float at = std::max(player->stats().wonAt, player->stats().lostAt);
         return at >= 0 && host.engine().time() > at + 2.0f;
@@ -462,7 +472,8 @@ int main(int argc, char** argv) {
   if (autoplay) return Autoplay(host, *mission, scene, framesGiven ? frames : -1);
 
   // Headless demo: fixed 60 frames per second of game time, as fast as the machine runs.
-  std::printf("dinoscope: headless demo of scene \"%s\" for %ld frames (%s)\n", scene.c_str(), frames, rt::Printable(why).c_str());
+  std::printf("dinoscope: headless demo of scene \"%s\" for %ld frames (%s)\n", scene.c_str(), frames,
+              rt::Printable(why).c_str());
   std::fflush(stdout);
   if (!host.engine().LoadSceneNow(scene)) return 1;
   auto* device = host.engine().GetService<rt::DeviceService>();

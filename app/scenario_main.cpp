@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
     auto value = [&]() -> std::string {
       // An empty value, or the next option taken for one, is no value.
       if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string_view(argv[i + 1]).starts_with("--")) {
-        const std::string got = i + 1 >= argc ? "" : argv[i + 1][0] ? std::string(", got the option ") + argv[i + 1] : ", got \"\"";
+        const std::string got = i + 1 >= argc    ? ""
+                                : argv[i + 1][0] ? std::string(", got the option ") + argv[i + 1]
+                                                 : ", got \"\"";
         std::fprintf(stderr, "dinoscope-scenario: %s needs a value%s\n", a.c_str(), got.c_str());
         std::exit(2);
       }

@@ -15,10 +15,10 @@
 #include "bot/hunting_bot.h"
 #include "hunt/rules/mission_start.h"
 #include "hunt/rules/vuvure_counter.h"
-#include "platform/host/game_host.h"
 #include "platform/audio/audio_service.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/host/game_host.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/ui/canvas.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char* kSaves = "/saves";   // the IndexedDB folder: prefs.db
+constexpr const char* kSaves = "/saves";    // the IndexedDB folder: prefs.db
 constexpr const char* kAssets = "/assets";  // packed with the build
 
 struct BrowserGame {
@@ -38,8 +38,8 @@ struct BrowserGame {
   bot::HuntingBot* bot = nullptr;
   const progress::Mission* mission = nullptr;
   long frame = 0;
-  long timedFrames = 0;  // ?frames=N: frames to time after a short warm-up
-  std::vector<double> times;     // real time from frame to frame, ms
+  long timedFrames = 0;           // ?frames=N: frames to time after a short warm-up
+  std::vector<double> times;      // real time from frame to frame, ms
   std::vector<double> gameTimes;  // of which the game's frame (its update and its GL calls), ms
   bool resultTold = false;
 };
@@ -92,7 +92,8 @@ bool Start() {
   }
   if (autoplay)
     game->bot = bot::HuntingBot::Install(game->host->engine(), bot::HuntingBot::PrefixOfQuarry(game->mission->quarry));
-  if (auto* audio = game->host->engine().GetService<rt::AudioService>(); audio && rt::web::AddressOption("sound") != "0")
+  if (auto* audio = game->host->engine().GetService<rt::AudioService>();
+      audio && rt::web::AddressOption("sound") != "0")
     audio->OpenDevice();
   if (!game->host->engine().LoadSceneNow(scene)) {
     rt::web::Report("error", "no scene " + scene);

@@ -5,18 +5,18 @@
 // or not (0), to show what the recording costs.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <system_error>
-#include <string>
 #include <unistd.h>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "autoplay/bot_play.h"
 #include "bot/hunting_bot.h"
 #include "hunt/recording/hunt_recording.h"
 #include "hunt/rules/mission_start.h"
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/host/game_host.h"
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"
 #include "progress/missions.h"
@@ -27,7 +27,8 @@ void BM_BotPlaysEveryMission(benchmark::State& state) {
   rt::Log::SetEcho(false);
   hunt::HuntRecording::SetEnabled(state.range(0) != 0);
   std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / ("dinoscope-bench-bot-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path(ec) / ("dinoscope-bench-bot-" + std::to_string(::getpid()));
   double played = 0;
   for (auto _ : state) {
     for (int quarry = 0; quarry < 4; ++quarry)

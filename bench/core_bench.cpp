@@ -30,8 +30,8 @@ void BM_FrameDispatch(benchmark::State& state) {
   auto engine = MakeScene<Ticker>(n);
   for (auto _ : state) engine->Frame(1.0f / 60);
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_callback"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch)->Arg(10000)->Arg(100000);
 
@@ -42,8 +42,8 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
   const std::vector<rt::Component*> list = dispatchbench::Behaviours(*engine);
   for (auto _ : state)
     for (rt::Component* c : list) c->Update();
-  state.counters["ns_per_callback"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
 
@@ -56,8 +56,8 @@ void BM_RoutineResume(benchmark::State& state) {
     w->StartRoutine(w->Loop());
   }
   for (auto _ : state) engine->Frame(1.0f / 60);
-  state.counters["ns_per_resume"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Arg(10000);
 

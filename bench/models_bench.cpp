@@ -26,7 +26,7 @@ void BM_Models_PoseAndPlaceSolids(benchmark::State& state) {
       for (int i = 0; i < kCreatures; ++i) {
         rt::Object* o = e.CreateObject("Stag" + std::to_string(i));
         // NOLINTNEXTLINE(bugprone-integer-division): rows of 40
-    o->transform().SetPosition({static_cast<float>(i % 40) * 6.0f, 0, static_cast<float>(i / 40) * 6.0f});
+        o->transform().SetPosition({static_cast<float>(i % 40) * 6.0f, 0, static_cast<float>(i / 40) * 6.0f});
         rt::BuildModelParts(*o, *model);
         auto* p = o->AddComponent<rt::ClipPlayer>();
         p->model = model;

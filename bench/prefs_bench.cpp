@@ -4,9 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <system_error>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/prefs/sqlite_prefs.h"
@@ -27,9 +27,8 @@ class BenchStore {
     store_ = rt::SqlitePrefStore::Open(dir_, {.flushAfter = std::chrono::hours(1)});
     for (int n = 1; n <= 7; ++n) store_->SetString("Gun" + std::to_string(n), n == 1 ? "true" : "false");
     for (const char* key : {"Earnings", "Coins", "cash", "PlayerGuns", "SelectedAnimal", "Staglevel", "RabbitLevel",
-                            "vellevel", "Boarlevel", "StagLevelCompleted", "RabbitLevelCompleted",
-                            "velLevelCompleted", "BoarLevelCompleted", "LevelCanvas", "FX", "Music", "spin", "roze",
-                            "Shoot"}) {
+                            "vellevel", "Boarlevel", "StagLevelCompleted", "RabbitLevelCompleted", "velLevelCompleted",
+                            "BoarLevelCompleted", "LevelCanvas", "FX", "Music", "spin", "roze", "Shoot"}) {
       store_->SetInt(key, 1);
       intKeys_.emplace_back(key);
     }

@@ -60,10 +60,12 @@ inline std::string MakeScene(int groups, int perGroup) {
       s += "{\"name\": \"Unit" + std::to_string(u) + "\", \"tag\": \"creature\", \"position\": [1, 0, " +
            std::to_string(u) + "], \"rotation\": [0, 45, 0], \"components\": [\n";
       s += " {\"type\": \"BenchMover\", \"fields\": {\"speed\": 2.5, \"count\": " + std::to_string(u) +
-           ", \"label\": \"unit\", \"offset\": [0, 1, 0], \"target\": \"" + next + "\", \"goal\": \"" + group + "\"}},\n";
+           ", \"label\": \"unit\", \"offset\": [0, 1, 0], \"target\": \"" + next + "\", \"goal\": \"" + group +
+           "\"}},\n";
       s += " {\"type\": \"BenchTarget\", \"fields\": {\"health\": 50}},\n";
       s += " {\"type\": \"BenchRoute\", \"fields\": {\"waypoints\": [\"" + next + "\", \"" + group +
-           "\"], \"onClick\": [{\"target\": \"" + next + "\", \"component\": \"BenchTarget\", \"method\": \"Hit\", \"arg\": 5}]}}\n";
+           "\"], \"onClick\": [{\"target\": \"" + next +
+           "\", \"component\": \"BenchTarget\", \"method\": \"Hit\", \"arg\": 5}]}}\n";
       s += "]}";
       s += u + 1 < perGroup ? ",\n" : "\n";
     }

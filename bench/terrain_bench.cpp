@@ -32,7 +32,8 @@ struct Land {
     o->SetActive(true);
     world->SyncTransforms();
     rt::Random::Seed(3);
-    for (int i = 0; i < 4096; ++i) points.push_back({rt::Random::Range(0.0f, 2000.0f), 0, rt::Random::Range(0.0f, 2000.0f)});
+    for (int i = 0; i < 4096; ++i)
+      points.push_back({rt::Random::Range(0.0f, 2000.0f), 0, rt::Random::Range(0.0f, 2000.0f)});
   }
 };
 

@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <system_error>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "platform/assets/asset_reader.h"
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
+#include "platform/host/game_host.h"
 #include "platform/input/input.h"
 #include "platform/render/ui_batch.h"
 #include "platform/scene/scene_file.h"

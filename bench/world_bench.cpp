@@ -59,8 +59,9 @@ void BM_ChooseTerrainDraws(benchmark::State& state) {
     v.height = 720;
     v.eye = {0, 8, 0};
     const float yaw = i * 0.1f;
-    v.viewProjection = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1500.0f) *
-                       glm::lookAtLH(v.eye, v.eye + glm::vec3(std::cos(yaw), -0.05f, std::sin(yaw)), glm::vec3(0, 1, 0));
+    v.viewProjection =
+        glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1500.0f) *
+        glm::lookAtLH(v.eye, v.eye + glm::vec3(std::cos(yaw), -0.05f, std::sin(yaw)), glm::vec3(0, 1, 0));
     v.frustum = rt::render::Frustum::FromViewProjection(v.viewProjection);
     v.visibleDistance = 600;
     views.push_back(v);
@@ -77,8 +78,16 @@ BENCHMARK(BM_ChooseTerrainDraws)->Unit(benchmark::kMicrosecond);
 
 void BM_PlaceScenery(benchmark::State& state) {
   const rt::Terrain* t = TheValley().terrain;
-  rt::SceneryGround ground{[t](float x, float z) { return t->SampleHeight({x, 0, z}); },
-                           [t](float x, float z) { return t->SampleNormal({x, 0, z}); }, -500, -500, 500, 500};
+  rt::SceneryGround ground{[t](float x, float z) {
+                             return t->SampleHeight({x, 0, z});
+                           },
+                           [t](float x, float z) {
+                             return t->SampleNormal({x, 0, z});
+                           },
+                           -500,
+                           -500,
+                           500,
+                           500};
   rt::SceneryRecipe recipe;
   recipe.counts[static_cast<int>(rt::SceneryKind::Conifer)] = 800;
   recipe.counts[static_cast<int>(rt::SceneryKind::Broadleaf)] = 400;

@@ -109,10 +109,9 @@ void AdmobController::AddBannerEvents() {
   Subscribe(bannerView->OnAdFailedToLoad, bannerTokens_.failed,
             [this](rt::BannerView* s, const rt::AdError& e) { HandleOnAdFailedToLoad(s, e); });
   // Watched only to reset the retry delay after a success.
-  Subscribe(bannerView->OnAdLoaded, bannerTokens_.loaded,
-            [this](rt::BannerView* s, const rt::AdEventArgs&) {
-              if (s == bannerView.get()) Succeeded(bannerRetry_);
-            });
+  Subscribe(bannerView->OnAdLoaded, bannerTokens_.loaded, [this](rt::BannerView* s, const rt::AdEventArgs&) {
+    if (s == bannerView.get()) Succeeded(bannerRetry_);
+  });
 }
 
 void AdmobController::RemoveBannerEvents() {
@@ -154,7 +153,8 @@ void AdmobController::ShowRectBanner(int position) {
   rt::AdService* ads = Ads();
   if (!ads) return;
   if (RectBanner) RectBanner->Destroy();
-  RectBanner = ads->CreateBanner(TestMode ? BannerTestId : AdmobInfo->RectBannerID, rt::AdSize::MediumRectangle(), where);
+  RectBanner =
+      ads->CreateBanner(TestMode ? BannerTestId : AdmobInfo->RectBannerID, rt::AdSize::MediumRectangle(), where);
   RectBanner->LoadAd(adRequest());
 }
 

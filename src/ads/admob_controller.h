@@ -88,9 +88,15 @@ class AdmobController : public AzSingleton<AdmobController> {
   static void Succeeded(Retry& r) { r.Succeeded(); }
 
   // Listener tokens on the current ad objects (0: not subscribed).
-  struct BannerTokens { int failed = 0, loaded = 0; };
-  struct InterstitialTokens { int failed = 0, opened = 0, closed = 0, loaded = 0; };
-  struct RewardedTokens { int loaded = 0, failed = 0, opening = 0, closed = 0, earned = 0; };
+  struct BannerTokens {
+    int failed = 0, loaded = 0;
+  };
+  struct InterstitialTokens {
+    int failed = 0, opened = 0, closed = 0, loaded = 0;
+  };
+  struct RewardedTokens {
+    int loaded = 0, failed = 0, opening = 0, closed = 0, earned = 0;
+  };
 
   BannerTokens bannerTokens_;
   InterstitialTokens interstitialTokens_;

@@ -45,9 +45,13 @@ void DemoFunctions::OnDisable() {
 
 void DemoFunctions::ShowInterstitial() { AdmobController::Instance()->ShowInterstitial(); }
 
-void DemoFunctions::ShowRectRight() { AdmobController::Instance()->ShowRectBanner(static_cast<int>(rt::AdPosition::BottomRight)); }
+void DemoFunctions::ShowRectRight() {
+  AdmobController::Instance()->ShowRectBanner(static_cast<int>(rt::AdPosition::BottomRight));
+}
 
-void DemoFunctions::ShowRectLeft() { AdmobController::Instance()->ShowRectBanner(static_cast<int>(rt::AdPosition::BottomLeft)); }
+void DemoFunctions::ShowRectLeft() {
+  AdmobController::Instance()->ShowRectBanner(static_cast<int>(rt::AdPosition::BottomLeft));
+}
 
 void DemoFunctions::DestroyRect() {
   AdmobController* ads = AdmobController::Instance();

@@ -25,7 +25,7 @@ class DemoFunctions : public rt::Behaviour {
   void ShowRectRight();  // the rectangle banner at the bottom right
   void ShowRectLeft();   // the rectangle banner at the bottom left
   void DestroyRect();
-  void ShowRewarded();   // a rewarded ad for 100 "Davo Durud"
+  void ShowRewarded();  // a rewarded ad for 100 "Davo Durud"
   void UserRewarded(const std::string& item, double amount);
   void UserRewardFailed(const std::string& reason);
 

@@ -10,7 +10,8 @@ std::unique_ptr<Replay> Replay::Start(rt::Engine& engine, rt::Recording recordin
     if (error) *error = why;
     return nullptr;
   };
-  if (!engine.HasScene(recording.scene)) return fail("the recording's scene \"" + recording.scene + "\" is not in this game");
+  if (!engine.HasScene(recording.scene))
+    return fail("the recording's scene \"" + recording.scene + "\" is not in this game");
   auto* input = engine.GetService<rt::InputService>();
   if (!input) return fail("no input service to play the recording into");
   for (std::size_t k = 0; k < recording.frames.size(); ++k)
@@ -61,10 +62,14 @@ bool Replay::Finish(std::string* message) {
   std::string m;
   bool same = played_ == r_.outcome;
   if (backend_->polled() < r_.frames.size())
-    m = "the replay stopped after " + std::to_string(backend_->polled()) + " of " + std::to_string(r_.frames.size()) + " frames; ";
-  if (backend_->refused()) m += std::to_string(backend_->refused()) + " recorded events were refused (" + backend_->firstRefusal() + "); ";
+    m = "the replay stopped after " + std::to_string(backend_->polled()) + " of " + std::to_string(r_.frames.size()) +
+        " frames; ";
+  if (backend_->refused())
+    m += std::to_string(backend_->refused()) + " recorded events were refused (" + backend_->firstRefusal() + "); ";
   if (same) m += "the replay ended as recorded: " + rt::DescribeOutcome(played_);
-  else m += "the replay went differently: recorded " + rt::DescribeOutcome(r_.outcome) + ", replayed " + rt::DescribeOutcome(played_);
+  else
+    m += "the replay went differently: recorded " + rt::DescribeOutcome(r_.outcome) + ", replayed " +
+         rt::DescribeOutcome(played_);
   if (message) *message = m;
   const bool clean = backend_->refused() == 0;
   auto* input = engine_.GetService<rt::InputService>();

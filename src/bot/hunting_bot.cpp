@@ -7,17 +7,17 @@
 #include <limits>
 
 #include "hunt/controls/desktop_controls.h"
-#include "hunt/rules/gui_controller.h"
-#include "hunt/rules/hit_zones.h"
 #include "hunt/controls/key_bindings.h"
 #include "hunt/controls/pad_controls.h"
+#include "hunt/rules/gui_controller.h"
+#include "hunt/rules/hit_zones.h"
 #include "platform/adsdk/ad_display.h"
 #include "platform/anim/clip_player.h"
+#include "platform/input/virtual_pad.h"
 #include "platform/kit/bullet.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"
-#include "platform/input/virtual_pad.h"
 #include "platform/kit/hit_receiver.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -45,25 +45,22 @@ std::string Lower(std::string s) {
 // Yaw (degrees clockwise from +z, about up) and pitch (degrees, positive looks down) of a
 // direction, as the view motor counts them.
 float YawOf(rt::Vector3 d) { return std::atan2(d.x, d.z) * kRad2Deg; }
-float PitchOf(rt::Vector3 d) {
-  return -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kRad2Deg;
-}
+float PitchOf(rt::Vector3 d) { return -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kRad2Deg; }
 float AngleBetween(rt::Vector3 a, rt::Vector3 b) {
   const float c = rt::Vector3::Dot(a.normalized(), b.normalized());
   return std::acos(std::clamp(c, -1.0f, 1.0f)) * kRad2Deg;
 }
 
 // The body's aim point: the middle of its collider's shape, in the world.
-rt::Vector3 AimPoint(const rt::Collider& body) {
-  return body.transform().TransformPoint(body.Shape().center);
-}
+rt::Vector3 AimPoint(const rt::Collider& body) { return body.transform().TransformPoint(body.Shape().center); }
 
 // Half the smallest width of the body across the line of sight, in metres.
 float HalfWidth(const rt::Collider& body) {
   const rt::ColliderShape s = body.Shape();
   const rt::Vector3 scale = body.transform().lossyScale();
   if (s.kind == rt::ColliderShape::Kind::Box)
-    return 0.5f * std::min(s.size.y * std::fabs(scale.y), std::min(s.size.x * std::fabs(scale.x), s.size.z * std::fabs(scale.z)));
+    return 0.5f * std::min(s.size.y * std::fabs(scale.y),
+                           std::min(s.size.x * std::fabs(scale.x), s.size.z * std::fabs(scale.z)));
   return s.radius * std::fabs(scale.x);
 }
 
@@ -78,8 +75,8 @@ bool Falling(const rt::Object& creature) {
 // A creature that can still be shot: on, not a carcass nor falling, its body zone's collider on.
 bool Alive(const Hit_Body& zone, const rt::Collider* body) {
   const rt::Object& root = zone.transform().root().gameObject();
-  return root.activeInHierarchy() && root.tag() != "deadbody" && !Falling(root) && zone.isActiveAndEnabled() &&
-         body && body->isActiveAndEnabled() && !body->isTrigger;
+  return root.activeInHierarchy() && root.tag() != "deadbody" && !Falling(root) && zone.isActiveAndEnabled() && body &&
+         body->isActiveAndEnabled() && !body->isTrigger;
 }
 
 }  // namespace

@@ -19,17 +19,17 @@
 namespace rt {
 class Collider;
 class VirtualPad;
-}
+}  // namespace rt
 
 namespace bot {
 
 // What the bot has done, for reports and tests.
 struct BotStats {
-  int shots = 0;           // presses of the fire button
-  int reloads = 0;         // presses of R
-  float startedAt = -1;    // game time of the tap on the start button (-1: not yet)
-  float wonAt = -1;        // game time the success panel came up (-1: not yet)
-  float lostAt = -1;       // game time the failure panel came up (-1: not yet)
+  int shots = 0;         // presses of the fire button
+  int reloads = 0;       // presses of R
+  float startedAt = -1;  // game time of the tap on the start button (-1: not yet)
+  float wonAt = -1;      // game time the success panel came up (-1: not yet)
+  float lostAt = -1;     // game time the failure panel came up (-1: not yet)
 };
 
 class HuntingBot : public rt::InputBackend {
@@ -61,11 +61,11 @@ class HuntingBot : public rt::InputBackend {
 
  private:
   struct Seen {
-    rt::Vector3 position;     // where its body was last seen
-    rt::Vector3 velocity;     // smoothed, metres per second
-    float distance = 0;       // from the eye when last seen
-    float closing = 0;        // smoothed speed towards the player, metres per second
-    float seenAt = -1;        // game time
+    rt::Vector3 position;  // where its body was last seen
+    rt::Vector3 velocity;  // smoothed, metres per second
+    float distance = 0;    // from the eye when last seen
+    float closing = 0;     // smoothed speed towards the player, metres per second
+    float seenAt = -1;     // game time
   };
   struct Target {
     rt::Object* creature = nullptr;
@@ -93,12 +93,12 @@ class HuntingBot : public rt::InputBackend {
   std::string prefix_;
   std::unique_ptr<rt::InputBackend> next_;
   BotStats stats_;
-  std::map<unsigned long long, Seen> seen_;  // by object id
+  std::map<unsigned long long, Seen> seen_;   // by object id
   std::map<unsigned long long, int> missed_;  // shots fired at each creature still standing
   unsigned long long aimingAt_ = 0;
-  float steadySince_ = -1;   // game time the reticle came to lie on the target
-  int startFinger_ = -1;     // the finger on the start button, while it is down
-  int adFinger_ = -1;        // the finger on a covering ad's button, while it is down
+  float steadySince_ = -1;        // game time the reticle came to lie on the target
+  int startFinger_ = -1;          // the finger on the start button, while it is down
+  int adFinger_ = -1;             // the finger on a covering ad's button, while it is down
   rt::Key held_ = rt::Key::None;  // a key pressed last poll, let go this poll
   rt::VirtualPad* pad_ = nullptr;
   int padWait_ = 0;  // polls to wait before the next step to the start button (the pad's lag)

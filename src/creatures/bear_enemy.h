@@ -20,10 +20,10 @@ class BearEnemy : public creatures::WanderingBear {
  private:
   void RunToAttackPoint(rt::ClipPlayer* clips);
 
-  bool playertarget = false;        // both attack points reached: now for the player
-  int attackpoint = 0;              // number of the attack tag run to
-  bool runattack1 = true;           // the first attack point is still to pick
-  bool runattack2 = false;          // the second attack point is to pick
-  rt::Vector3 attackposition{};     // where the current attack point stands
-  int point = 0;                    // attack step: 0 none, 1 first point, 2 second point
+  bool playertarget = false;     // both attack points reached: now for the player
+  int attackpoint = 0;           // number of the attack tag run to
+  bool runattack1 = true;        // the first attack point is still to pick
+  bool runattack2 = false;       // the second attack point is to pick
+  rt::Vector3 attackposition{};  // where the current attack point stands
+  int point = 0;                 // attack step: 0 none, 1 first point, 2 second point
 };

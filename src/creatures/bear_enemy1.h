@@ -9,7 +9,7 @@
 
 class BearEnemy1 : public creatures::WanderingBear {
  public:
-  float runspeed = 3;               // running speed at the player
+  float runspeed = 3;  // running speed at the player
   rt::SoundClip* deathsound = nullptr;
 
   BearEnemy1();

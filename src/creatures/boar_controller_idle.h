@@ -15,6 +15,7 @@ class BoarController_Idle : public rt::Behaviour {
   std::string transformname;
   bool death = false;
   bool animstate = true;
+
  public:
   rt::SoundClip* deathsound = nullptr;
 
@@ -22,7 +23,8 @@ class BoarController_Idle : public rt::Behaviour {
   void Update() override;
 
   static void Reflect(rt::ClassBuilder<BoarController_Idle>& c);
+
  private:
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
-  rt::TerrainCell ground_;  // the ground cell it stands over
+  rt::TerrainCell ground_;                    // the ground cell it stands over
 };

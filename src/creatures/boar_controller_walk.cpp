@@ -2,8 +2,8 @@
 #include "creatures/boar_controller_walk.h"
 
 namespace {
-const creatures::WalkerPlan kPlan{{
-    "walk", "bite", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"bite", 2.8f}, {"idle", 2.0f}}, 3.0f}};
+const creatures::WalkerPlan kPlan{
+    {"walk", "bite", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"bite", 2.8f}, {"idle", 2.0f}}, 3.0f}};
 }  // namespace
 
 void BoarController_Walk::Reflect(rt::ClassBuilder<BoarController_Walk>& c) { ReflectWalker(c, false); }

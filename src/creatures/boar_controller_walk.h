@@ -1,4 +1,5 @@
-// The walking boar: walks its four-waypoint route, grazing and biting at the waypoints, until a body hit on its name kills it.
+// The walking boar: walks its four-waypoint route, grazing and biting at the waypoints, until a body hit on its name
+// kills it.
 #pragma once
 
 #include "creatures/walker.h"

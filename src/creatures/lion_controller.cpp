@@ -24,9 +24,7 @@ DINO_COMPONENT(LionController)
 
 LionController::LionController() : Charger(2.0f) {}
 
-void LionController::Update() {
-  Frame(kRoute, {"death"});
-}
+void LionController::Update() { Frame(kRoute, {"death"}); }
 
 void LionController::AttackRoute(rt::ClipPlayer* clips) {
   // The lion's charge moves while 3.0 or more away, not only while farther than 3.0, so it
@@ -36,7 +34,8 @@ void LionController::AttackRoute(rt::ClipPlayer* clips) {
   const creatures::ChainRun run{*myTransform, runSpeed, rotationSpeed, clips, creatures::kRunClip, 3.0f, kMove};
   creatures::LegChain(run, points, attacknumber, distance, creatures::ChainEnd::HandOver);
   if (attacknumber == 3.0f) {
-    distance = creatures::Leg(*myTransform, player->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip, 3.0f, kMove);
+    distance = creatures::Leg(*myTransform, player->position(), runSpeed, rotationSpeed, clips, creatures::kRunClip,
+                              3.0f, kMove);
     if (distance < attackdistance) {
       if (clips) clips->Play("clawsAttackCombo");
       // Full facing, up and down too: the claws go for the player's view.

@@ -13,12 +13,12 @@
 // Fields keep the order of the creature's design; access changes along the way.
 class Rabbit_Controller : public rt::Behaviour {
  public:
-  rt::Transform* Myself = nullptr;  // the body: snapped, animated, collider off at death
-  float Speed = 3;                  // running speed, units per second
-  float runspeed = 3;               // not used
+  rt::Transform* Myself = nullptr;            // the body: snapped, animated, collider off at death
+  float Speed = 3;                            // running speed, units per second
+  float runspeed = 3;                         // not used
   std::vector<rt::SoundClip*> footstepSound;  // not used
-  rt::Vector3 targetPosition{};     // where it runs; levelled to its own height every frame
-  int timethink = 0;                // not used
+  rt::Vector3 targetPosition{};               // where it runs; levelled to its own height every frame
+  int timethink = 0;                          // not used
  private:
   rt::Object* player = nullptr;  // the current target (found by tag)
   int path = 0;                  // which pick comes next: 0, 1 or 2
@@ -28,6 +28,7 @@ class Rabbit_Controller : public rt::Behaviour {
   std::string objname;  // this object's name
   bool animstatus = true;
   bool death = false;
+
  public:
   rt::Transform* myplayer = nullptr;  // not used
   rt::Vector3 desiredPos{};           // not used
@@ -39,8 +40,9 @@ class Rabbit_Controller : public rt::Behaviour {
   rt::Routine waitfordeath();
 
   static void Reflect(rt::ClassBuilder<Rabbit_Controller>& c);
+
  private:
   creatures::Tour tour() { return {path, way1, way2, way3, player, targetPosition}; }
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
-  rt::TerrainCell ground_;  // the ground cell it stands over
+  rt::TerrainCell ground_;                    // the ground cell it stands over
 };

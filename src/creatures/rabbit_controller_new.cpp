@@ -2,8 +2,8 @@
 #include "creatures/rabbit_controller_new.h"
 
 namespace {
-const creatures::WalkerPlan kPlan{{
-    "run", "idle", 2.0f, {{"swing2", 2.0f}, {"idle", 2.0f}, {"swing2", 2.8f}, {"idle", 2.0f}}, 3.0f}};
+const creatures::WalkerPlan kPlan{
+    {"run", "idle", 2.0f, {{"swing2", 2.0f}, {"idle", 2.0f}, {"swing2", 2.8f}, {"idle", 2.0f}}, 3.0f}};
 }  // namespace
 
 void Rabbit_ControllerNew::Reflect(rt::ClassBuilder<Rabbit_ControllerNew>& c) { ReflectWalker(c, true); }

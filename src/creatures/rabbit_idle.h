@@ -14,6 +14,7 @@ class Rabbit_Idle : public rt::Behaviour {
   std::string objname;  // this object's name
   bool animstatus = true;
   bool death = false;
+
  public:
   rt::SoundClip* deathsound = nullptr;
 
@@ -21,6 +22,7 @@ class Rabbit_Idle : public rt::Behaviour {
   void Update() override;
 
   static void Reflect(rt::ClassBuilder<Rabbit_Idle>& c);
+
  private:
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };

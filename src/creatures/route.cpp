@@ -5,8 +5,8 @@ namespace creatures {
 
 void WalkRoute(const RouteState& s, const RoutePlan& plan) {
   if (s.starttar && *s.starttar) {
-    s.distance = Leg(s.body, s.targets[0]->position(), s.moveSpeed, s.rotationSpeed, s.clips, plan.moveClip,
-                     plan.threshold);
+    s.distance =
+        Leg(s.body, s.targets[0]->position(), s.moveSpeed, s.rotationSpeed, s.clips, plan.moveClip, plan.threshold);
     if (Arrived(s.distance, plan.threshold)) {
       if (s.clips) s.clips->Play(plan.firstArrivalClip);
       *s.starttar = false;

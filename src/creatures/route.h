@@ -12,7 +12,7 @@ namespace creatures {
 struct RoutePlan {
   rt::ClipName moveClip = "walk";
   rt::ClipName firstArrivalClip = "swing";  // at starttarget, after the first leg
-  float firstWait = 3.0f;                  // then `number` becomes 1
+  float firstWait = 3.0f;                   // then `number` becomes 1
   struct Step {
     rt::ClipName arrivalClip;
     float wait;
@@ -86,8 +86,16 @@ inline rt::Transform* RouteWaypoint(const RouteState& s) {
 template <class Controller>
 void WalkOwnRoute(Controller& c, rt::ClipPlayer* clips, const RoutePlan& plan) {
   rt::Transform* const targets[4] = {c.starttarget, c.target2, c.target3, c.target4};
-  const RouteState route{c,          &OwnStepRoutine<Controller>, *c.myTransform, targets, c.moveSpeed, c.rotationSpeed,
-                         c.distance, &c.starttar, c.number, clips};
+  const RouteState route{c,
+                         &OwnStepRoutine<Controller>,
+                         *c.myTransform,
+                         targets,
+                         c.moveSpeed,
+                         c.rotationSpeed,
+                         c.distance,
+                         &c.starttar,
+                         c.number,
+                         clips};
   WalkRoute(route, plan);
   c.HintNextFrame(RouteWaypoint(route));
 }

@@ -59,7 +59,7 @@ class RouteWalker : public RouteSteps {
   float distance = 0;    // to the current target, measured before the step
   bool starttar = true;  // the first leg is still to walk
   bool death = false;
-  bool animstate = true;  // the death branch may still run
+  bool animstate = true;                      // the death branch may still run
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 };
 

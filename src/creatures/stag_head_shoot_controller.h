@@ -19,8 +19,10 @@ class StagHeadShoot_Controller : public creatures::RouteSteps {
   StagHeadShoot_Controller() : RouteSteps(1) {}
 
   float moveSpeed = 3;
+
  private:
   float rotationSpeed = 3;
+
  public:
   rt::Transform* target1 = nullptr;  // first waypoint: reached only after target4
   rt::Transform* target2 = nullptr;
@@ -32,6 +34,7 @@ class StagHeadShoot_Controller : public creatures::RouteSteps {
   std::string transformname;
   bool death = false;
   bool animstate = true;
+
  public:
   rt::SoundClip* deathsound = nullptr;
   Hit_Body* bodyhit = nullptr;
@@ -43,7 +46,8 @@ class StagHeadShoot_Controller : public creatures::RouteSteps {
   void Update() override;
 
   static void Reflect(rt::ClassBuilder<StagHeadShoot_Controller>& c);
+
  private:
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
-  rt::TerrainCell ground_;  // the ground cell it stands over
+  rt::TerrainCell ground_;                    // the ground cell it stands over
 };

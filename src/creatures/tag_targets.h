@@ -17,7 +17,7 @@ struct Tour {
   int& path;  // 0 while running to way3's target, 1 to way1's, 2 to way2's
   int& way1;
   int& way2;
-  int& way3;  // also the first target
+  int& way3;             // also the first target
   rt::Object*& current;  // the target object (the controllers' `player`)
   rt::Vector3& targetPosition;
 };

@@ -26,7 +26,6 @@ class Walker : public RouteWalker {
   friend void WalkerFrame(C&, const WalkerPlan&);
 
  protected:
-
   // The walker's fields and steps as the class `C`'s table, in the walkers' order. The body
   // (`myTransform`) is required of the scene unless `bodyRequired` is false (the walking
   // boar takes its own object).

@@ -15,8 +15,8 @@ namespace creatures {
 
 class WanderingBear : public rt::Behaviour {
  public:
-  rt::Transform* Myself = nullptr;  // the body: animated, collider off at death; distances from it
-  float Speed = 3;                  // wandering speed
+  rt::Transform* Myself = nullptr;    // the body: animated, collider off at death; distances from it
+  float Speed = 3;                    // wandering speed
   rt::Transform* myplayer = nullptr;  // the player
 
   void Awake() override;
@@ -58,7 +58,7 @@ class WanderingBear : public rt::Behaviour {
   std::string objname;     // this object's name, its identity for the death test
   bool animstatus = true;  // the death branch may still run
   bool death = false;
-  float distance = 0;      // from the body to the player, in frames after the shot
+  float distance = 0;                         // from the body to the player, in frames after the shot
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
 
  private:

@@ -37,6 +37,6 @@ void Wolf_Controller::AttackRoute(rt::ClipPlayer* clips) {
   const creatures::ChainRun run{*myTransform, runSpeed, rotationSpeed, clips, creatures::kRunClip};
   creatures::LegChain(run, points, attacknumber, distance, creatures::ChainEnd::HandOver);
   if (attacknumber == 6.0f)
-    distance = creatures::PlayerLeg(*myTransform, *player, runSpeed, rotationSpeed, clips, kBiteReach, creatures::kBiteClip,
-                                    kBiteDamage);
+    distance = creatures::PlayerLeg(*myTransform, *player, runSpeed, rotationSpeed, clips, kBiteReach,
+                                    creatures::kBiteClip, kBiteDamage);
 }

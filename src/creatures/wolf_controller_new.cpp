@@ -3,8 +3,8 @@
 
 namespace {
 constexpr float kHeightAboveGround = 2.2f;
-const creatures::WalkerPlan kPlan{{
-    "walk", "idle", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"idle", 2.8f}, {"idle", 2.0f}}, 3.0f}, kHeightAboveGround};
+const creatures::WalkerPlan kPlan{
+    {"walk", "idle", 3.0f, {{"idle", 2.8f}, {"idle", 3.0f}, {"idle", 2.8f}, {"idle", 2.0f}}, 3.0f}, kHeightAboveGround};
 }  // namespace
 
 void Wolf_Controller_New::Reflect(rt::ClassBuilder<Wolf_Controller_New>& c) { ReflectWalker(c, true); }

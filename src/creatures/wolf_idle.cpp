@@ -49,8 +49,8 @@ void Wolf_Idle::Update() {
   }
   creatures::NameDeath(*this, transformname, myTransform, animstate, death, deathsound);
   if (attackmode && !death && attacknumber == 1.0f)
-    distance = creatures::PlayerLeg(*myTransform, *player, runSpeed, rotationSpeed, clips, kBiteReach, creatures::kBiteClip,
-                                    kBiteDamage);
+    distance = creatures::PlayerLeg(*myTransform, *player, runSpeed, rotationSpeed, clips, kBiteReach,
+                                    creatures::kBiteClip, kBiteDamage);
 }
 
 rt::Routine Wolf_Idle::Waitlook() {

@@ -18,13 +18,14 @@ class Wolf_Idle : public rt::Behaviour {
  public:
   rt::Transform* myTransform = nullptr;  // the wolf: moved, snapped, animated; carries the collider
   rt::Transform* player = nullptr;
+
  private:
-  float distance = 0;        // to the player, measured before the step
-  float attacknumber = 1;    // the charge runs while it is 1; never changed
-  std::string transformname; // the wolf's identity for the death test
+  float distance = 0;         // to the player, measured before the step
+  float attacknumber = 1;     // the charge runs while it is 1; never changed
+  std::string transformname;  // the wolf's identity for the death test
   bool death = false;
-  bool animstate = true;     // the death branch may still run
-  bool attackmode = false;   // charging; never cleared
+  bool animstate = true;    // the death branch may still run
+  bool attackmode = false;  // charging; never cleared
  public:
   rt::SoundClip* deathsound = nullptr;
 
@@ -34,7 +35,8 @@ class Wolf_Idle : public rt::Behaviour {
   rt::Routine Waitlook();
 
   static void Reflect(rt::ClassBuilder<Wolf_Idle>& c);
+
  private:
   rt::ComponentCache<rt::ClipPlayer> clips_;  // the body's clip player
-  rt::TerrainCell ground_;  // the ground cell it stands over
+  rt::TerrainCell ground_;                    // the ground cell it stands over
 };

@@ -65,8 +65,7 @@ void GunMenu::ShowPage(bool turned) {
     // the player owns goes hunting: a locked page keeps the last owned one.
     if (Owned(tab + 1)) rt::Prefs::SetInt(keys::kPlayerGuns, tab + 1);
     // The page-turn click plays whatever the effects switch says.
-    if (auto* source = gameObject().GetComponent<rt::AudioSource>(); source && btnSound)
-      source->PlayOneShot(btnSound);
+    if (auto* source = gameObject().GetComponent<rt::AudioSource>(); source && btnSound) source->PlayOneShot(btnSound);
   }
   SayWhichRifleHunts();
 }

@@ -18,8 +18,7 @@ void LevelScreen::StartScreen() {
 void LevelScreen::OpenLevels() {
   if (completedlevels <= 0) return;
   rt::Object* covers[] = {Level2, Level3, Level4, Level5, Level6, Level7, Level8};
-  for (int n = 2; n <= keys::kLevelCount; ++n)
-    covers[n - 2]->SetActive(!progress::IsLevelOpenWith(completedlevels, n));
+  for (int n = 2; n <= keys::kLevelCount; ++n) covers[n - 2]->SetActive(!progress::IsLevelOpenWith(completedlevels, n));
 }
 
 void LevelScreen::StartLevel(int number) {

@@ -5,7 +5,7 @@
 
 class LevelScreen : public rt::Behaviour {
  public:
-  int completedlevels = 0;  // the quarry's completed-levels key, read at start
+  int completedlevels = 0;       // the quarry's completed-levels key, read at start
   rt::Object* Level2 = nullptr;  // the lock cover over level 2's button; shown means locked
   rt::Object* Level3 = nullptr;
   rt::Object* Level4 = nullptr;

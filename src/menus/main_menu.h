@@ -12,15 +12,15 @@ class TarvoAdsPlug;
 
 class MainMenu : public rt::Behaviour {
  public:
-  rt::Object* ExitMenu = nullptr;          // the quit panel; the scene's buttons open and close it
-  std::vector<rt::Object*> tabs;           // the menu's panels, switched by SelectTabsBtn
-  std::vector<rt::Object*> LocksList;      // the lock over rifle 1 … 7 (index 0 … 6)
-  rt::Object* levelCanvas = nullptr;       // the level-selection canvas
-  rt::Text* cashText = nullptr;            // shows the balance
-  int cash = 0;                            // the balance last read from "Earnings"
-  rt::Object* NotEnoughCash = nullptr;     // shown when a purchase fails
-  int VideoAdGunNum = 1000;                // rifle waiting for an ad unlock; 1000 until asked
-  TarvoAdsPlug* tarvoad = nullptr;         // the scene's video-ad driver, found at start
+  rt::Object* ExitMenu = nullptr;       // the quit panel; the scene's buttons open and close it
+  std::vector<rt::Object*> tabs;        // the menu's panels, switched by SelectTabsBtn
+  std::vector<rt::Object*> LocksList;   // the lock over rifle 1 … 7 (index 0 … 6)
+  rt::Object* levelCanvas = nullptr;    // the level-selection canvas
+  rt::Text* cashText = nullptr;         // shows the balance
+  int cash = 0;                         // the balance last read from "Earnings"
+  rt::Object* NotEnoughCash = nullptr;  // shown when a purchase fails
+  int VideoAdGunNum = 1000;             // rifle waiting for an ad unlock; 1000 until asked
+  TarvoAdsPlug* tarvoad = nullptr;      // the scene's video-ad driver, found at start
 
   void Start() override;
   // Whenever "Earnings" no longer holds the balance on show (the reward box, the wheel, a

@@ -56,7 +56,8 @@ int PlayerSettings::BarToSensitivity(float value) {
 
 float PlayerSettings::FieldOfViewToBar(int degrees) {
   const int d = std::clamp(degrees, keys::kMinFieldOfView, keys::kMaxFieldOfView);
-  return static_cast<float>(d - keys::kMinFieldOfView) / static_cast<float>(keys::kMaxFieldOfView - keys::kMinFieldOfView);
+  return static_cast<float>(d - keys::kMinFieldOfView) /
+         static_cast<float>(keys::kMaxFieldOfView - keys::kMinFieldOfView);
 }
 
 int PlayerSettings::BarToFieldOfView(float value) {

@@ -2,8 +2,8 @@
 // look sensitivity, the left-handed layout, the upside-down look, the hip field of view, the
 // display mode, vsync and the hunt's keys, each kept in its preference key.
 #pragma once
-#include "platform/core/runtime.h"
 #include <string>
+#include "platform/core/runtime.h"
 
 #include "platform/input/input.h"
 #include "platform/ui/widgets.h"
@@ -16,12 +16,12 @@ class PlayerSettings : public rt::Behaviour {
   rt::Text* effectsVolumeText = nullptr;     // each value as the player reads it
   rt::Text* musicVolumeText = nullptr;
   rt::Text* lookSensitivityText = nullptr;
-  rt::Text* leftHandedText = nullptr;        // "LEFT-HANDED: ON" / "OFF"
-  rt::Text* invertYText = nullptr;           // "INVERT Y: ON" / "OFF"
-  rt::Scrollbar* fieldOfView = nullptr;      // the hip view's range of degrees along the bar
-  rt::Text* fieldOfViewText = nullptr;       // "60°"
-  rt::Text* displayModeText = nullptr;       // "DISPLAY: WINDOW" / "DISPLAY: FULLSCREEN"
-  rt::Text* vsyncText = nullptr;             // "VSYNC: ON" / "OFF"
+  rt::Text* leftHandedText = nullptr;    // "LEFT-HANDED: ON" / "OFF"
+  rt::Text* invertYText = nullptr;       // "INVERT Y: ON" / "OFF"
+  rt::Scrollbar* fieldOfView = nullptr;  // the hip view's range of degrees along the bar
+  rt::Text* fieldOfViewText = nullptr;   // "60°"
+  rt::Text* displayModeText = nullptr;   // "DISPLAY: WINDOW" / "DISPLAY: FULLSCREEN"
+  rt::Text* vsyncText = nullptr;         // "VSYNC: ON" / "OFF"
   // Each hunt action's key ("FIRE: LEFT MOUSE"), or "FIRE: PRESS A KEY" while it waits for one.
   rt::Text* fireKeyText = nullptr;
   rt::Text* scopeKeyText = nullptr;

@@ -6,7 +6,7 @@ class RateUs : public rt::Behaviour {
  public:
   static void Reflect(rt::ClassBuilder<RateUs>& c);
 
-  void OnEnable() override;   // adds a button when the object has none, and listens to it
+  void OnEnable() override;  // adds a button when the object has none, and listens to it
   void OnDisable() override;
   // Opens "market://details?id=" and the application identifier.
   void OnCLick();

@@ -53,10 +53,14 @@ std::string SpinWheel::Countdown(std::int64_t h, std::int64_t m, std::int64_t s)
 
 rt::Object* SpinWheel::IconOf(int kind) const {
   switch (kind) {
-    case 1: case 6: return energy;
-    case 2: case 4: return gold;
-    case 3: case 7: return cash;
-    case 5: case 8: return gernade;
+    case 1:
+    case 6: return energy;
+    case 2:
+    case 4: return gold;
+    case 3:
+    case 7: return cash;
+    case 5:
+    case 8: return gernade;
     default: return nullptr;
   }
 }
@@ -78,10 +82,14 @@ void SpinWheel::ShowWait(std::int64_t left) {
 
 int SpinWheel::AmountOf(int kind) {
   switch (kind) {
-    case 1: case 6: return 10;
-    case 2: case 4: return 100;
-    case 3: case 7: return 50;
-    case 5: case 8: return 1;
+    case 1:
+    case 6: return 10;
+    case 2:
+    case 4: return 100;
+    case 3:
+    case 7: return 50;
+    case 5:
+    case 8: return 1;
     default: return 0;
   }
 }

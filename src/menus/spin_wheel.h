@@ -20,7 +20,7 @@ class SpinWheel : public rt::Behaviour {
   // What the free spin's button says while the spin is there.
   static constexpr const char* kSpinReady = "FREE SPIN";
 
-  std::vector<int> prize;                          // scene: prize kind of each slot (1 … 8)
+  std::vector<int> prize;                           // scene: prize kind of each slot (1 … 8)
   std::vector<rt::AnimationCurve> animationCurves;  // scene: spin fraction → turn fraction
   bool spinning = false;
   float anglePerItem = 0;

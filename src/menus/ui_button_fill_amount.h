@@ -6,8 +6,8 @@
 class UIButtonFillAmount : public rt::Behaviour {
  public:
   rt::Event OnComplete;
-  float Speed = 5;       // how fast the fill closes on 1 (a share of the gap per second)
-  float FadeSpeed = 5;   // how fast the alpha closes on 0 while fading
+  float Speed = 5;      // how fast the fill closes on 1 (a share of the gap per second)
+  float FadeSpeed = 5;  // how fast the alpha closes on 0 while fading
   bool ShouldFade = false;
   rt::Image* TargetImage = nullptr;
   float fill = 0;

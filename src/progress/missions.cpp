@@ -71,13 +71,13 @@ const Mission* FindMission(int code, int level) {
 
 std::optional<int> QuarryFromName(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, int>, 8> kNames{{{"stag", kStag},
-                                                                          {"rabbit", kRabbit},
-                                                                          {"wolf", kWolf},
-                                                                          {"boar", kBoar},
-                                                                          {"Stegosaurus", kStag},
-                                                                          {"Ankylosaurus", kRabbit},
-                                                                          {"Velociraptor", kWolf},
-                                                                          {"Spinosaurus", kBoar}}};
+                                                                           {"rabbit", kRabbit},
+                                                                           {"wolf", kWolf},
+                                                                           {"boar", kBoar},
+                                                                           {"Stegosaurus", kStag},
+                                                                           {"Ankylosaurus", kRabbit},
+                                                                           {"Velociraptor", kWolf},
+                                                                           {"Spinosaurus", kBoar}}};
   for (const auto& [word, code] : kNames)
     if (SameWord(name, word)) return code;
   return std::nullopt;

@@ -9,14 +9,14 @@
 namespace progress {
 
 struct Mission {
-  int quarry = 0;               // keys::Quarry code: 0 stag, 1 rabbit, 2 wolf, 3 boar
-  int level = 1;                // the button's number, 1 … 8; its level key gets level - 1
-  int kills = 0;                // VuvureCounter.totalanimals
-  int seconds = 0;              // GUI_Controller.time_Limit
-  std::string_view hint;        // GUI_Controller.hint, as the player reads it
-  std::string_view scene;       // the hunting scene the button loads
-  std::string_view otherKey;    // the level key set to -1 ("" for none)
-  bool indicator = true;        // the button starts the small activity indicator
+  int quarry = 0;             // keys::Quarry code: 0 stag, 1 rabbit, 2 wolf, 3 boar
+  int level = 1;              // the button's number, 1 … 8; its level key gets level - 1
+  int kills = 0;              // VuvureCounter.totalanimals
+  int seconds = 0;            // GUI_Controller.time_Limit
+  std::string_view hint;      // GUI_Controller.hint, as the player reads it
+  std::string_view scene;     // the hunting scene the button loads
+  std::string_view otherKey;  // the level key set to -1 ("" for none)
+  bool indicator = true;      // the button starts the small activity indicator
 };
 
 // The longest time limit a mission may have, in seconds (the table's longest is 120 s): the

@@ -21,10 +21,10 @@ constexpr float kSlack = 1.0f;
 
 struct Widget {
   const rt::Object* object;
-  Rect rect;     // a button's rectangle, a label's ink (its laid-out lines)
-  Rect box;      // the label's own rectangle
+  Rect rect;  // a button's rectangle, a label's ink (its laid-out lines)
+  Rect box;   // the label's own rectangle
   bool pressable;
-  bool turned;   // turned with a wheel: its upright rectangle says little, overlaps are not checked
+  bool turned;       // turned with a wheel: its upright rectangle says little, overlaps are not checked
   bool bar = false;  // a scroll bar: pressable, but dragged along its length (no 48 dp rule)
 };
 
@@ -74,10 +74,10 @@ const std::vector<Shape>& CheckedShapes() {
   // Phones are taken at 2.625 px per dp (a 1080-pixel short side is 411 dp, as on common
   // phones); the tablet at 2 (768 dp).
   static const std::vector<Shape> shapes = {
-      {"16:9", 1920, 1080, 2.625f},    {"19.5:9", 2340, 1080, 2.625f}, {"20:9", 2400, 1080, 2.625f},
-      {"21:9", 2520, 1080, 2.625f},    {"4:3", 2048, 1536, 2.0f},      {"800x600", 800, 600, 0},
-      {"1024x768", 1024, 768, 0},      {"1280x720", 1280, 720, 0},     {"1366x768", 1366, 768, 0},
-      {"1920x1080", 1920, 1080, 0},    {"2560x1440", 2560, 1440, 0},   {"portrait", 720, 1280, 0},
+      {"16:9", 1920, 1080, 2.625f}, {"19.5:9", 2340, 1080, 2.625f}, {"20:9", 2400, 1080, 2.625f},
+      {"21:9", 2520, 1080, 2.625f}, {"4:3", 2048, 1536, 2.0f},      {"800x600", 800, 600, 0},
+      {"1024x768", 1024, 768, 0},   {"1280x720", 1280, 720, 0},     {"1366x768", 1366, 768, 0},
+      {"1920x1080", 1920, 1080, 0}, {"2560x1440", 2560, 1440, 0},   {"portrait", 720, 1280, 0},
   };
   return shapes;
 }
@@ -140,9 +140,10 @@ std::vector<std::string> CheckLayout(rt::World& world, const rt::render::TextMet
   for (std::size_t i = 0; i < seen.size(); ++i) {
     const Widget& a = seen[i];
     if (!a.turned && !Inside(a.rect, screen))
-      problems.push_back(std::string(a.bar ? "scroll bar " : a.pressable ? "button " : "label ") + a.object->path() +
-                         " leaves the screen: " +
-                         Describe(a.rect));
+      problems.push_back(std::string(a.bar         ? "scroll bar "
+                                     : a.pressable ? "button "
+                                                   : "label ") +
+                         a.object->path() + " leaves the screen: " + Describe(a.rect));
     if (a.pressable && !a.bar && touch && !covered) {
       const float side = std::min(a.rect.width, a.rect.height) / density;
       if (side + 0.5f < kMinTouchDp)
@@ -155,7 +156,9 @@ std::vector<std::string> CheckLayout(rt::World& world, const rt::render::TextMet
       if (b.turned || a.object == b.object) continue;
       // Two labels, two buttons, or a label on a button that is not its own.
       if (!Overlap(a.rect, b.rect) || Nested(a.object, b.object) || Declared(a.object, b.object)) continue;
-      const char* kind = a.pressable && b.pressable ? "buttons" : !a.pressable && !b.pressable ? "labels" : "label and button";
+      const char* kind = a.pressable && b.pressable     ? "buttons"
+                         : !a.pressable && !b.pressable ? "labels"
+                                                        : "label and button";
       problems.push_back(std::string(kind) + " overlap: " + a.object->path() + " " + Describe(a.rect) + " and " +
                          b.object->path() + " " + Describe(b.rect));
     }

@@ -12,8 +12,8 @@ namespace screens {
 // A screen the game must lay out on. `dp` is pixels per dp: phones and tablets at their
 // density (the 48 dp rule applies), desktop windows 0 (no touch, no rule).
 struct Shape {
-  std::string name;  // "20:9", "800x600", "portrait"
-  int width, height; // the window, in pixels
+  std::string name;   // "20:9", "800x600", "portrait"
+  int width, height;  // the window, in pixels
   float dp;
 };
 

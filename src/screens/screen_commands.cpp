@@ -60,7 +60,8 @@ void CheckEveryShape(rt::ScenarioContext& ctx, const std::string& name) {
   std::string text = "screen " + name + " breaks the layout rules:";
   for (std::size_t i = 0; i < order.size() && i < 40; ++i) {
     const auto& at = where[order[i]];
-    text += "\n  " + order[i] + " (" + at.front() + (at.size() > 1 ? " and " + std::to_string(at.size() - 1) + " more" : "") + ")";
+    text += "\n  " + order[i] + " (" + at.front() +
+            (at.size() > 1 ? " and " + std::to_string(at.size() - 1) + " more" : "") + ")";
   }
   if (order.size() > 40) text += "\n  ... and " + std::to_string(order.size() - 40) + " more";
   rt::script::Fail(text);

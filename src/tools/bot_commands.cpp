@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/bot_play.h"
 #include "bot/hunting_bot.h"
 #include "hunt/rules/gui_controller.h"
 #include "platform/scenario/scenario.h"
 #include "progress/missions.h"
-#include "autoplay/bot_play.h"
 
 namespace {
 
@@ -21,14 +21,12 @@ const bool registered = [] {
     const std::optional<int> quarry = progress::QuarryFromName(a[0]);
     if (!quarry) rt::script::Fail("bot: no quarry named " + a[0] + " (stag, rabbit, wolf, boar or a dinosaur's name)");
     // By default the mission's time, the start's half second and the result's two seconds.
-    const double seconds = a.size() == 2 ? rt::script::Number(a[1], "bot", 0, 86400)
-                                         : GUI_Controller::time_Limit + 5.0;
+    const double seconds = a.size() == 2 ? rt::script::Number(a[1], "bot", 0, 86400) : GUI_Controller::time_Limit + 5.0;
     if (!ctx.engine().FindObjectOfType<GUI_Controller>()) rt::script::Fail("bot: no hunt is loaded");
     lastRun = bot::PlayHunt(ctx.engine(), bot::HuntingBot::PrefixOfQuarry(*quarry), seconds, ctx.frameTime());
   });
-  rt::RegisterScenarioExpression("bot-shots", 0, [](rt::ScenarioContext&, const Args&) {
-    return std::to_string(lastRun.shots);
-  });
+  rt::RegisterScenarioExpression("bot-shots", 0,
+                                 [](rt::ScenarioContext&, const Args&) { return std::to_string(lastRun.shots); });
   rt::RegisterScenarioExpression("bot-result", 0, [](rt::ScenarioContext&, const Args&) {
     return std::string(lastRun.wonAt >= 0 ? "won" : lastRun.lostAt >= 0 ? "lost" : "none");
   });

@@ -208,7 +208,8 @@ TEST_F(FacadeTest, ADestroyedAdObjectIsKeptButEveryLaterCallDoesNothing) {
 TEST_F(FacadeTest, RewardsReportTheNetworksRecordUntilAnItemIsGivenThenThatItem) {
   AdmobController* ads = LoadMenu();
   std::vector<std::pair<std::string, double>> heard;
-  int token = AdmobController::OnUserRewarded.Add([&](std::string item, double amount) { heard.emplace_back(item, amount); });
+  int token =
+      AdmobController::OnUserRewarded.Add([&](std::string item, double amount) { heard.emplace_back(item, amount); });
   auto watch = [&](std::function<void()> show) {
     Seconds(0.5);
     show();
@@ -227,7 +228,7 @@ TEST_F(FacadeTest, RewardsReportTheNetworksRecordUntilAnItemIsGivenThenThatItem)
   using R = std::vector<std::pair<std::string, double>>;
   EXPECT_EQ(heard, (R{{"coins", 10}, {"Davo Durud", 100}, {"Davo Durud", 100}}));
   EXPECT_EQ(net->RequestCount(AdKind::Rewarded), 5);  // start-up, then one after each close
-  EXPECT_EQ(Live(AdKind::Rewarded), 1);              // the closed ones were released
+  EXPECT_EQ(Live(AdKind::Rewarded), 1);               // the closed ones were released
   AdmobController::OnUserRewarded.Remove(token);
   // Nobody listens: the reward is dropped, and a later listener does not get it.
   watch([&] { ads->ShowRewarded(); });
@@ -397,7 +398,8 @@ TEST(AdmobIDSConfig, TheShippedFileGivesARecordOfWellFormedUnits) {
   EXPECT_TRUE(ids->UseBanner);
   for (const std::string* id : {&ids->BannerID, &ids->RectBannerID, &ids->InterstitialID, &ids->RewardedID})
     EXPECT_TRUE(rt::IsValidAdUnitId(*id)) << *id;
-  for (const char* id : {AdmobController::BannerTestId, AdmobController::InterstitialTestId, AdmobController::RewardedTestId})
+  for (const char* id :
+       {AdmobController::BannerTestId, AdmobController::InterstitialTestId, AdmobController::RewardedTestId})
     EXPECT_TRUE(rt::IsValidAdUnitId(id)) << id;
 }
 

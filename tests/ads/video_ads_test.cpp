@@ -102,10 +102,8 @@ TEST_F(VideoAdsTest, OnlyTheRewardedPlacementWatchedToItsEndLoadsTheNext) {
     State state;
     bool counts;
   } cases[] = {
-      {"rewardedVideo", State::Completed, true},
-      {"rewardedVideo", State::Skipped, false},
-      {"rewardedVideo", State::Unknown, false},
-      {"video", State::Completed, false},          // another placement
+      {"rewardedVideo", State::Completed, true},   {"rewardedVideo", State::Skipped, false},
+      {"rewardedVideo", State::Unknown, false},    {"video", State::Completed, false},  // another placement
       {"RewardedVideo", State::Completed, false},  // compared exactly, capitals too
       {"rewardedVideo ", State::Completed, false},
   };
@@ -221,7 +219,8 @@ TEST_F(VideoAdsTest, StartedOfflineTheDriverAsksOnceLogsTheFailureAndAsksNothing
   EXPECT_EQ(video->LoadRequests("rewardedVideo"), 0);
   EXPECT_EQ(rt::Log::Count("Tarvo Ads Initialization Failed: NETWORK_ERROR - The ad server could not be reached."), 1);
   video->SetOnline(true);
-  offlinehour::WaitUntil(engine, [] { return false; }, 600);
+  offlinehour::WaitUntil(
+      engine, [] { return false; }, 600);
   EXPECT_EQ(requests(), 1);
   EXPECT_FALSE(video->IsInitialized());
 }
@@ -291,8 +290,14 @@ TEST_F(DemoPanelTest, AmountsShowAsWholeNumbersOrElseAsTheirDecimalText) {
     double amount;
     const char* shown;
   } cases[] = {
-      {100, "100"}, {0, "0"}, {-7, "-7"}, {2147483647.0, "2147483647"},
-      {2.5, "2.5"}, {0.1, "0.1"}, {4294967296.0, "4294967296"}, {1e300, "1e+300"},
+      {100, "100"},
+      {0, "0"},
+      {-7, "-7"},
+      {2147483647.0, "2147483647"},
+      {2.5, "2.5"},
+      {0.1, "0.1"},
+      {4294967296.0, "4294967296"},
+      {1e300, "1e+300"},
   };
   for (const Case& c : cases) {
     panel->UserRewarded("Gem", c.amount);

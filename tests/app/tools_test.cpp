@@ -1,14 +1,14 @@
 // The two executables as a user runs them: usage, folders given as files, a missing TMPDIR.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 
@@ -20,7 +20,7 @@
 namespace {
 
 struct ToolRun {
-  int status;  // the exit status, or -1 when the tool did not exit normally (a crash)
+  int status;          // the exit status, or -1 when the tool did not exit normally (a crash)
   std::string output;  // stdout and stderr
 };
 
@@ -95,13 +95,17 @@ TEST(Tools, OddOptionsAndReplaysSayWhatIsWrong) {
       {"", "--data-dir '' --headless", 2, "dinoscope: --data-dir needs a value, got \"\"\n"},
       {"", "--sound-bank --frames 3", 2, "dinoscope: --sound-bank needs a value, got the option --frames\n"},
       {"", "--headless --replay", 2, "dinoscope: --replay needs a value\n"},
-      {"", "--headless --replay " + write("esc.replay", "dinoscope-replay 1\nscene \x1b[31mRed\x07\nhunt\nend won\n"), 2,
-       "the recording's scene \"\\x1b[31mRed\\x07\" is not in this game"},
-      {"", "--headless --replay " + write("limit.replay", start + "static GUI_Controller.time_Limit -5\nhunt\nend left\n"), 2,
-       "static GUI_Controller.time_Limit is 0 to 3600 in this game, got \"-5\""},
-      {"", "--headless --replay " + write("crlf.replay", "dinoscope-replay 1\r\nscene Level5\r\nhunt\r\nf 0.1\r\nend left\r\n"), 1,
-       "dinoscope: replay of " + (dir / "crlf.replay").string() + ": scene \"Level5\", 1 frames, headless\n"},
-      {"DISPLAY= WAYLAND_DISPLAY=", "--replay " + write("big.replay", start + "screen 65536 65536 1\nhunt\nf 0.1\nend left\n"), 1,
+      {"", "--headless --replay " + write("esc.replay", "dinoscope-replay 1\nscene \x1b[31mRed\x07\nhunt\nend won\n"),
+       2, "the recording's scene \"\\x1b[31mRed\\x07\" is not in this game"},
+      {"",
+       "--headless --replay " + write("limit.replay", start + "static GUI_Controller.time_Limit -5\nhunt\nend left\n"),
+       2, "static GUI_Controller.time_Limit is 0 to 3600 in this game, got \"-5\""},
+      {"",
+       "--headless --replay " +
+           write("crlf.replay", "dinoscope-replay 1\r\nscene Level5\r\nhunt\r\nf 0.1\r\nend left\r\n"),
+       1, "dinoscope: replay of " + (dir / "crlf.replay").string() + ": scene \"Level5\", 1 frames, headless\n"},
+      {"DISPLAY= WAYLAND_DISPLAY=",
+       "--replay " + write("big.replay", start + "screen 65536 65536 1\nhunt\nf 0.1\nend left\n"), 1,
        "dinoscope: the recorded screen of 65536x65536 cannot be shown in a window ("},
   };
   for (const Case& c : cases) {
@@ -117,10 +121,11 @@ TEST(Tools, AFolderGivenAsAFileSaysSo) {
   ToolRun scenario = Tool("", "dinoscope-scenario", kScenarios + "/fixtures");
   EXPECT_EQ(scenario.status, 2);
   EXPECT_EQ(scenario.output, kScenarios + "/fixtures: is a folder, not a script\n0 passed, 1 failed\n");
-  ToolRun validate = Tool("", "dinoscope", "--validate " + kScenarios + "/fixtures " + kScenarios + "/fixtures/menu.json");
+  ToolRun validate =
+      Tool("", "dinoscope", "--validate " + kScenarios + "/fixtures " + kScenarios + "/fixtures/menu.json");
   EXPECT_EQ(validate.status, 1);
-  EXPECT_EQ(validate.output, kScenarios + "/fixtures: is a folder, not a scene file\n" + kScenarios +
-                                 "/fixtures/menu.json: ok\n");
+  EXPECT_EQ(validate.output,
+            kScenarios + "/fixtures: is a folder, not a scene file\n" + kScenarios + "/fixtures/menu.json: ok\n");
 }
 
 TEST(Tools, TheTemporaryFolder) {
@@ -188,7 +193,8 @@ TEST(Tools, AReplayPlaysTheLastHuntAgainAndLeavesTheStoreAlone) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(::testing::TempDir()) / "dinoscope-replay-tool-test";
   fs::remove_all(dir);
-  ASSERT_EQ(Tool("", "dinoscope", "--data-dir " + (dir / "recorded").string() + " --headless --autoplay boar:2").status, 0);
+  ASSERT_EQ(Tool("", "dinoscope", "--data-dir " + (dir / "recorded").string() + " --headless --autoplay boar:2").status,
+            0);
   const fs::path last = dir / "recorded" / "last-hunt.replay";
   // The player's own folder holds other progress and another last hunt.
   const fs::path player = dir / "player";
@@ -198,7 +204,8 @@ TEST(Tools, AReplayPlaysTheLastHuntAgainAndLeavesTheStoreAlone) {
 
   ToolRun same = Tool("", "dinoscope", "--data-dir " + player.string() + " --headless --replay " + last.string());
   EXPECT_EQ(same.status, 0) << same.output;
-  EXPECT_NE(same.output.find("dinoscope: the replay ended as recorded: won kills 2 "), std::string::npos) << same.output;
+  EXPECT_NE(same.output.find("dinoscope: the replay ended as recorded: won kills 2 "), std::string::npos)
+      << same.output;
   EXPECT_EQ(Folder(player), before);
 
   // The start tap a few pixels lower, off its button: the hunt never starts.
@@ -216,7 +223,8 @@ TEST(Tools, AReplayPlaysTheLastHuntAgainAndLeavesTheStoreAlone) {
   std::ofstream(dir / "cut.replay", std::ios::binary) << Slurp(last).substr(0, 300);
   ToolRun cut = Tool("", "dinoscope", "--headless --replay " + (dir / "cut.replay").string());
   EXPECT_EQ(cut.status, 2);
-  EXPECT_NE(cut.output.find("dinoscope: --replay: " + (dir / "cut.replay").string() + ": line "), std::string::npos) << cut.output;
+  EXPECT_NE(cut.output.find("dinoscope: --replay: " + (dir / "cut.replay").string() + ": line "), std::string::npos)
+      << cut.output;
   fs::remove_all(dir);
 }
 
@@ -249,9 +257,9 @@ TEST(Tools, NoSoundDeviceIsOneLine) {
       GTEST_SKIP() << "this machine has a sound card";
   const auto run = std::filesystem::temp_directory_path() / ("dinoscope-no-sound-" + std::to_string(::getpid()));
   std::filesystem::create_directories(run);
-  const ToolRun r = Tool("-u SDL_AUDIODRIVER -u PULSE_SERVER XDG_RUNTIME_DIR=" + run.string() +
-                             " XDG_STATE_HOME=" + run.string(),
-                         "dinoscope", "--headless --sound --frames 2 --data-dir " + (run / "data").string());
+  const ToolRun r =
+      Tool("-u SDL_AUDIODRIVER -u PULSE_SERVER XDG_RUNTIME_DIR=" + run.string() + " XDG_STATE_HOME=" + run.string(),
+           "dinoscope", "--headless --sound --frames 2 --data-dir " + (run / "data").string());
   std::filesystem::remove_all(run);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("ALSA"), std::string::npos) << r.output;

@@ -4,24 +4,24 @@
 // `dinoscope --replay` to show what the bot did.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "autoplay/bot_play.h"
 #include "bot/hunting_bot.h"
+#include "hunt/recording/hunt_recording.h"
 #include "hunt/rules/fps_input_controller.h"
 #include "hunt/rules/gui_controller.h"
-#include "hunt/recording/hunt_recording.h"
 #include "hunt/rules/mission_start.h"
 #include "hunt/rules/player_health.h"
 #include "hunt/rules/vuvure_counter.h"
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/host/game_host.h"
 #include "platform/kit/gun.h"
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"
@@ -49,12 +49,17 @@ void Missions::KeepRecording(const std::string& mission) {
   const std::filesystem::path to = std::filesystem::path(DINO_BOT_REPLAYS) / (file + ".replay");
   std::error_code ec;
   std::filesystem::create_directories(to.parent_path(), ec);
-  std::filesystem::copy_file(dir_ / mission / hunt::kLastHuntFile, to, std::filesystem::copy_options::overwrite_existing, ec);
-  std::printf("%s: %s\n", mission.c_str(), ec ? ("its recording could not be kept: " + ec.message()).c_str() : ("recording kept as " + to.string()).c_str());
+  std::filesystem::copy_file(dir_ / mission / hunt::kLastHuntFile, to,
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  std::printf(
+      "%s: %s\n", mission.c_str(),
+      ec ? ("its recording could not be kept: " + ec.message()).c_str() : ("recording kept as " + to.string()).c_str());
 }
 
 TEST_F(Missions, TheBotWinsEveryMissionInTime) {
-  std::printf("| mission | scene | kills | time limit s | won after s | shots | health |\n| --- | --- | --- | --- | --- | --- | --- |\n");
+  std::printf(
+      "| mission | scene | kills | time limit s | won after s | shots | health |\n| --- | --- | --- | --- | --- | --- "
+      "| --- |\n");
   for (int quarry = 0; quarry < 4; ++quarry)
     for (int level = 1; level <= 8; ++level) {
       const progress::Mission* m = progress::FindMission(quarry, level);
@@ -69,7 +74,8 @@ TEST_F(Missions, TheBotWinsEveryMissionInTime) {
       rt::Prefs::SetInt(keys::kSelectedAnimal, quarry);
       hunt::StartMission(*m);
       ASSERT_TRUE(host.engine().LoadSceneNow(std::string(m->scene)));
-      const bot::BotStats s = bot::PlayHunt(host.engine(), bot::HuntingBot::PrefixOfQuarry(quarry), m->seconds + 5.0, 1.0f / 60);
+      const bot::BotStats s =
+          bot::PlayHunt(host.engine(), bot::HuntingBot::PrefixOfQuarry(quarry), m->seconds + 5.0, 1.0f / 60);
       const float taken = s.wonAt >= 0 ? s.wonAt - s.startedAt : -1;
       std::printf("| %s | %.*s | %d | %d | %.1f | %d | %.0f |\n", name.c_str(), static_cast<int>(m->scene.size()),
                   m->scene.data(), m->kills, m->seconds, taken, s.shots, PlayerHealth::playerhealth);

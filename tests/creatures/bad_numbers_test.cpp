@@ -13,8 +13,9 @@ namespace {
 using creature_test::CreatureScene;
 
 TEST(BadPositions, EveryCreatureAndTheRigPlayOnFromNonFinitePositions) {
-  const char* fixtures[] = {"creatures_stag.json", "creatures_wolf.json", "creatures_bear_wander.json",
-                            "creatures_lion.json", "creatures_rabbit.json", "creatures_boar.json", "kit_hunt.json"};
+  const char* fixtures[] = {"creatures_stag.json", "creatures_wolf.json",   "creatures_bear_wander.json",
+                            "creatures_lion.json", "creatures_rabbit.json", "creatures_boar.json",
+                            "kit_hunt.json"};
   const float bad[] = {NAN, INFINITY, -INFINITY, 1e30f, -3.4e38f};
   for (const char* fixture : fixtures) {
     for (float v : bad) {

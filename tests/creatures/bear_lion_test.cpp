@@ -173,8 +173,8 @@ TEST(Lion, StepsAtThreeOrMoreAndClawsNearerThanItsAttackDistance) {
     bool steps;
     bool claws;
   };
-  const Case cases[] = {{4.5f, 4.5f, true, false}, {4.49f, 4.5f, true, true}, {3.0f, 0, true, false},
-                        {2.99f, 0, false, false}};
+  const Case cases[] = {
+      {4.5f, 4.5f, true, false}, {4.49f, 4.5f, true, true}, {3.0f, 0, true, false}, {2.99f, 0, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.away);
     PredatorScene s("creatures_lion.json");
@@ -228,7 +228,7 @@ TEST(Lion, StepsTowardsAnAttackPointExactlyThreeAway) {
     rt::Vector3 here = s.Position("Lion");
     s.Place("Attack/L1", here + rt::Vector3{c.away, 0, 0});
     s.Place("Attack/L2", here + rt::Vector3{0, 0, 1});  // passed in the same frame on arrival
-    s.Place("Player", here + rt::Vector3{0, 0, -2});     // and the player within reach: no step
+    s.Place("Player", here + rt::Vector3{0, 0, -2});    // and the player within reach: no step
     Charge(s, 1);
     s.Frames(1);
     EXPECT_EQ(rt::Vector3::Distance(s.Position("Lion"), s.Position("Attack/L1")) < c.away, c.steps);
@@ -291,7 +291,8 @@ TEST(WanderingBear, RunsToOneOfTheFirstThreeAttackPointsThenToFiveNeverFourOrSix
     ASSERT_GT(s.Until([&] {
       stoodOnFifth = stoodOnFifth || On(s.Position("Grizzly"), fifth);
       return s.Field<bool>(bear, "playertarget");
-    }), 0);
+    }),
+              0);
     EXPECT_TRUE(stoodOnFifth);
     EXPECT_EQ(s.Field<int>(bear, "attackpoint"), 5);
     // Then at the player, until it bites.
@@ -437,8 +438,10 @@ TEST(ChargingBear, BitesAtExactlyFiveAndWandersAtExactlyFifty) {
     bool moves;
     bool bites;
   };
-  const Case cases[] = {{5.0f, "2LegsBiteAttack", false, true}, {5.01f, "run", true, false},
-                        {49.99f, "run", true, false}, {50.0f, "walk", true, false}};
+  const Case cases[] = {{5.0f, "2LegsBiteAttack", false, true},
+                        {5.01f, "run", true, false},
+                        {49.99f, "run", true, false},
+                        {50.0f, "walk", true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.away);
     PredatorScene s("creatures_bear_wander.json");

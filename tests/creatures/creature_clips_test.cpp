@@ -23,9 +23,19 @@ const std::string kCreatures = DINO_SOURCE_DIR "/src/creatures/";
 const std::string kModels = DINO_SOURCE_DIR "/assets/models/";
 
 // Every clip name the creatures may play.
-const std::set<std::string> kClipNames = {"idle", "walk",      "run",  "swing",           "swing2",
-                                          "bite", "die",       "death", "Run",            "idle4Legs",
-                                          "2LegsBiteAttack", "4LegsDeath", "clawsAttackCombo"};
+const std::set<std::string> kClipNames = {"idle",
+                                          "walk",
+                                          "run",
+                                          "swing",
+                                          "swing2",
+                                          "bite",
+                                          "die",
+                                          "death",
+                                          "Run",
+                                          "idle4Legs",
+                                          "2LegsBiteAttack",
+                                          "4LegsDeath",
+                                          "clawsAttackCombo"};
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
@@ -62,8 +72,8 @@ std::set<std::string> ClipLiterals(const std::string& code) {
 
 // The clips that a call of a shared helper plays beyond what its caller passes: its defaults.
 struct Helper {
-  const char* call;   // as it appears in a controller's code
-  const char* file;   // where the helper's default lives (checked to name the clip)
+  const char* call;  // as it appears in a controller's code
+  const char* file;  // where the helper's default lives (checked to name the clip)
   std::vector<std::string> clips;
 };
 const Helper kHelpers[] = {
@@ -117,10 +127,22 @@ struct Row {
 
 const std::vector<Row>& Table() {
   static const std::vector<Row> rows = {
-      {"Stag_Controller", "stag_controller", {"StagStegosaurus", "Stegosaurus"}, {"idle", "walk", "run", "swing", "die"}},
-      {"Stag_Controller_Snow", "stag_controller_snow", {"StagStegosaurus", "Stegosaurus"}, {"idle", "walk", "run", "swing", "die"}},
-      {"StagController_Walking", "stag_controller_walking", {"StagStegosaurus", "Stegosaurus"}, {"idle", "walk", "swing", "die"}},
-      {"StagHeadShoot_Controller", "stag_head_shoot_controller", {"StagStegosaurus", "Stegosaurus"}, {"idle", "walk", "swing", "die"}},
+      {"Stag_Controller",
+       "stag_controller",
+       {"StagStegosaurus", "Stegosaurus"},
+       {"idle", "walk", "run", "swing", "die"}},
+      {"Stag_Controller_Snow",
+       "stag_controller_snow",
+       {"StagStegosaurus", "Stegosaurus"},
+       {"idle", "walk", "run", "swing", "die"}},
+      {"StagController_Walking",
+       "stag_controller_walking",
+       {"StagStegosaurus", "Stegosaurus"},
+       {"idle", "walk", "swing", "die"}},
+      {"StagHeadShoot_Controller",
+       "stag_head_shoot_controller",
+       {"StagStegosaurus", "Stegosaurus"},
+       {"idle", "walk", "swing", "die"}},
       {"Rabbit_Controller", "rabbit_controller", {"Ankylosaurus"}, {"run", "die"}},
       {"Rabbit_ControllerNew", "rabbit_controller_new", {"Ankylosaurus"}, {"run", "idle", "swing2", "die"}},
       {"Rabbit_Idle", "rabbit_idle", {"Ankylosaurus"}, {"idle", "die"}},
@@ -129,7 +151,10 @@ const std::vector<Row>& Table() {
       {"Wolf_Idle", "wolf_idle", {"Velociraptor"}, {"idle", "run", "bite", "die"}},
       {"BoarController_Walk", "boar_controller_walk", {"Spinosaurus"}, {"walk", "idle", "bite", "die"}},
       {"BoarController_Idle", "boar_controller_idle", {"Spinosaurus"}, {"bite", "die"}},
-      {"Bear_Controller_Snow", "bear_controller_snow", {"Tyrannosaurus", "VelociraptorSnow"}, {"walk", "idle4Legs", "run", "2LegsBiteAttack", "4LegsDeath"}},
+      {"Bear_Controller_Snow",
+       "bear_controller_snow",
+       {"Tyrannosaurus", "VelociraptorSnow"},
+       {"walk", "idle4Legs", "run", "2LegsBiteAttack", "4LegsDeath"}},
       {"BearEnemy", "bear_enemy", {"Tyrannosaurus"}, {"walk", "Run", "2LegsBiteAttack", "die"}},
       {"BearEnemy1", "bear_enemy1", {"Tyrannosaurus"}, {"walk", "run", "2LegsBiteAttack", "4LegsDeath"}},
       {"LionController", "lion_controller", {"Allosaurus"}, {"walk", "idle", "run", "clawsAttackCombo", "death"}},
@@ -177,7 +202,8 @@ TEST(CreatureClips, EachControllerPlaysItsClipsAndItsModelsHaveEveryOne) {
     EXPECT_EQ(Join(played), Join(r.clips)) << "the clips that " << r.file << ".cpp plays";
     for (const char* name : r.models) {
       const rt::Model m = Load(name);
-      for (const std::string& clip : played) EXPECT_NE(m.FindClip(clip), nullptr) << name << " has no clip \"" << clip << "\"";
+      for (const std::string& clip : played)
+        EXPECT_NE(m.FindClip(clip), nullptr) << name << " has no clip \"" << clip << "\"";
     }
   }
 }
@@ -190,7 +216,8 @@ bool Moves(const rt::Model& m, const rt::AnimClip& clip, const std::string& name
     const rt::PartPose first = t.Sample(0);
     for (int i = 1; i <= 16; ++i) {
       const rt::PartPose p = t.Sample(clip.length * static_cast<float>(i) / 16);
-      if ((p.position - first.position).magnitude() > 0.02f || rt::Quaternion::Angle(p.rotation, first.rotation) > 4) return true;
+      if ((p.position - first.position).magnitude() > 0.02f || rt::Quaternion::Angle(p.rotation, first.rotation) > 4)
+        return true;
     }
   }
   return false;
@@ -209,8 +236,8 @@ TEST(CreatureClips, ClipsMoveTheirPartsAndDeathsHold) {
       {{"bite", "2LegsBiteAttack", "clawsAttackCombo"}, {"Head", "Jaw", "Neck", "ArmL", "ArmR"}, 1},
       {{"die", "death", "4LegsDeath"}, {"Body"}, 1},
   };
-  for (const char* name : {"Stegosaurus", "StagStegosaurus", "Ankylosaurus", "Velociraptor", "VelociraptorSnow", "Spinosaurus", "Tyrannosaurus",
-                           "Allosaurus"}) {
+  for (const char* name : {"Stegosaurus", "StagStegosaurus", "Ankylosaurus", "Velociraptor", "VelociraptorSnow",
+                           "Spinosaurus", "Tyrannosaurus", "Allosaurus"}) {
     const rt::Model m = Load(name);
     for (const rt::AnimClip& clip : m.clips) {
       SCOPED_TRACE(std::string(name) + " " + clip.name);
@@ -226,7 +253,9 @@ TEST(CreatureClips, ClipsMoveTheirPartsAndDeathsHold) {
         const int body = m.PartIndex("Body");
         for (const rt::ClipTrack& t : clip.tracks) {
           if (t.part != body) continue;
-          EXPECT_GT(rt::Quaternion::Angle(t.Sample(clip.length).rotation, m.parts[static_cast<std::size_t>(body)].rest.rotation), 45);
+          EXPECT_GT(rt::Quaternion::Angle(t.Sample(clip.length).rotation,
+                                          m.parts[static_cast<std::size_t>(body)].rest.rotation),
+                    45);
         }
       }
     }

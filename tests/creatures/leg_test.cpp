@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/engine.h"
 #include "creature_scene.h"
 #include "creatures/route.h"
 #include "hunt/rules/fps_input_controller.h"
+#include "platform/core/engine.h"
 
 namespace {
 

@@ -25,11 +25,10 @@ TEST(SplitBodies, TheSnowCreaturesHearTheShotByTheirOwnObjectsDistance) {
     bool hears;
   };
   const Case cases[] = {
-      {"SnowStag", {0, 0.5f, 24.99f}, true},   // 15 from its body
-      {"SnowStag", {0, 0.5f, 25.0f}, false},   // 15 from its body
-      {"SnowStag", {0, 0.5f, -24.99f}, true},  // 65 from its body
-      {"SnowBear", {-20, 0.5f, 49.99f}, true},
-      {"SnowBear", {-20, 0.5f, 50.0f}, false},  // 10 from its body
+      {"SnowStag", {0, 0.5f, 24.99f}, true},                                              // 15 from its body
+      {"SnowStag", {0, 0.5f, 25.0f}, false},                                              // 15 from its body
+      {"SnowStag", {0, 0.5f, -24.99f}, true},                                             // 65 from its body
+      {"SnowBear", {-20, 0.5f, 49.99f}, true},  {"SnowBear", {-20, 0.5f, 50.0f}, false},  // 10 from its body
       {"SnowBear", {-20, 0.5f, -49.99f}, true},
   };
   for (const Case& c : cases) {

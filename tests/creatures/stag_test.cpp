@@ -4,7 +4,6 @@
 
 #include <limits>
 
-#include "platform/core/engine.h"
 #include "creature_scene.h"
 #include "creatures/route.h"
 #include "creatures/stag_controller.h"
@@ -14,6 +13,7 @@
 #include "hunt/rules/fps_input_controller.h"
 #include "hunt/rules/hit_zones.h"
 #include "hunt/rules/vuvure_counter.h"
+#include "platform/core/engine.h"
 #include "progress/keys.h"
 
 namespace {
@@ -58,27 +58,27 @@ void CheckPauses(CreatureScene& s, const std::string& path, bool firstLeg, const
 TEST(StagRoute, EachControllerPausesAndPlaysItsClipsAtEveryWaypoint) {
   {
     CreatureScene s("creatures_stag.json");
-    CheckPauses<Stag_Controller>(s, "Stag1", true,
-                                 {{"swing", 180, 1}, {"idle", 168, 2}, {"idle", 180, 3}, {"swing", 168, 4},
-                                  {"idle", 120, 1}, {"idle", 168, 2}});
+    CheckPauses<Stag_Controller>(
+        s, "Stag1", true,
+        {{"swing", 180, 1}, {"idle", 168, 2}, {"idle", 180, 3}, {"swing", 168, 4}, {"idle", 120, 1}, {"idle", 168, 2}});
   }
   {
     CreatureScene s("creatures_stag_snow.json");
-    CheckPauses<Stag_Controller_Snow>(s, "SnowStag", true,
-                                      {{"idle", 240, 1}, {"swing", 228, 2}, {"idle", 240, 3}, {"idle", 228, 4},
-                                       {"idle", 180, 1}});
+    CheckPauses<Stag_Controller_Snow>(
+        s, "SnowStag", true,
+        {{"idle", 240, 1}, {"swing", 228, 2}, {"idle", 240, 3}, {"idle", 228, 4}, {"idle", 180, 1}});
   }
   {
     CreatureScene s("creatures_stag_variants.json");
-    CheckPauses<StagController_Walking>(s, "WalkStag", true,
-                                        {{"idle", 180, 1}, {"swing", 168, 2}, {"idle", 180, 3}, {"swing", 168, 4},
-                                         {"idle", 120, 1}});
+    CheckPauses<StagController_Walking>(
+        s, "WalkStag", true,
+        {{"idle", 180, 1}, {"swing", 168, 2}, {"idle", 180, 3}, {"swing", 168, 4}, {"idle", 120, 1}});
   }
   {
     CreatureScene s("creatures_stag_variants.json");
-    CheckPauses<StagHeadShoot_Controller>(s, "HeadStag", false,
-                                          {{"swing", 228, 2}, {"idle", 240, 3}, {"swing", 228, 4}, {"idle", 180, 1},
-                                           {"swing", 228, 2}});
+    CheckPauses<StagHeadShoot_Controller>(
+        s, "HeadStag", false,
+        {{"swing", 228, 2}, {"idle", 240, 3}, {"swing", 228, 4}, {"idle", 180, 1}, {"swing", 228, 2}});
   }
 }
 
@@ -87,8 +87,18 @@ TEST(StagRoute, TheStepCounterMustHoldAStepExactly) {
   const struct {
     float number;
     int step;
-  } cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {0, 0}, {5, 0}, {-1, 0}, {2.0000002f, 0}, {3.9999998f, 0},
-               {1.5f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 0}};
+  } cases[] = {{1, 1},
+               {2, 2},
+               {3, 3},
+               {4, 4},
+               {0, 0},
+               {5, 0},
+               {-1, 0},
+               {2.0000002f, 0},
+               {3.9999998f, 0},
+               {1.5f, 0},
+               {std::numeric_limits<float>::quiet_NaN(), 0},
+               {std::numeric_limits<float>::infinity(), 0}};
   for (const auto& c : cases) EXPECT_EQ(creatures::RouteStep(c.number), c.step) << c.number;
 }
 

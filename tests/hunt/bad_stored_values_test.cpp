@@ -18,11 +18,26 @@
 namespace {
 
 // Every key of the saved progress that a hunt reads or writes.
-const char* const kHuntKeys[] = {
-    "Earnings", "SelectedAnimal", "Staglevel", "RabbitLevel", "vellevel", "Boarlevel", "StagLevelCompleted",
-    "RabbitLevelCompleted", "velLevelCompleted", "BoarLevelCompleted", "FX", "Music", "PlayerGuns", "Gun", "Shoot",
-    "LevelCanvas", "dinoscope.effectsVolume", "dinoscope.musicVolume", "dinoscope.lookSensitivity",
-    "dinoscope.leftHanded"};
+const char* const kHuntKeys[] = {"Earnings",
+                                 "SelectedAnimal",
+                                 "Staglevel",
+                                 "RabbitLevel",
+                                 "vellevel",
+                                 "Boarlevel",
+                                 "StagLevelCompleted",
+                                 "RabbitLevelCompleted",
+                                 "velLevelCompleted",
+                                 "BoarLevelCompleted",
+                                 "FX",
+                                 "Music",
+                                 "PlayerGuns",
+                                 "Gun",
+                                 "Shoot",
+                                 "LevelCanvas",
+                                 "dinoscope.effectsVolume",
+                                 "dinoscope.musicVolume",
+                                 "dinoscope.lookSensitivity",
+                                 "dinoscope.leftHanded"};
 // The keys a won hunt of the fixture writes: every other one must keep its stored value.
 const char* const kWrittenByTheHunt[] = {"Earnings", "Shoot", "LevelCanvas"};
 
@@ -45,7 +60,9 @@ std::string Script(const BadValue& v) {
        "static set GUI_Controller.time_Limit 40\n"
        "load-file fixtures/hunt.json\n"
        "frames 1\n"
-       "expect pref-int Earnings == " + std::to_string(balance) + "\n"
+       "expect pref-int Earnings == " +
+       std::to_string(balance) +
+       "\n"
        "press Canvas/Briefing/StartButton\n"
        "seconds 1\n"
        "expect static GUI_Controller.gameover == false\n"
@@ -53,7 +70,9 @@ std::string Script(const BadValue& v) {
        "static set VuvureCounter.killedanimals 2\n"
        "seconds 2.2\n"
        "expect static GUI_Controller.missionsuccess == true\n"
-       "expect pref-int Earnings >= " + std::to_string(balance) + "\n"
+       "expect pref-int Earnings >= " +
+       std::to_string(balance) +
+       "\n"
        "expect sound-count success == 0\n";
   if (read == INT_MAX) s += "expect pref-int Earnings == 2147483647\n";
   for (const char* key : kHuntKeys) {

@@ -3,17 +3,17 @@
 // and the hunt it keeps running stands again once the scene is gone.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "hunt/rules/gui_controller.h"
 #include "platform/anim/clip_player.h"
-#include "platform/host/game_host.h"
 #include "platform/core/runtime.h"
+#include "platform/host/game_host.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/look/scenery.h"
 #include "platform/terrain/terrain.h"
@@ -36,9 +36,16 @@ TEST(BenchmarkScene, ItsCreaturesWalkTheirRoutesOnTheGroundInFrontOfTheRig) {
     EXPECT_EQ(ground->size.z, 1000);
     // Every item of the recipes finds its spot (one that finds none is left out).
     const rt::Vector3 corner = ground->transform().position();
-    const rt::SceneryGround land{[ground](float x, float z) { return ground->SampleHeight({x, 0, z}); },
-                                 [ground](float x, float z) { return ground->SampleNormal({x, 0, z}); },
-                                 corner.x, corner.z, corner.x + ground->size.x, corner.z + ground->size.z};
+    const rt::SceneryGround land{[ground](float x, float z) {
+                                   return ground->SampleHeight({x, 0, z});
+                                 },
+                                 [ground](float x, float z) {
+                                   return ground->SampleNormal({x, 0, z});
+                                 },
+                                 corner.x,
+                                 corner.z,
+                                 corner.x + ground->size.x,
+                                 corner.z + ground->size.z};
     std::size_t items = 0;
     for (const char* path : {"Forest", "Thickets", "Meadow"})
       items += rt::PlaceScenery(engine.FindPath(path)->GetComponent<rt::Scenery>()->Recipe(), land).size();
@@ -71,7 +78,8 @@ TEST(BenchmarkScene, ItsCreaturesWalkTheirRoutesOnTheGroundInFrontOfTheRig) {
     for (int f = 0; f < 120; ++f) engine.Frame(1.0f / 60.0f);
     for (std::size_t i = 0; i < herd.size(); ++i) {
       const rt::Vector3 p = herd[i]->transform().position();
-      EXPECT_GT(rt::Vector3::Distance({p.x, 0, p.z}, {from[i].x, 0, from[i].z}), 3) << herd[i]->name() << " stood still";
+      EXPECT_GT(rt::Vector3::Distance({p.x, 0, p.z}, {from[i].x, 0, from[i].z}), 3)
+          << herd[i]->name() << " stood still";
       // On the ground (the raptors' objects stand 2.2 m above it, their bodies hung below), as
       // snapped before this frame's step.
       const float above = p.y - ground->SampleHeight(p);

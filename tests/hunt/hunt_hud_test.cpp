@@ -4,26 +4,26 @@
 // it), and look input steady at every zoom.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "hunt/rules/fps_input_controller.h"
 #include "hunt/rules/gui_controller.h"
 #include "hunt/rules/mission_start.h"
 #include "hunt/rules/vuvure_counter.h"
-#include "platform/host/game_host.h"
+#include "platform/anim/clip_player.h"
 #include "platform/core/log.h"
+#include "platform/host/game_host.h"
 #include "platform/input/input.h"
 #include "platform/kit/action_camera.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"
-#include "platform/anim/clip_player.h"
 #include "platform/kit/kit_service.h"
 #include "platform/prefs/prefs.h"
 #include "platform/terrain/terrain.h"

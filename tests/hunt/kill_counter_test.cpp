@@ -2,15 +2,15 @@
 // however long it lasts, and the hunt is still won two seconds of play after the target.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "hunt/rules/gui_controller.h"
 #include "hunt/rules/vuvure_counter.h"
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
+#include "platform/host/game_host.h"
 #include "platform/scene/scene_file.h"
 #include "platform/ui/widgets.h"
 

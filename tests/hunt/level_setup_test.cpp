@@ -80,11 +80,23 @@ struct Case {
 TEST(LevelSetup, EachSceneActivatesWhatItsLevelAsksFor) {
   const Case cases[] = {
       // Stag level 1 chosen after wolf level 5: the wolf key holds -1, so only the stag block applies.
-      {"Level_Controller_Snow", {{"Staglevel", 0}, {"vellevel", -1}}, Names("Stag", 1, 2), "playerTransform", "stagcampoint"},
+      {"Level_Controller_Snow",
+       {{"Staglevel", 0}, {"vellevel", -1}},
+       Names("Stag", 1, 2),
+       "playerTransform",
+       "stagcampoint"},
       // Both keys match (written by hand): the wolf block comes last and decides.
-      {"Level_Controller_Snow", {{"Staglevel", 0}, {"vellevel", 4}}, Union(Names("Wolf", 1, 4), {"Wolf6"}), "playerTransform", "WolfCamPoint"},
+      {"Level_Controller_Snow",
+       {{"Staglevel", 0}, {"vellevel", 4}},
+       Union(Names("Wolf", 1, 4), {"Wolf6"}),
+       "playerTransform",
+       "WolfCamPoint"},
       {"StagInstantiate", {{"Staglevel", -1}, {"RabbitLevel", 6}}, Names("Rabbit", 0, 10), "player", "Rabbitcampoint2"},
-      {"StagInstantiate", {{"Staglevel", 3}, {"RabbitLevel", -1}}, Union(Names("Stag", 1, 6), {"Stag8", "Stag10"}), "player", "campoint1"},
+      {"StagInstantiate",
+       {{"Staglevel", 3}, {"RabbitLevel", -1}},
+       Union(Names("Stag", 1, 6), {"Stag8", "Stag10"}),
+       "player",
+       "campoint1"},
       {"WolfInstantiate", {{"vellevel", 0}, {"Boarlevel", -1}}, Names("wolf", 1, 2), "player", "wolfcampoint"},
       {"WolfInstantiate", {{"vellevel", -1}, {"Boarlevel", 7}}, Names("boar", 1, 8), "player", "BoarCamPoint1"},
       {"LevelController", {{"vellevel", -1}, {"Boarlevel", 4}}, Names("boar", 1, 4), nullptr, ""},

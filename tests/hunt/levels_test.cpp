@@ -4,12 +4,12 @@
 // faces the quarry, near enough for rifle 1's scope; the snowbound pass holds the snow variants.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "creatures/bear_controller_snow.h"
 #include "creatures/stag_controller_snow.h"
@@ -18,12 +18,12 @@
 #include "hunt/rules/mission_start.h"
 #include "hunt/rules/player_health.h"
 #include "hunt/rules/vuvure_counter.h"
+#include "platform/anim/clip_player.h"
+#include "platform/core/log.h"
 #include "platform/host/game_host.h"
 #include "platform/kit/fps_camera.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"
-#include "platform/anim/clip_player.h"
-#include "platform/core/log.h"
 #include "platform/look/terrain_look.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs.h"
@@ -50,9 +50,9 @@ struct SceneSetup {
   int creatures;
 };
 const std::map<std::string, SceneSetup> kSetups = {
-    {"Level1", {"LevelController", 13}},     {"Level2", {"Level_2_Controller", 8}},
-    {"Level3", {"DuckLevelController", 7}},  {"Level4", {"WolfInstantiate", 11}},
-    {"Level5", {"StagInstantiate", 21}},     {"Level6", {"Level_Controller_Snow", 10}},
+    {"Level1", {"LevelController", 13}},    {"Level2", {"Level_2_Controller", 8}},
+    {"Level3", {"DuckLevelController", 7}}, {"Level4", {"WolfInstantiate", 11}},
+    {"Level5", {"StagInstantiate", 21}},    {"Level6", {"Level_Controller_Snow", 10}},
 };
 
 class Levels : public ::testing::Test {
@@ -80,9 +80,7 @@ class Levels : public ::testing::Test {
           if (auto* o = *static_cast<rt::Object**>(f->address(*c))) out.push_back(o);
     return out;
   }
-  rt::Vector3 Eye() {
-    return engine().FindPath("Player/View")->transform().position();
-  }
+  rt::Vector3 Eye() { return engine().FindPath("Player/View")->transform().position(); }
   // Whether a ray from the eye towards the creature's body reaches it before the ground does
   // (another creature in the way only stands there for a moment).
   bool Seen(rt::Object& creature) {
@@ -91,8 +89,8 @@ class Levels : public ::testing::Test {
     const rt::Vector3 d = body - eye;
     for (const rt::RaycastHit& hit : rt::Physics::RaycastAll(eye, eye + d.normalized() * (d.magnitude() + 5))) {
       if (hit.object->GetComponent<rt::Terrain>()) {
-        ADD_FAILURE() << creature.name() << ": the ground at " << hit.point.x << " " << hit.point.y << " " << hit.point.z
-                      << " from " << eye.x << " " << eye.y << " " << eye.z;
+        ADD_FAILURE() << creature.name() << ": the ground at " << hit.point.x << " " << hit.point.y << " "
+                      << hit.point.z << " from " << eye.x << " " << eye.y << " " << eye.z;
         return false;
       }
       for (rt::Transform* t = &hit.object->transform(); t; t = t->parent())
@@ -172,11 +170,13 @@ TEST_F(Levels, EveryStartFacesTheQuarryNearEnoughForTheFirstScope) {
           tallest = kHeight * st.height / (2 * d * scopeHalfTan);
         }
       }
-      EXPECT_LT(nearest, 1e9f) << "no creature to hunt in view; the nearest lies " << closestAngle << " degrees past the edge";
+      EXPECT_LT(nearest, 1e9f) << "no creature to hunt in view; the nearest lies " << closestAngle
+                               << " degrees past the edge";
       if (nearest < 1e9f) {
         EXPECT_GE(tallest, 40.0f) << "the nearest in view, " << nearest << " m away";
       }
-      std::printf("%s: nearest %.0f m, %.0f px in rifle 1's scope, %.0f degrees inside the view\n", mission.c_str(), nearest, tallest, -closestAngle);
+      std::printf("%s: nearest %.0f m, %.0f px in rifle 1's scope, %.0f degrees inside the view\n", mission.c_str(),
+                  nearest, tallest, -closestAngle);
     }
 }
 
@@ -192,7 +192,8 @@ TEST_F(Levels, EveryRoutePointLiesOnWalkableGroundInsideTheMap) {
     const rt::Vector3 o = ground->transform().position();
     auto check = [&](const rt::Transform& t, const std::string& what) {
       const rt::Vector3 p = t.position();
-      EXPECT_TRUE(p.x > o.x + 10 && p.x < o.x + ground->size.x - 10 && p.z > o.z + 10 && p.z < o.z + ground->size.z - 10)
+      EXPECT_TRUE(p.x > o.x + 10 && p.x < o.x + ground->size.x - 10 && p.z > o.z + 10 &&
+                  p.z < o.z + ground->size.z - 10)
           << what << " is outside the map";
       const float h = ground->SampleHeight(p);
       EXPECT_TRUE(std::fabs(p.y - h) < 0.05f || std::fabs(p.y - h - 2.2f) < 0.05f) << what << " floats at " << p.y - h;

@@ -3,20 +3,20 @@
 // input was tampered with goes differently and says so.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cfloat>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "autoplay/bot_play.h"
 #include "autoplay/hunt_replay.h"
 #include "bot/hunting_bot.h"
 #include "hunt/recording/hunt_recording.h"
 #include "hunt/rules/mission_start.h"
-#include "platform/host/app_pause.h"
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/host/app_pause.h"
+#include "platform/host/game_host.h"
 #include "platform/kit/gun.h"
 #include "platform/prefs/prefs.h"
 #include "platform/replay/recording.h"
@@ -49,7 +49,8 @@ class HuntReplay : public ::testing::Test {
     rt::Prefs::SetInt(keys::kSelectedAnimal, quarry);
     hunt::StartMission(*m);
     EXPECT_TRUE(host.engine().LoadSceneNow(std::string(m->scene)));
-    const bot::BotStats s = bot::PlayHunt(host.engine(), bot::HuntingBot::PrefixOfQuarry(quarry), m->seconds + 5.0, 1.0f / 60);
+    const bot::BotStats s =
+        bot::PlayHunt(host.engine(), bot::HuntingBot::PrefixOfQuarry(quarry), m->seconds + 5.0, 1.0f / 60);
     EXPECT_GE(s.wonAt, 0);
     host.Quit();
     return Read(dir_ / "player" / hunt::kLastHuntFile);
@@ -136,8 +137,9 @@ TEST_F(HuntReplay, ATamperedRecordingGoesDifferentlyAndSaysSo) {
     rt::Recording::Outcome played;
     EXPECT_FALSE(Replay(r, &message, &played));
     EXPECT_NE(played, good.outcome);
-    EXPECT_NE(message.find("the replay went differently: recorded " + rt::DescribeOutcome(good.outcome) + ", replayed "),
-              std::string::npos)
+    EXPECT_NE(
+        message.find("the replay went differently: recorded " + rt::DescribeOutcome(good.outcome) + ", replayed "),
+        std::string::npos)
         << message;
   }
 }

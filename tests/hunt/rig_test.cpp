@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "hunt/controls/buttons.h"
-#include "hunt/props/cameramove_new.h"
 #include "hunt/controls/character_control.h"
-#include "hunt/screen/false_object.h"
 #include "hunt/controls/fixed_touch_field.h"
-#include "hunt/rules/fps_input_controller.h"
 #include "hunt/controls/joy_stick.h"
 #include "hunt/controls/mobile_input.h"
+#include "hunt/props/cameramove_new.h"
 #include "hunt/props/weapon_rotation.h"
+#include "hunt/rules/fps_input_controller.h"
+#include "hunt/screen/false_object.h"
 #include "platform/core/runtime.h"
 #include "platform/host/game_host.h"
 #include "platform/input/input.h"
@@ -86,9 +86,9 @@ struct WalkCase {
   const char* what;
   bool canMove, shift;
   Vector2 run, look;
-  float speed;          // expected speed along the run input
-  float rotationX;      // expected pitch after one frame
-  float yawTurn;        // expected degrees turned
+  float speed;      // expected speed along the run input
+  float rotationX;  // expected pitch after one frame
+  float yawTurn;    // expected degrees turned
 };
 
 TEST_F(RigTest, WalkingRigMovesAndTurnsByItsInputs) {
@@ -120,7 +120,8 @@ TEST_F(RigTest, WalkingRigMovesAndTurnsByItsInputs) {
     EXPECT_NEAR(w->rotationX, k.rotationX, 1e-4f) << k.what;
     EXPECT_NEAR(rt::mathf::DeltaAngle(90, o->transform().eulerAngles().y), k.yawTurn, 1e-3f) << k.what;
     if (k.canMove) {
-      EXPECT_LT(rt::Quaternion::Angle(cam->transform().localRotation(), rt::Quaternion::Euler(k.rotationX, 0, 0)), 0.01f);
+      EXPECT_LT(rt::Quaternion::Angle(cam->transform().localRotation(), rt::Quaternion::Euler(k.rotationX, 0, 0)),
+                0.01f);
     }
     engine.Destroy(o);
     if (k.shift) input->KeyUp(rt::Key::LeftShift);
@@ -181,11 +182,11 @@ TEST_F(PadTest, StickDirectionIsTwiceTheShareOfThePadAtMostOneLong) {
     Vector3 direction;
   };
   const Case cases[] = {
-      {{200, 200}, {0, 0, 0}},          // the centre
-      {{250, 200}, {0.5f, 0, 0}},       // a quarter of the width right
-      {{200, 175}, {0, -0.5f, 0}},      // a quarter of the height down
+      {{200, 200}, {0, 0, 0}},                      // the centre
+      {{250, 200}, {0.5f, 0, 0}},                   // a quarter of the width right
+      {{200, 175}, {0, -0.5f, 0}},                  // a quarter of the height down
       {{300, 250}, {0.70710678f, 0.70710678f, 0}},  // the corner: normalised
-      {{500, 200}, {1, 0, 0}},          // dragged far off the pad
+      {{500, 200}, {1, 0, 0}},                      // dragged far off the pad
   };
   for (const Case& k : cases) {
     stick->OnDrag(At(k.screen));

@@ -10,9 +10,9 @@
 //   dino_killtest N [SEED]        N kills; prints the figures; non-zero on any fault
 //   dino_killtest play DIR SEED   one game on the store in DIR (used by the loop)
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
-#include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -84,8 +84,19 @@ Value Describe(const std::optional<rt::PrefValue>& v) {
 // ---- the game ---------------------------------------------------------------------------
 
 // The keys the hunt and its menus keep, as the random saves write them.
-const char* const kIntKeys[] = {"Earnings", "Coins", "cash", "Staglevel", "RabbitLevel", "vellevel", "Boarlevel",
-                                "StagLevelCompleted", "FX", "Music", "dinoscope.effectsVolume", "spin", "Shoot"};
+const char* const kIntKeys[] = {"Earnings",
+                                "Coins",
+                                "cash",
+                                "Staglevel",
+                                "RabbitLevel",
+                                "vellevel",
+                                "Boarlevel",
+                                "StagLevelCompleted",
+                                "FX",
+                                "Music",
+                                "dinoscope.effectsVolume",
+                                "spin",
+                                "Shoot"};
 const char* const kStringKeys[] = {"Gun1", "Gun2", "Gun7", "PlayerGuns", "spinTime", "LastOpenBox", "SelectedAnimal"};
 
 // A random script: the hunt of a fixture, then taps, drags, keys, pointer moves, frames, saves
@@ -94,7 +105,8 @@ std::string RandomScript(const fs::path& dir, std::uint64_t seed) {
   std::mt19937_64 rng(seed);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
   const char* fixture = pick(2) ? "fixtures/whole_hunt.json" : "fixtures/hunt.json";
-  const std::string start = std::string("load-file ") + fixture + "\nframes 1\nstatic set GUI_Controller.gameover false\n";
+  const std::string start =
+      std::string("load-file ") + fixture + "\nframes 1\nstatic set GUI_Controller.gameover false\n";
   std::ostringstream s;
   s << "data-dir \"" << dir.string() << "\"\nseed " << seed << "\n" << start;
   const char* keys[] = {"W", "A", "S", "D", "Space", "LeftShift", "Escape"};
@@ -104,7 +116,10 @@ std::string RandomScript(const fs::path& dir, std::uint64_t seed) {
   for (int step = 0; step < 100000; ++step) {
     switch (pick(12)) {
       case 0: s << "tap " << pick(1280) << " " << pick(720) << "\n"; break;
-      case 1: s << "drag 0 " << pick(1280) << " " << pick(720) << " " << pick(1280) << " " << pick(720) << " " << 1 + pick(8) << "\n"; break;
+      case 1:
+        s << "drag 0 " << pick(1280) << " " << pick(720) << " " << pick(1280) << " " << pick(720) << " " << 1 + pick(8)
+          << "\n";
+        break;
       case 2: {
         // A key goes up only once it is down, as a player's would.
         const int k = pick(7);
@@ -126,7 +141,10 @@ std::string RandomScript(const fs::path& dir, std::uint64_t seed) {
         s << "pref set-int " << kIntKeys[pick(13)] << " " << v << "\n";
         break;
       }
-      case 8: s << "pref set-string " << kStringKeys[pick(7)] << " " << (pick(2) ? "true" : "\"" + std::to_string(rng() % 1000) + " x\"") << "\n"; break;
+      case 8:
+        s << "pref set-string " << kStringKeys[pick(7)] << " "
+          << (pick(2) ? "true" : "\"" + std::to_string(rng() % 1000) + " x\"") << "\n";
+        break;
       case 9:
         if (pick(400) == 0) {
           s << "restart\n" << start;
@@ -155,19 +173,20 @@ int Play(const fs::path& dir, std::uint64_t seed) {
   long long savingAt = 0;
   // One line per change: "saving|saved TIME KEY TYPE VALUE", TIME the moment inside the
   // transaction, so that two games' lines order as their commits do.
-  rt::SqlitePrefStore::SetFlushObserver([&](const fs::path& f, const std::vector<rt::SavedChange>& changes, bool committed) {
-    if (f != file) return;  // the scenario runner's own throw-away store
-    if (!committed) savingAt = MonotonicNs();
-    std::string out;
-    for (const rt::SavedChange& c : changes) {
-      out += committed ? "saved " : "saving ";
-      out += std::to_string(savingAt) + " " + Hex(c.key) + " ";
-      if (!c.value) out += "d -\n";
-      else if (const int* n = std::get_if<int>(&*c.value)) out += "i " + Hex(std::to_string(*n)) + "\n";
-      else out += "s " + Hex(std::get<std::string>(*c.value)) + "\n";
-    }
-    WriteAll(kJournalFd, out);
-  });
+  rt::SqlitePrefStore::SetFlushObserver(
+      [&](const fs::path& f, const std::vector<rt::SavedChange>& changes, bool committed) {
+        if (f != file) return;  // the scenario runner's own throw-away store
+        if (!committed) savingAt = MonotonicNs();
+        std::string out;
+        for (const rt::SavedChange& c : changes) {
+          out += committed ? "saved " : "saving ";
+          out += std::to_string(savingAt) + " " + Hex(c.key) + " ";
+          if (!c.value) out += "d -\n";
+          else if (const int* n = std::get_if<int>(&*c.value)) out += "i " + Hex(std::to_string(*n)) + "\n";
+          else out += "s " + Hex(std::get<std::string>(*c.value)) + "\n";
+        }
+        WriteAll(kJournalFd, out);
+      });
   // Script after script until the loop kills the game (or a script fails).
   for (int round = 0; round < 100; ++round) {
     rt::ScenarioRunner runner;
@@ -240,9 +259,8 @@ bool ReadStore(const fs::path& file, Contents* out, std::string* why) {
   if (ok) query("SELECT count(*) FROM sqlite_master", [&](sqlite3_stmt* s) { tables = sqlite3_column_int(s, 0); });
   out->clear();
   if (ok && tables > 0) {
-    query("SELECT key, value, typeof(value) FROM prefs", [&](sqlite3_stmt* s) {
-      (*out)[text(s, 0)] = (text(s, 2) == "integer" ? "i:" : "s:") + text(s, 1);
-    });
+    query("SELECT key, value, typeof(value) FROM prefs",
+          [&](sqlite3_stmt* s) { (*out)[text(s, 0)] = (text(s, 2) == "integer" ? "i:" : "s:") + text(s, 1); });
   }
   sqlite3_close(db);
   return ok;
@@ -291,8 +309,7 @@ struct Game {
   std::string text;
 };
 
-Game Start(const char* self, const fs::path& dir, std::uint64_t seed, rlim_t fileLimit,
-           bool unprivileged) {
+Game Start(const char* self, const fs::path& dir, std::uint64_t seed, rlim_t fileLimit, bool unprivileged) {
   int fds[2];
   if (pipe(fds) != 0) std::perror("pipe"), std::exit(2);
   Game g;
@@ -379,8 +396,8 @@ int Loop(const char* self, int kills, std::uint64_t seed) {
   std::mt19937_64 rng(seed);
   const fs::path root = fs::temp_directory_path() / ("dinoscope-killtest-" + std::to_string(getpid()));
   fs::create_directories(root);
-  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
   enum Case { kOne, kShared, kFullDisk, kReadOnly };
   const char* names[] = {"one game", "two games", "full disk", "read-only"};
   std::map<int, Contents> stores;  // each case's store as the last check found it
@@ -490,8 +507,7 @@ int Loop(const char* self, int kills, std::uint64_t seed) {
       rt::Log::Clear();
       auto store = rt::SqlitePrefStore::Open(dir);
       std::size_t same = 0;
-      for (const std::string& k : store->Keys())
-        same += after.count(k) && Describe(store->Peek(k)) == after.at(k);
+      for (const std::string& k : store->Keys()) same += after.count(k) && Describe(store->Peek(k)) == after.at(k);
       if (store->ReadOnly() || same != after.size() || store->Keys().size() != after.size()) {
         ++f.unopened;
         std::fprintf(stderr, "killtest: %s: the game's store does not read the file as it is\n", what.c_str());
@@ -508,8 +524,8 @@ int Loop(const char* self, int kills, std::uint64_t seed) {
       "killtest: %d kills of %d games (%d ended before their kill, %d failed); %d stores failed to open or check, "
       "%ld flushed keys checked, %d flushed writes lost, %d changes from nowhere, %ld changes caught mid-commit "
       "(either value accepted); full disk: %ld flushes refused (kept to retry); read-only: %ld rounds, %ld written\n",
-      f.kills, f.games, f.finishedFirst, f.failedGames, f.unopened, f.checked, f.lost, f.unexpected, f.inFlight, f.fullRefusals,
-      f.readOnlyRounds, f.readOnlyChanged);
+      f.kills, f.games, f.finishedFirst, f.failedGames, f.unopened, f.checked, f.lost, f.unexpected, f.inFlight,
+      f.fullRefusals, f.readOnlyRounds, f.readOnlyChanged);
   const bool ok = f.failedGames == 0 && f.unopened == 0 && f.lost == 0 && f.unexpected == 0 && f.readOnlyChanged == 0;
   std::printf("%d passed, %d failed\n", ok ? 1 : 0, ok ? 0 : 1);
   return ok ? 0 : 1;

@@ -3,16 +3,16 @@
 // is silent, with "FX" 1 it sounds.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "menus/bgmusic.h"
 #include "menus/water_sound.h"
-#include "platform/host/game_host.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/host/game_host.h"
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"
 

@@ -24,20 +24,51 @@ using badvalues::BadValue;
 using badvalues::Quoted;
 
 std::vector<std::string> MenuKeys() {
-  std::vector<std::string> keys = {
-      "Earnings", "PlayerGuns", "cGun", "SelectedAnimal", "Staglevel", "RabbitLevel", "vellevel", "Boarlevel",
-      "StagLevelCompleted", "RabbitLevelCompleted", "velLevelCompleted", "BoarLevelCompleted", "LevelCanvas", "FX",
-      "Music", "spin", "spinTime", "roze", "LastOpenBox", "Coins", "cash", "dinoscope.effectsVolume",
-      "dinoscope.musicVolume", "dinoscope.lookSensitivity", "dinoscope.leftHanded"};
+  std::vector<std::string> keys = {"Earnings",
+                                   "PlayerGuns",
+                                   "cGun",
+                                   "SelectedAnimal",
+                                   "Staglevel",
+                                   "RabbitLevel",
+                                   "vellevel",
+                                   "Boarlevel",
+                                   "StagLevelCompleted",
+                                   "RabbitLevelCompleted",
+                                   "velLevelCompleted",
+                                   "BoarLevelCompleted",
+                                   "LevelCanvas",
+                                   "FX",
+                                   "Music",
+                                   "spin",
+                                   "spinTime",
+                                   "roze",
+                                   "LastOpenBox",
+                                   "Coins",
+                                   "cash",
+                                   "dinoscope.effectsVolume",
+                                   "dinoscope.musicVolume",
+                                   "dinoscope.lookSensitivity",
+                                   "dinoscope.leftHanded"};
   for (int n = 1; n <= 7; ++n) keys.push_back("Gun" + std::to_string(n));
   return keys;
 }
 
 // The keys no screen of the menu writes in the script below.
-const char* const kUntouched[] = {"cGun", "Staglevel", "RabbitLevel", "vellevel", "Boarlevel",
-                                  "StagLevelCompleted", "RabbitLevelCompleted", "velLevelCompleted",
-                                  "BoarLevelCompleted", "LevelCanvas", "Music", "cash",
-                                  "dinoscope.effectsVolume", "dinoscope.musicVolume", "dinoscope.lookSensitivity"};
+const char* const kUntouched[] = {"cGun",
+                                  "Staglevel",
+                                  "RabbitLevel",
+                                  "vellevel",
+                                  "Boarlevel",
+                                  "StagLevelCompleted",
+                                  "RabbitLevelCompleted",
+                                  "velLevelCompleted",
+                                  "BoarLevelCompleted",
+                                  "LevelCanvas",
+                                  "Music",
+                                  "cash",
+                                  "dinoscope.effectsVolume",
+                                  "dinoscope.musicVolume",
+                                  "dinoscope.lookSensitivity"};
 
 const char* const kQuarryScreens[] = {"Stag", "Rabbit", "Wolf", "Boar"};
 
@@ -53,8 +84,11 @@ std::string Script(const BadValue& v) {
     const std::uint64_t now = rt::DateTime{2026, 12, 24, 8, 0, 0}.ticks();
     s += "pref set-int roze -1\npref set-int spin 0\n"
          "pref set-string spinTime \"12/24/2026 08:00:00\"\n"
-         "pref set-string LastOpenBox \"" + std::to_string(now) + "\"\n"
-         "clock advance -" + Int(badvalues::kYearInSeconds) + "\n";
+         "pref set-string LastOpenBox \"" +
+         std::to_string(now) +
+         "\"\n"
+         "clock advance -" +
+         Int(badvalues::kYearInSeconds) + "\n";
   }
   s += "load MainMenu\nseconds 6.1\nexpect scene == MainMenu\n";
 
@@ -69,7 +103,9 @@ std::string Script(const BadValue& v) {
   const int stored = read;
   const int quarry = stored <= 2 ? stored + 1 : stored;
   s += "press Canvas/HuntPanel/NextButton\npress Canvas/HuntPanel/HuntButton\n"
-       "expect pref-int SelectedAnimal == " + Int(quarry) + "\n"
+       "expect pref-int SelectedAnimal == " +
+       Int(quarry) +
+       "\n"
        "expect active LevelCanvas == true\n";
   if (quarry >= 0 && quarry <= 3) {
     const std::string grid = std::string("LevelCanvas/Screens/") + kQuarryScreens[quarry] + "/Grid/";
@@ -88,10 +124,13 @@ std::string Script(const BadValue& v) {
     for (int page = from; page < to; ++page) s += "press " + shop + "Details/Rifle" + Int(page) + "/NextButton\n";
   };
   s += "press Canvas/TabStrip/GunShopTab\n"
-       "expect active " + shop + "Buttons/Rifle1/Lock == " + (missing || v.clockBack ? "false" : "true") + "\n";
+       "expect active " +
+       shop + "Buttons/Rifle1/Lock == " + (missing || v.clockBack ? "false" : "true") + "\n";
   turnPages(1, 3);
-  s += "expect pref-int PlayerGuns == " + Int(read == 0 ? 1 : read) + "\n"
-       "press " + shop + "Buttons/Rifle3/Lock/BuyButton\n";
+  s += "expect pref-int PlayerGuns == " + Int(read == 0 ? 1 : read) +
+       "\n"
+       "press " +
+       shop + "Buttons/Rifle3/Lock/BuyButton\n";
   if (balance >= 3000) {
     balance -= 3000;
     s += "expect pref-int Earnings == " + Int(balance) + "\nexpect pref-string Gun3 == true\n";
@@ -101,9 +140,12 @@ std::string Script(const BadValue& v) {
          "press Canvas/GunShopPanel/NotEnoughCash/OkButton\n";
   }
   turnPages(3, 6);
-  s += "press " + shop + "Buttons/Rifle6/Lock/AdButton\n"
+  s += "press " + shop +
+       "Buttons/Rifle6/Lock/AdButton\n"
        "expect pref-string Gun6 == true\n"
-       "press " + shop + "Buttons/Rifle6/ChooseButton\n"
+       "press " +
+       shop +
+       "Buttons/Rifle6/ChooseButton\n"
        "expect pref-int PlayerGuns == 6\n";
 
   // The wheel. Its first start grants a free spin, unless "roze" says it has started before (it
@@ -112,19 +154,31 @@ std::string Script(const BadValue& v) {
   const std::string wheel = "Canvas/SpinWheelPanel/";
   s += "press Canvas/TabStrip/SpinWheelTab\n";
   if (v.clockBack) {
-    s += "expect pref-int spin == 0\nexpect countdown " + wheel + "Content/Clock/Time == 43199\n"
-         "expect button-pressable " + wheel + "Content/SpinButton == false\n";
+    s += "expect pref-int spin == 0\nexpect countdown " + wheel +
+         "Content/Clock/Time == 43199\n"
+         "expect button-pressable " +
+         wheel + "Content/SpinButton == false\n";
   } else {
     s += "expect pref-int spin == 1\n"
-         "expect text " + wheel + "Content/Clock/Time == 00:00:00\n"
-         "press " + wheel + "Content/SpinButton\n"
+         "expect text " +
+         wheel +
+         "Content/Clock/Time == 00:00:00\n"
+         "press " +
+         wheel +
+         "Content/SpinButton\n"
          "expect pref-int spin == 0\nexpect pref-string spinTime == \"12/24/2026 08:00:06\"\n"
          "seconds 2.1\n"
-         "expect active " + wheel + "RewardPanel == true\n"
-         "expect text " + wheel + "Content/Clock/Time == 11:59:57\n"
-         "press " + wheel + "RewardPanel/CollectButton\n"
-         "expect pref-int Coins >= " + Int(read) + "\n" +
-         (read == INT_MAX ? "expect pref-int Coins == 2147483647\n" : "") + "seconds 2.6\n";
+         "expect active " +
+         wheel +
+         "RewardPanel == true\n"
+         "expect text " +
+         wheel +
+         "Content/Clock/Time == 11:59:57\n"
+         "press " +
+         wheel +
+         "RewardPanel/CollectButton\n"
+         "expect pref-int Coins >= " +
+         Int(read) + "\n" + (read == INT_MAX ? "expect pref-int Coins == 2147483647\n" : "") + "seconds 2.6\n";
   }
   s += "press " + wheel + "Content/GoldSpinButton\n";
   if (balance >= 10) {
@@ -139,11 +193,18 @@ std::string Script(const BadValue& v) {
   const std::string box = "Canvas/RewardBoxPanel/Content/Box";
   const long long paid = std::min<long long>((v.text && balance == 0 ? 1 : balance) + 100, INT_MAX);
   s += "press Canvas/TabStrip/RewardBoxTab\n"
-       "expect text " + box + " == Ready!\n"
-       "press " + box + "\n"
-       "expect pref-int Earnings == " + Int(paid) + "\n"
+       "expect text " +
+       box +
+       " == Ready!\n"
+       "press " +
+       box +
+       "\n"
+       "expect pref-int Earnings == " +
+       Int(paid) +
+       "\n"
        "press Canvas/CashEffect\n"
-       "expect text " + box + " == \"60M 00S \"\n";
+       "expect text " +
+       box + " == \"60M 00S \"\n";
 
   // The settings: the bars and their texts within their ranges (full volume and the standard
   // look speed when the key holds no number), the sound switch, a quality preset, the layout.
@@ -151,13 +212,25 @@ std::string Script(const BadValue& v) {
   const int look = v.number ? std::clamp(read, 10, 500) : 100;
   const std::string audio = "Canvas/SettingsPanel/AudioGraphics/";
   s += "press Canvas/TabStrip/SettingsTab\n"
-       "expect text " + audio + "Volumes/EffectsVolume/Value == " + Percent(volume) + "\n"
-       "expect text " + audio + "Volumes/MusicVolume/Value == " + Percent(volume) + "\n"
-       "press " + audio + "SoundOff\nexpect pref-int FX == 0\nexpect audio-paused == true\n"
-       "press " + audio + "SoundOn\nexpect pref-int FX == 1\nexpect audio-paused == false\n"
-       "press " + audio + "QualityLow\nexpect quality == 0\n"
+       "expect text " +
+       audio + "Volumes/EffectsVolume/Value == " + Percent(volume) +
+       "\n"
+       "expect text " +
+       audio + "Volumes/MusicVolume/Value == " + Percent(volume) +
+       "\n"
+       "press " +
+       audio +
+       "SoundOff\nexpect pref-int FX == 0\nexpect audio-paused == true\n"
+       "press " +
+       audio +
+       "SoundOn\nexpect pref-int FX == 1\nexpect audio-paused == false\n"
+       "press " +
+       audio +
+       "QualityLow\nexpect quality == 0\n"
        "press Canvas/SettingsPanel/SubTabs/ControlsTab\n"
-       "expect text Canvas/SettingsPanel/Controls/Rows/LookSensitivity/Value == " + Percent(look) + "\n"
+       "expect text Canvas/SettingsPanel/Controls/Rows/LookSensitivity/Value == " +
+       Percent(look) +
+       "\n"
        "expect text Canvas/SettingsPanel/Controls/LeftHanded == \"LEFT-HANDED: OFF\"\n"
        "press Canvas/SettingsPanel/Controls/LeftHanded\n"
        "expect pref-int dinoscope.leftHanded == 1\n";
@@ -175,7 +248,8 @@ std::string Script(const BadValue& v) {
          (missing ? std::string("pref delete spinTime\n") : badvalues::SetKeys({"spinTime"}, v)) +
          "load MainMenu\nseconds 6.1\npress Canvas/TabStrip/SpinWheelTab\n"
          "expect pref-int spin == 1\n"
-         "expect text " + wheel + "Content/Clock/Time == 00:00:00\n";
+         "expect text " +
+         wheel + "Content/Clock/Time == 00:00:00\n";
   }
   return s;
 }

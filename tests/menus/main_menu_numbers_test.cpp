@@ -3,14 +3,14 @@
 // wheel's easing curves sampled over a turn, and the waits that lock its screens.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "menus/spin_wheel.h"
 #include "menus/time_rewards.h"
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
+#include "platform/host/game_host.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/widgets.h"
 
@@ -83,15 +83,15 @@ TEST_F(MainMenuNumbers, EachRifleIsLabelledAndChargedAtItsPrice) {
 TEST_F(MainMenuNumbers, EachWheelSlotShowsAndPaysItsPrize) {
   struct Row {
     int kind;
-    const char* label;  // on the slot
-    const char* icon;   // shown on the reward panel
-    const char* won;    // the icon's amount
+    const char* label;   // on the slot
+    const char* icon;    // shown on the reward panel
+    const char* won;     // the icon's amount
     int coins, balance;  // what collecting adds to "Coins" and to "Earnings"
   } rows[] = {
       {1, "10\nENERGY", "Energy", "10 ENERGY", 10, 0}, {2, "100\nGOLD", "Gold", "100 GOLD", 100, 0},
-      {3, "50\nCASH", "Cash", "50 CASH", 50, 50},       {4, "100\nGOLD", "Gold", "100 GOLD", 100, 0},
-      {5, "1\nGRENADE", "Gernade", "1 GRENADE", 1, 0},  {6, "10\nENERGY", "Energy", "10 ENERGY", 10, 0},
-      {7, "50\nCASH", "Cash", "50 CASH", 50, 50},       {8, "1\nGRENADE", "Gernade", "1 GRENADE", 1, 0},
+      {3, "50\nCASH", "Cash", "50 CASH", 50, 50},      {4, "100\nGOLD", "Gold", "100 GOLD", 100, 0},
+      {5, "1\nGRENADE", "Gernade", "1 GRENADE", 1, 0}, {6, "10\nENERGY", "Energy", "10 ENERGY", 10, 0},
+      {7, "50\nCASH", "Cash", "50 CASH", 50, 50},      {8, "1\nGRENADE", "Gernade", "1 GRENADE", 1, 0},
   };
   SpinWheel& wheel = Wheel();
   ASSERT_EQ(wheel.prize.size(), std::size(rows));
@@ -126,7 +126,8 @@ TEST_F(MainMenuNumbers, TheWheelsCurvesTurnAsDesigned) {
   ASSERT_EQ(wheel.animationCurves.size(), std::size(expected));
   for (std::size_t c = 0; c < std::size(expected); ++c)
     for (std::size_t i = 0; i < std::size(times); ++i)
-      EXPECT_NEAR(wheel.animationCurves[c].Evaluate(times[i]), expected[c][i], 1e-5) << "curve " << c << " at " << times[i];
+      EXPECT_NEAR(wheel.animationCurves[c].Evaluate(times[i]), expected[c][i], 1e-5)
+          << "curve " << c << " at " << times[i];
 }
 
 TEST_F(MainMenuNumbers, TheWaitsThatLockTheScreens) {

@@ -13,10 +13,10 @@ TEST(Missions, ParsingNamesAQuarryByEitherWordAndALevelFromOneToEight) {
     int quarry, level;  // quarry -1: refused
   };
   const Case cases[] = {
-      {"stag:1", 0, 1},          {"Stegosaurus:8", 0, 8}, {"RABBIT:3", 1, 3}, {"ankylosaurus:2", 1, 2},
-      {"wolf:5", 2, 5},          {"Velociraptor:7", 2, 7}, {"boar:4", 3, 4},  {"Spinosaurus:1", 3, 1},
-      {"wolf:0", -1, 0},         {"wolf:9", -1, 0},       {"wolf:", -1, 0},   {"wolf:5x", -1, 0},
-      {"wolf", -1, 0},           {"bear:1", -1, 0},       {":1", -1, 0},      {"wolf:-1", -1, 0},
+      {"stag:1", 0, 1},  {"Stegosaurus:8", 0, 8},  {"RABBIT:3", 1, 3}, {"ankylosaurus:2", 1, 2},
+      {"wolf:5", 2, 5},  {"Velociraptor:7", 2, 7}, {"boar:4", 3, 4},   {"Spinosaurus:1", 3, 1},
+      {"wolf:0", -1, 0}, {"wolf:9", -1, 0},        {"wolf:", -1, 0},   {"wolf:5x", -1, 0},
+      {"wolf", -1, 0},   {"bear:1", -1, 0},        {":1", -1, 0},      {"wolf:-1", -1, 0},
   };
   for (const Case& c : cases) {
     std::string why;

@@ -53,7 +53,8 @@ class LayoutCheckTest : public ::testing::Test {
   }
   std::vector<std::string> Check(bool touch = false) { return screens::CheckLayout(engine, *font, touch); }
   static bool Has(const std::vector<std::string>& problems, const std::string& part) {
-    return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(part) != std::string::npos; });
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& p) { return p.find(part) != std::string::npos; });
   }
 
   rt::Engine engine;

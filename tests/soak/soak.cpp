@@ -28,9 +28,9 @@
 #include "menus/animal_secletion.h"
 #include "menus/gun_menu.h"
 #include "platform/adsdk/ad_display.h"
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/host/game_host.h"
 #include "platform/input/input.h"
 #include "platform/kit/gun.h"
 #include "platform/prefs/prefs.h"
@@ -56,10 +56,12 @@ long ResidentBytes() {
 }
 
 struct Figures {
-  int missions = 0, won = 0, lost = 0, restarts = 0, pauses = 0, menuTrips = 0, taps = 0, nextLevels = 0, adsClosed = 0, givenUp = 0;
+  int missions = 0, won = 0, lost = 0, restarts = 0, pauses = 0, menuTrips = 0, taps = 0, nextLevels = 0, adsClosed = 0,
+      givenUp = 0;
   long frames = 0;
-  long rssFirst = 0, rssWarm = 0, rssEnd = 0;  // resident bytes after the first mission, once every level was played, at the end
-  int warmAfter = 0;                            // the mission after which every level had been played
+  long rssFirst = 0, rssWarm = 0,
+       rssEnd = 0;    // resident bytes after the first mission, once every level was played, at the end
+  int warmAfter = 0;  // the mission after which every level had been played
 };
 
 class Soak {
@@ -104,8 +106,8 @@ class Soak {
 
   std::string Where() const {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "mission %d (%s:%d in %s, rifle %d), seed %llu, frame %ld (%ld of the mission)", mission_,
-                  kQuarryCode[quarry_], level_, m_ ? std::string(m_->scene).c_str() : "?", rifle_,
+    std::snprintf(buf, sizeof buf, "mission %d (%s:%d in %s, rifle %d), seed %llu, frame %ld (%ld of the mission)",
+                  mission_, kQuarryCode[quarry_], level_, m_ ? std::string(m_->scene).c_str() : "?", rifle_,
                   static_cast<unsigned long long>(seed_), figures_.frames, missionFrames_);
     return buf;
   }
@@ -174,7 +176,8 @@ class Soak {
                   std::to_string(VuvureCounter::killedanimals));
     // Nothing the soak does spends money: the balance only grows.
     const int balance = rt::Prefs::GetInt(keys::kEarnings);
-    if (balance < balance_) return Fail("the balance fell from " + std::to_string(balance_) + " to " + std::to_string(balance));
+    if (balance < balance_)
+      return Fail("the balance fell from " + std::to_string(balance_) + " to " + std::to_string(balance));
     balance_ = balance;
     auto* gui = engine_.FindObjectOfType<GUI_Controller>();
     if (!gui) return true;
@@ -251,7 +254,8 @@ class Soak {
     for (int i = 0; i < 8 && chooser->counter != quarry_; ++i)
       if (!Press(chooser->counter < quarry_ ? "Canvas/HuntPanel/NextButton" : "Canvas/HuntPanel/PreviousButton"))
         return false;
-    if (chooser->counter != quarry_) return Fail("the quarry chooser does not reach " + std::string(kQuarryCode[quarry_]));
+    if (chooser->counter != quarry_)
+      return Fail("the quarry chooser does not reach " + std::string(kQuarryCode[quarry_]));
     if (!Press("Canvas/HuntPanel/HuntButton")) return false;
     if (!Press("LevelCanvas/Screens/" + std::string(kQuarryObject[quarry_]) + "/Grid/Slot" + std::to_string(level_) +
                "/Button"))
@@ -263,7 +267,8 @@ class Soak {
   // Random input a player's fingers add: a tap somewhere, a pointer move, a nudge of the view.
   void Fidget(rt::InputService& input) {
     if (Chance(0.01)) {
-      const rt::Vector2 p{static_cast<float>(Pick(input.screenWidth())), static_cast<float>(Pick(input.screenHeight()))};
+      const rt::Vector2 p{static_cast<float>(Pick(input.screenWidth())),
+                          static_cast<float>(Pick(input.screenHeight()))};
       const int id = input.FreeFingerId();
       input.BeginTouch(id, p);
       fingers_.push_back({id, p});
@@ -273,7 +278,8 @@ class Soak {
       fingers_.clear();
     }
     if (Chance(0.05))
-      input.PointerMove({static_cast<float>(Pick(input.screenWidth())), static_cast<float>(Pick(input.screenHeight()))});
+      input.PointerMove(
+          {static_cast<float>(Pick(input.screenWidth())), static_cast<float>(Pick(input.screenHeight()))});
     if (Chance(0.02)) input.SetAxis("Mouse X", static_cast<float>(Pick(21) - 10) / 10.0f);
   }
 
@@ -327,11 +333,12 @@ class Soak {
     else if (Active("Canvas/MissionCom")) *outcome = 1;
     else {
       auto* gui = engine_.FindObjectOfType<GUI_Controller>();
-      return Fail("no result after " + std::to_string(limit) + " frames: " + std::to_string(VuvureCounter::killedanimals) +
-                  " of " + std::to_string(VuvureCounter::totalanimals) + " killed, the clock at \"" +
-                  (gui && gui->timeText ? gui->timeText->text : "?") + "\", the hunt " +
-                  (GUI_Controller::gameover ? "stopped" : "running") + (Active("Canvas/Briefing") ? ", the briefing up" : "") +
-                  (Active("Canvas/AllMenu") ? ", the menu frame up" : ""));
+      return Fail(
+          "no result after " + std::to_string(limit) + " frames: " + std::to_string(VuvureCounter::killedanimals) +
+          " of " + std::to_string(VuvureCounter::totalanimals) + " killed, the clock at \"" +
+          (gui && gui->timeText ? gui->timeText->text : "?") + "\", the hunt " +
+          (GUI_Controller::gameover ? "stopped" : "running") + (Active("Canvas/Briefing") ? ", the briefing up" : "") +
+          (Active("Canvas/AllMenu") ? ", the menu frame up" : ""));
     }
     if (*outcome > 0) ++figures_.won;
     else ++figures_.lost;
@@ -357,7 +364,8 @@ class Soak {
         restarted = true;
         ++figures_.restarts;
         if (!Press(panel + "/RestartButton")) return false;
-        if (!Until([&] { return !engine_.loadPending() && !Active(panel); }, 10, "the hunt to load again")) return false;
+        if (!Until([&] { return !engine_.loadPending() && !Active(panel); }, 10, "the hunt to load again"))
+          return false;
         continue;
       }
       if (outcome > 0 && Chance(0.5)) {
@@ -379,7 +387,8 @@ class Soak {
   int adFinger_ = -1;  // the finger on an ad's close button, lifted the next frame
   rt::Vector2 adAt_;
   std::vector<std::pair<int, rt::Vector2>> fingers_;
-  std::set<std::string> levelsSeen_;  // the hunting scenes played so far  // the random taps' fingers, lifted the next frame
+  std::set<std::string>
+      levelsSeen_;  // the hunting scenes played so far  // the random taps' fingers, lifted the next frame
 };
 
 }  // namespace
@@ -417,12 +426,14 @@ int main(int argc, char** argv) {
       "%d trips to the menu, %d hunts given up, %d random taps, %d ads closed; %.1f s\n",
       f.missions, f.frames, f.frames * static_cast<double>(kFrame), f.won, f.lost, f.restarts, f.nextLevels, f.pauses,
       f.menuTrips, f.givenUp, f.taps, f.adsClosed, wall);
-  auto change = [](long from, long to) { return from ? 100.0 * static_cast<double>(to - from) / static_cast<double>(from) : 0.0; };
+  auto change = [](long from, long to) {
+    return from ? 100.0 * static_cast<double>(to - from) / static_cast<double>(from) : 0.0;
+  };
   std::printf("soak: resident %.1f MiB after the first mission, %.1f MiB at the end (%+.1f%%)", f.rssFirst / 1048576.0,
               f.rssEnd / 1048576.0, change(f.rssFirst, f.rssEnd));
   if (f.rssWarm)
-    std::printf("; %.1f MiB once every level had been played (after mission %d), %+.1f%% to the end", f.rssWarm / 1048576.0,
-                f.warmAfter, change(f.rssWarm, f.rssEnd));
+    std::printf("; %.1f MiB once every level had been played (after mission %d), %+.1f%% to the end",
+                f.rssWarm / 1048576.0, f.warmAfter, change(f.rssWarm, f.rssEnd));
   std::printf("\n");
 #if defined(__SANITIZE_ADDRESS__)
   // AddressSanitizer holds freed memory back (its quarantine): resident size says nothing here.

@@ -42,10 +42,10 @@ struct NumberToken {
 // One component of a scene file: its class, the fields it sets, and where a field may be
 // written into it (see WithField).
 struct ComponentSpot {
-  std::string pointer;  // "/objects/2/components/0"
-  std::string type;     // its class name
-  std::vector<std::string> fields;  // the keys of its "fields" object
-  std::size_t open = 0;             // just after the component's '{'
+  std::string pointer;                         // "/objects/2/components/0"
+  std::string type;                            // its class name
+  std::vector<std::string> fields;             // the keys of its "fields" object
+  std::size_t open = 0;                        // just after the component's '{'
   std::size_t fieldsOpen = std::string::npos;  // just after its fields' '{'; npos without one
 };
 
@@ -138,7 +138,8 @@ inline std::string WithNumber(const std::string& text, const NumberToken& n, con
 inline std::string WithField(const std::string& text, const ComponentSpot& c, const std::string& field,
                              const std::string& value) {
   const std::string member = "\"" + field + "\": " + value;
-  if (c.fieldsOpen == std::string::npos) return text.substr(0, c.open) + "\"fields\": {" + member + "}, " + text.substr(c.open);
+  if (c.fieldsOpen == std::string::npos)
+    return text.substr(0, c.open) + "\"fields\": {" + member + "}, " + text.substr(c.open);
   const bool empty = c.fields.empty();
   return text.substr(0, c.fieldsOpen) + member + (empty ? "" : ", ") + text.substr(c.fieldsOpen);
 }

@@ -1,11 +1,10 @@
 // The value sweep: every number of the project's own scene files, and every numeric field
-// their components leave at its default, set in turn to extreme values. Each variant is either refused by the validator with a message at that number, or
-// loads and plays a few seconds of the hunt without a crash (the sanitizer build catches
-// undefined behaviour and bad memory on the way). A seeded sample runs by default; DINO_SWEEP
-// chooses how many (a number, or "all"), DINO_SWEEP_SEED which sample, and DINO_SWEEP_FROM the
-// first variant to run (1-based, as the progress lines count: to go on past a crash);
-// DINO_SWEEP_SHARD=I/N runs only every Nth variant from the Ith (0-based), so that N processes
-// share one sweep.
+// their components leave at its default, set in turn to extreme values. Each variant is either refused by the validator
+// with a message at that number, or loads and plays a few seconds of the hunt without a crash (the sanitizer build
+// catches undefined behaviour and bad memory on the way). A seeded sample runs by default; DINO_SWEEP chooses how many
+// (a number, or "all"), DINO_SWEEP_SEED which sample, and DINO_SWEEP_FROM the first variant to run (1-based, as the
+// progress lines count: to go on past a crash); DINO_SWEEP_SHARD=I/N runs only every Nth variant from the Ith
+// (0-based), so that N processes share one sweep.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
+#include "platform/host/game_host.h"
 #include "platform/scenario/scenario.h"
 #include "platform/scene/scene_file.h"
 #include "support/scene_fixtures.h"
@@ -38,7 +37,7 @@ constexpr std::size_t kDefaultSample = 150;
 struct Variant {
   std::size_t file;
   const char* value;
-  scenefixtures::NumberToken number;            // when `field` is null
+  scenefixtures::NumberToken number;  // when `field` is null
   const scenefixtures::ComponentSpot* component = nullptr;
   const rt::FieldInfo* field = nullptr;
 };
@@ -116,7 +115,8 @@ TEST_F(ValueSweep, ExtremeNumbersAreRefusedOrPlaySafely) {
   ASSERT_FALSE(all.empty());
 
   std::size_t count = kDefaultSample;
-  if (const char* e = std::getenv("DINO_SWEEP")) count = std::string(e) == "all" ? all.size() : std::strtoul(e, nullptr, 10);
+  if (const char* e = std::getenv("DINO_SWEEP"))
+    count = std::string(e) == "all" ? all.size() : std::strtoul(e, nullptr, 10);
   unsigned seed = 1;
   if (const char* e = std::getenv("DINO_SWEEP_SEED")) seed = static_cast<unsigned>(std::strtoul(e, nullptr, 10));
   std::vector<Variant> run = all;
@@ -141,8 +141,8 @@ TEST_F(ValueSweep, ExtremeNumbersAreRefusedOrPlaySafely) {
     const Variant& v = run[k];
     const SceneText& scene = scenes[v.file];
     const std::string pointer = v.field ? v.component->pointer + "/fields/" + v.field->name : v.number.pointer;
-    const std::string what = scene.path.filename().string() + " " + pointer + " = " + v.value +
-                             (v.field ? " (added)" : "");
+    const std::string what =
+        scene.path.filename().string() + " " + pointer + " = " + v.value + (v.field ? " (added)" : "");
     // Named before it runs, so that a crash tells which variant it was.
     std::fprintf(stderr, "[%zu/%zu] %s\n", k + 1, run.size(), what.c_str());
     const fs::path file = dir_ / scene.path.filename();

@@ -4,8 +4,8 @@
 // scripts/test; the desktop's unit test (tests/platform/core) holds std::to_chars to the same hash.
 #include <cstdio>
 
-#include "platform/core/number_text.h"
 #include "number_text_sequence.h"
+#include "platform/core/number_text.h"
 
 int main() {
   const number_text_sequence::Result r = number_text_sequence::Run();

@@ -13,7 +13,7 @@ namespace number_text_sequence {
 
 struct Result {
   int count = 0;
-  int mismatches = 0;  // texts that read back to other bits
+  int mismatches = 0;                            // texts that read back to other bits
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a of every text, each ended by '\n'
 };
 

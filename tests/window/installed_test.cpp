@@ -3,11 +3,11 @@
 // menu's cover on screen with its labels; and the clear errors of a tree without its assets or font.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/core/log.h"
 #include "platform/ui/canvas.h"
@@ -39,7 +39,7 @@ class InstalledGame : public WindowFixture<> {
     rt::Log::SetEcho(false);
     dir_ = TempDir("installed");
     const GameRun install = Shell(std::string("'" DINO_CMAKE "' --install '" DINO_BINARY_DIR "' --prefix '") +
-                                (dir_ / "staged").string() + "'");
+                                  (dir_ / "staged").string() + "'");
     ASSERT_EQ(install.status, 0) << install.output;
     // Moved after installing: nothing may depend on the prefix it was installed to.
     fs::rename(dir_ / "staged", dir_ / "moved");
@@ -48,7 +48,7 @@ class InstalledGame : public WindowFixture<> {
   // The installed program, its log in the scratch folder, no assets given from outside.
   GameRun Game(const std::string& args, const fs::path& program = {}) {
     return Shell("env -u DINOSCOPE_ASSETS XDG_STATE_HOME='" + (dir_ / "state").string() + "' '" +
-               (program.empty() ? prefix_ / "bin" / "dinoscope" : program).string() + "' " + args);
+                 (program.empty() ? prefix_ / "bin" / "dinoscope" : program).string() + "' " + args);
   }
   std::string DataDir() { return "--data-dir '" + (dir_ / "data").string() + "'"; }
   // A widget's rectangle in top-down pixels of a kWidth x kHeight picture, from the source tree's scene.

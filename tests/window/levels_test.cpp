@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "hunt/screen/briefing_panel.h"
 #include "hunt/rules/gui_controller.h"
 #include "hunt/rules/mission_start.h"
-#include "platform/host/game_host.h"
+#include "hunt/screen/briefing_panel.h"
 #include "platform/core/log.h"
+#include "platform/host/game_host.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/gun_handdle.h"
@@ -107,7 +107,9 @@ TEST_P(LevelOnScreen, BriefingThenSkyGroundAndACreatureThroughTheScope) {
   motor->LookAt({body.x, eye.y, body.z});
   Frames(1);
   const Picture open = Shot(name + "-view");
-  EXPECT_GT(Apart(MeanOf(open, 0, 0, width_, height_ / 8), MeanOf(open, 0, height_ * 5 / 8, width_ * 2 / 3, height_ * 3 / 4)), 40)
+  EXPECT_GT(
+      Apart(MeanOf(open, 0, 0, width_, height_ / 8), MeanOf(open, 0, height_ * 5 / 8, width_ * 2 / 3, height_ * 3 / 4)),
+      40)
       << "sky above the ground";
 
   motor->LookAt(body);
@@ -125,7 +127,8 @@ TEST_P(LevelOnScreen, BriefingThenSkyGroundAndACreatureThroughTheScope) {
       const unsigned char *a = scoped.at(x, y), *b = without.at(x, y);
       changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 40;
     }
-  EXPECT_GT(changed * 320 * 320 / (width_ * width_), 12) << target->name() << " is not seen in the scope at " << nearest << " m";
+  EXPECT_GT(changed * 320 * 320 / (width_ * width_), 12)
+      << target->name() << " is not seen in the scope at " << nearest << " m";
 }
 
 // One mission per level: the night wolves, the plains' herd, the forest stags, the lake's boars,

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/game_host.h"
+#include "menus/spin_wheel.h"
 #include "platform/core/log.h"
+#include "platform/host/game_host.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
-#include "menus/spin_wheel.h"
 #include "platform/window/game_window.h"
 #include "window/window_support.h"
 
@@ -229,7 +229,9 @@ TEST_F(MainMenuOnScreen, ShopWheelAndBoxTabsShowTheirWidgets) {
   const Picture waiting = Shot("menu-wheel-waiting");
   const rt::Rect spin = Rect("Canvas/SpinWheelPanel/Content/SpinButton");
   EXPECT_LT(Count(waiting, spin, Orange), spin.width * 5) << "the free spin looks switched off";
-  EXPECT_EQ(rt::FindText(*host_->engine().FindPath("Canvas/SpinWheelPanel/Content/SpinButton"))->text.rfind("FREE SPIN IN ", 0), 0u)
+  EXPECT_EQ(rt::FindText(*host_->engine().FindPath("Canvas/SpinWheelPanel/Content/SpinButton"))
+                ->text.rfind("FREE SPIN IN ", 0),
+            0u)
       << "the time left";
 }
 

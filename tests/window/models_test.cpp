@@ -12,8 +12,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
+#include "platform/host/game_host.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/gun.h"
 #include "platform/kit/kit_service.h"
@@ -63,7 +63,9 @@ class ModelsOnScreen : public WindowFixture<> {
     return *o;
   }
   rt::render::RenderService& Render() { return *host_->engine().GetService<rt::render::RenderService>(); }
-  rt::render::ModelRenderer& Models() { return *static_cast<rt::render::ModelRenderer*>(Render().Find("ModelRenderer")); }
+  rt::render::ModelRenderer& Models() {
+    return *static_cast<rt::render::ModelRenderer*>(Render().Find("ModelRenderer"));
+  }
   rt::render::RigRenderer& Rig() { return *static_cast<rt::render::RigRenderer*>(Render().Find("RigRenderer")); }
   Gun& Rifle() { return *Find("Player/View/Rifles/Rifle1").GetComponent<Gun>(); }
   void Aim(rt::Vector3 at) { Find("Player").GetComponent<FPSController>()->LookAt(at); }
@@ -149,9 +151,9 @@ TEST_F(ModelsOnScreen, TheFirstAndTheBestRiflesScopesDifferInReticleAndMagnifica
   Aim(Find("Player").transform().position() + rt::Vector3{0, 40, 60});
   struct Scope {
     float fieldOfView;
-    int darkInLens;                  // pixels of the reticle within 0.9 of the lens
+    int darkInLens;                 // pixels of the reticle within 0.9 of the lens
     int post, topPost, hairBeside;  // brightness on the right post, the top post, just off the hairline
-    int hair;                        // the darker of the two rows the horizontal hairline lies on
+    int hair;                       // the darker of the two rows the horizontal hairline lies on
   };
   const int cx = kWidth / 2, cy = kHeight / 2;
   const float r = 0.47f * kHeight;

@@ -16,7 +16,8 @@ TEST(ReplayWindow, AHuntPlayedInTheWindowReplaysTheSameHeadlessAndInTheWindow) {
   const auto dir = TempDir("replay-window");
   // The bot in a small window (quick to draw without a graphics card), its frames as fast as they
   // come; the window closes two seconds after the result panel (the frames are only a bound).
-  GameRun played = Game("--no-sound --no-vsync --size 320x180 --frames 20000 --data-dir " + dir.string() + " --autoplay boar:1");
+  GameRun played =
+      Game("--no-sound --no-vsync --size 320x180 --frames 20000 --data-dir " + dir.string() + " --autoplay boar:1");
   ASSERT_EQ(played.status, 0) << played.output;
   const std::string file = (dir / "last-hunt.replay").string();
   std::ifstream in(file);

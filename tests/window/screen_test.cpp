@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/game_host.h"
 #include "platform/device/device.h"
+#include "platform/host/game_host.h"
 #include "platform/input/input.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/scene/scene_file.h"
@@ -100,7 +100,8 @@ std::pair<double, int> BestMatch(const std::vector<double>& seen, const std::vec
 }
 
 // An assets folder holding the game's own assets and one fixture as scene `scene`.
-std::filesystem::path FixtureAssets(const std::filesystem::path& dir, const std::string& fixture, const std::string& scene) {
+std::filesystem::path FixtureAssets(const std::filesystem::path& dir, const std::string& fixture,
+                                    const std::string& scene) {
   auto assets = dir / "assets";
   std::filesystem::create_directories(assets / "scenes");
   for (const auto& entry : std::filesystem::directory_iterator(DINO_SOURCE_DIR "/assets"))
@@ -144,8 +145,9 @@ TEST(Screen, LabelIsDrawnInTheFontWhereTheSceneLaysItOut) {
   const auto dir = TempDir("screen-label");
   const auto assets = FixtureAssets(dir, "hud_screen.json", "Hud");
   const auto file = dir / "hud.png";
-  GameRun r = Game("--assets " + assets.string() + " --data-dir " + (dir / "data").string() + " --scene Hud --size " +
-                   std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --frames 2 --screenshot " + file.string());
+  GameRun r =
+      Game("--assets " + assets.string() + " --data-dir " + (dir / "data").string() + " --scene Hud --size " +
+           std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --frames 2 --screenshot " + file.string());
   ASSERT_EQ(r.status, 0) << r.output;
   Picture p;
   ASSERT_TRUE(Load(file, &p));
@@ -269,7 +271,8 @@ TEST_F(ScreenScene, HalfFilledBarEndsAtItsMiddle) {
   };
   int edge = static_cast<int>(bar.x + 2);
   while (edge < bar.xMax() && green(edge)) ++edge;
-  EXPECT_NEAR(edge, bar.x + bar.width / 2, 1.5) << "the fill stops at x " << edge << " of " << bar.x << ".." << bar.xMax();
+  EXPECT_NEAR(edge, bar.x + bar.width / 2, 1.5)
+      << "the fill stops at x " << edge << " of " << bar.x << ".." << bar.xMax();
   EXPECT_FALSE(green(static_cast<int>(bar.x + bar.width * 0.75f)));
 }
 
@@ -310,8 +313,8 @@ TEST_F(ScreenScene, EveryPresetDrawsTheSameWidgets) {
   };
   auto look = [&] {
     const Picture p = Shot();
-    return Seen{MeanColour(p, DiscPoints(Rect("Canvas/FireButton"))), MeanColour(p, DiscPoints(Rect("Canvas/PauseButton"))),
-                MeanColour(p, DiscPoints(Rect("Canvas/ZoomIn"))),
+    return Seen{MeanColour(p, DiscPoints(Rect("Canvas/FireButton"))),
+                MeanColour(p, DiscPoints(Rect("Canvas/PauseButton"))), MeanColour(p, DiscPoints(Rect("Canvas/ZoomIn"))),
                 BrightPixels(p, 0, kHeight - 48, 48, kHeight)};  // the spinner's corner, bottom left
   };
   Device().SetQualityLevel(2);

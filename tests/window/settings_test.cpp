@@ -49,7 +49,8 @@ class SettingsOnScreen : public WindowFixture<> {
   }
   void Press(const std::string& path) {
     std::string why;
-    ASSERT_TRUE(host_->engine().GetService<rt::WidgetService>()->QueuePress(host_->engine().FindPath(path), &why)) << why;
+    ASSERT_TRUE(host_->engine().GetService<rt::WidgetService>()->QueuePress(host_->engine().FindPath(path), &why))
+        << why;
     Frames(2);
   }
   std::string Label(const std::string& path) {
@@ -76,7 +77,10 @@ TEST_F(SettingsOnScreen, AreAppliedAndSurviveARestart) {
   Press("Canvas/SettingsPanel/SubTabs/ControlsTab");
   Press("Canvas/SettingsPanel/Controls/InvertY");
   EXPECT_EQ(Label("Controls/InvertY"), "INVERT Y: ON");
-  host_->engine().FindPath("Canvas/SettingsPanel/Controls/Rows/FieldOfView/Bar")->GetComponent<rt::Scrollbar>()->SetValue(1);
+  host_->engine()
+      .FindPath("Canvas/SettingsPanel/Controls/Rows/FieldOfView/Bar")
+      ->GetComponent<rt::Scrollbar>()
+      ->SetValue(1);
   Frames(1);
   EXPECT_EQ(Value("Controls/Rows/FieldOfView"), "90\u00B0");
   // The fire key waits for a key, then takes it; the key that had it before swaps.

@@ -4,16 +4,16 @@
 
 #include <SDL.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "demo/demo_walker.h"
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
+#include "platform/host/game_host.h"
 #include "platform/scene/scene_file.h"
 #include "platform/ui/canvas.h"
 #include "platform/window/game_window.h"
@@ -27,7 +27,7 @@ TEST(Window, DemoScreenshotShowsSkyAboveGround) {
   const auto dir = TempDir("shot");
   const auto file = dir / "demo.png";
   GameRun r = Game("--data-dir " + (dir / "data").string() + " --scene Demo --size 320x180 --frames 3 --screenshot " +
-               file.string() + " --fps");
+                   file.string() + " --fps");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("frame time: median "), std::string::npos) << r.output;
   Picture p;

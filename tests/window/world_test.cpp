@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/host/game_host.h"
 #include "platform/render/render_service.h"
 #include "platform/render/scenery_renderer.h"
 #include "platform/render/terrain_renderer.h"

@@ -15,8 +15,8 @@ class CharacterControl : public rt::Behaviour {
   rt::Transform* playerCamera = nullptr;
   float lookSpeed = 2;
   float lookXLimit = 80;
-  rt::Vector2 RunAxis{};   // set from outside (x right, y forward)
-  rt::Vector2 LookAxis{};  // set from outside (x turns, y pitches)
+  rt::Vector2 RunAxis{};                              // set from outside (x right, y forward)
+  rt::Vector2 LookAxis{};                             // set from outside (x turns, y pitches)
   rt::CharacterMover* characterController = nullptr;  // its object's mover, fetched at start
   rt::Vector3 moveDirection{};
   float rotationX = 0;

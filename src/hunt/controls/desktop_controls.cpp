@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "hunt/controls/buttons.h"
+#include "hunt/controls/key_bindings.h"
+#include "hunt/controls/reload_button.h"
 #include "hunt/rules/fps_input_controller.h"
 #include "hunt/rules/gui_controller.h"
-#include "hunt/screen/hunt_hud.h"
-#include "hunt/controls/key_bindings.h"
 #include "hunt/rules/player_health.h"
-#include "hunt/controls/reload_button.h"
+#include "hunt/screen/hunt_hud.h"
 #include "platform/host/app_pause.h"
 #include "platform/input/input.h"
 #include "platform/kit/fps_camera.h"
@@ -75,7 +75,8 @@ void DesktopControls::OnSceneLoaded(rt::Scene& /*scene*/) {
     if (hud->rounds && hud->rounds->transform().parent()) mirror(hud->rounds->transform().parent()->gameObject());
   // The health read-out takes the corner the fire control left.
   for (PlayerHealth* health : world_.FindObjectsOfType<PlayerHealth>(true))
-    if (health->pHealth && health->pHealth->transform().parent()) mirror(health->pHealth->transform().parent()->gameObject());
+    if (health->pHealth && health->pHealth->transform().parent())
+      mirror(health->pHealth->transform().parent()->gameObject());
 }
 
 void DesktopControls::OnFrameStart() {

@@ -27,7 +27,7 @@ void FixedTouchField::Update() {
   // The pointer id is read as an index into this frame's touches; the mouse (id -1) and an
   // index past the touches fall back to the pointer's position.
   rt::Vector2 now = PointerId >= 0 && PointerId < rt::Input::touchCount() ? rt::Input::GetTouch(PointerId).position
-                                                                           : rt::Input::pointerPosition();
+                                                                          : rt::Input::pointerPosition();
   TouchDist = now - PointerOld;
   PointerOld = now;
 }

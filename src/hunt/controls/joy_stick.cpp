@@ -31,7 +31,8 @@ void JoyStick::OnDrag(const rt::PointerEventData& e) {
   rt::Vector2 p{local.x / r.width, local.y / r.height};
   InputDirection = {2 * p.x, 2 * p.y, 0};
   if (InputDirection.magnitude() > 1) InputDirection = InputDirection.normalized();
-  if (auto* knob = KnobRect()) knob->anchoredPosition = {InputDirection.x * r.width / 3, InputDirection.y * r.height / 3};
+  if (auto* knob = KnobRect())
+    knob->anchoredPosition = {InputDirection.x * r.width / 3, InputDirection.y * r.height / 3};
 }
 
 void JoyStick::OnPointerUp(const rt::PointerEventData&) {

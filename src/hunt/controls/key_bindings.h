@@ -11,9 +11,9 @@ class KeyBindings {
   enum class Action { Fire, Scope, Reload, Count };
   static constexpr int kActionCount = static_cast<int>(Action::Count);
 
-  static const char* Name(Action action);       // "fire", "scope", "reload"
-  static const char* Caption(Action action);    // "FIRE", "SCOPE", "RELOAD"
-  static rt::Key Standard(Action action);       // Mouse0, Mouse1, R
+  static const char* Name(Action action);     // "fire", "scope", "reload"
+  static const char* Caption(Action action);  // "FIRE", "SCOPE", "RELOAD"
+  static rt::Key Standard(Action action);     // Mouse0, Mouse1, R
   // The action's stored key; the standard one when none is stored or the stored text names no
   // key a keyboard or mouse has.
   static rt::Key KeyOf(Action action);

@@ -42,8 +42,8 @@ void PadControls::OnFrameStart() {
     const rt::Vector2 look{Curve(rt::Input::GetAxis(rt::kPadRightX)), Curve(rt::Input::GetAxis(rt::kPadRightY)) * up};
     const rt::Vector2 aim{Curve(rt::Input::GetAxis(rt::kPadLeftX)), Curve(rt::Input::GetAxis(rt::kPadLeftY)) * up};
     // Degrees this frame, as the motor's look input (its sensitivity is degrees per unit).
-    const rt::Vector2 degrees = (look * kLookDegreesPerSecond + aim * kAimDegreesPerSecond) *
-                                (dt * DesktopControls::LookSensitivity());
+    const rt::Vector2 degrees =
+        (look * kLookDegreesPerSecond + aim * kAimDegreesPerSecond) * (dt * DesktopControls::LookSensitivity());
     motor->mouseDirection = motor->mouseDirection + degrees * (1.0f / motor->sensitivity);
   }
   if (rt::Input::GetKeyDown(rt::Key::PadRightTrigger)) rig_->ShootBtn();

@@ -5,8 +5,8 @@
 
 class Cameramove_New : public rt::Behaviour {
  public:
-  float x = 0;            // degrees of yaw
-  bool AutoRotate = true; // the pointer is not held
+  float x = 0;             // degrees of yaw
+  bool AutoRotate = true;  // the pointer is not held
   float xSpeed = 200;
 
   void Update() override;

@@ -53,5 +53,6 @@ void Status::CopyTransformsRecurse(rt::Transform* src, rt::Object* dst) {
   if (root && dstBody) dstBody->AddForce(velositydamage, rt::ForceMode::Impulse);
   // Children without a namesake in the source keep their template pose.
   for (rt::Object* child : dst->children())
-    if (rt::Object* namesake = src->gameObject().FindChild(child->name())) CopyTransformsRecurse(&namesake->transform(), child);
+    if (rt::Object* namesake = src->gameObject().FindChild(child->name()))
+      CopyTransformsRecurse(&namesake->transform(), child);
 }

@@ -13,8 +13,8 @@ class Status : public rt::Behaviour {
   std::vector<rt::Object*> deadbody;      // the dead-body templates
   std::string deadbodyRootName = "Root";  // the part that takes the push and the camera's eye
   int hp = 100;
-  rt::Vector3 velositydamage{};           // the push of the last damage
-  AS_ActionCamera* actioncam = nullptr;   // found at death
+  rt::Vector3 velositydamage{};          // the push of the last damage
+  AS_ActionCamera* actioncam = nullptr;  // found at death
 
   // Takes `damage`; at 0 or below dies into a dead body drawn at random.
   void ApplyDamage(int damage, rt::Vector3 velosity);

@@ -5,8 +5,8 @@
 
 #include "hunt/rules/gui_controller.h"
 #include "hunt/rules/vuvure_counter.h"
-#include "platform/host/app_pause.h"
 #include "platform/core/log.h"
+#include "platform/host/app_pause.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"
@@ -44,9 +44,9 @@ std::string HuntRecording::path() const {
 const std::vector<std::string>& HuntStoreKeys() {
   static const std::vector<std::string> k = [] {
     std::vector<std::string> v;
-    for (std::string_view key : {keys::kPlayerGuns, keys::kBulletGun, keys::kShownGun, keys::kSelectedAnimal, keys::kFx,
-                                 keys::kMusic, keys::kEffectsVolume, keys::kMusicVolume, keys::kEarnings,
-                                 keys::kLookSensitivity, keys::kLeftHanded})
+    for (std::string_view key :
+         {keys::kPlayerGuns, keys::kBulletGun, keys::kShownGun, keys::kSelectedAnimal, keys::kFx, keys::kMusic,
+          keys::kEffectsVolume, keys::kMusicVolume, keys::kEarnings, keys::kLookSensitivity, keys::kLeftHanded})
       v.emplace_back(key);
     for (int q = 0; q < 4; ++q) {
       v.emplace_back(keys::QuarryKeysFor(q)->level);

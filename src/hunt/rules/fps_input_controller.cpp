@@ -19,7 +19,8 @@ DINO_STATIC_IN(FPSInputController, firecount, 0, INT_MAX)
 
 namespace {
 // A bullet that strikes the ground or scenery counts as a missed shot.
-const bool countsMisses = (AS_Bullet::AddMissHook([](const rt::RaycastHit&) { ++FPSInputController::firecount; }), true);
+const bool countsMisses =
+    (AS_Bullet::AddMissHook([](const rt::RaycastHit&) { ++FPSInputController::firecount; }), true);
 }  // namespace
 
 void FPSInputController::Reflect(rt::ClassBuilder<FPSInputController>& c) {

@@ -10,9 +10,9 @@ class FPSController;
 
 class FPSInputController : public rt::Behaviour {
  public:
-  GunHanddle* gunHanddle = nullptr;  // on the same object, fetched at creation
-  FPSController* FPSmotor = nullptr; // on the same object, fetched at creation
-  TouchScreenVal touchMove;   // the left half of the screen: turns the view
+  GunHanddle* gunHanddle = nullptr;   // on the same object, fetched at creation
+  FPSController* FPSmotor = nullptr;  // on the same object, fetched at creation
+  TouchScreenVal touchMove;           // the left half of the screen: turns the view
   TouchScreenVal touchAim;
   TouchScreenVal touchShoot;
   TouchScreenVal touchZoom;

@@ -8,9 +8,9 @@
 #include "ads/admob_controller.h"
 #include "hunt/rules/coins.h"
 #include "hunt/rules/fps_input_controller.h"
+#include "hunt/rules/vuvure_counter.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
-#include "hunt/rules/vuvure_counter.h"
 #include "platform/prefs/prefs.h"
 #include "progress/keys.h"
 #include "progress/level_progress.h"
@@ -144,9 +144,7 @@ void GUI_Controller::earnings(int money) {
   if (Coins::earning < money) rt::Prefs::SetInt(keys::kEarnings, money);
 }
 
-void GUI_Controller::waittoshow() {
-  FPSInputController::firecount = 0;
-}
+void GUI_Controller::waittoshow() { FPSInputController::firecount = 0; }
 
 void GUI_Controller::OnGUI() {
   if (start) return;

@@ -23,7 +23,7 @@ class GUI_Controller : public rt::Behaviour {
   rt::Object* timeraudio = nullptr;  // active while the last seconds tick
   rt::SoundClip* completesound = nullptr;
   rt::SoundClip* failedsound = nullptr;
-  rt::Component* action = nullptr;   // the gun handler on this object (fetched, not set)
+  rt::Component* action = nullptr;  // the gun handler on this object (fetched, not set)
   rt::Object* PauseMenu = nullptr;
   rt::Object* MissionCom = nullptr;
   rt::Object* MissionFail = nullptr;
@@ -39,9 +39,9 @@ class GUI_Controller : public rt::Behaviour {
   rt::Text* hintText = nullptr;
 
   // ---- State of this hunt ----
-  bool start = true;   // the clock is not running
-  int a = 0;           // clock origin: whole seconds of the game clock while start was true
-  int timeCount = 0;   // seconds left
+  bool start = true;  // the clock is not running
+  int a = 0;          // clock origin: whole seconds of the game clock while start was true
+  int timeCount = 0;  // seconds left
   int headbonus = 0;
   int otherbonus = 0;
   int bonus = 0;

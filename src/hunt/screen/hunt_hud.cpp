@@ -93,7 +93,8 @@ void HuntHud::Update() {
   // An empty magazine (a reload under way or needed): the reload cue pulses.
   if (reloadLabel) {
     const bool empty = gun && gun->AmmoIn <= 0;
-    const float wave = 0.5f + 0.5f * std::cos(2 * 3.14159265f * kPulsesPerSecond * static_cast<float>(rt::Time::unscaledTime()));
+    const float wave =
+        0.5f + 0.5f * std::cos(2 * 3.14159265f * kPulsesPerSecond * static_cast<float>(rt::Time::unscaledTime()));
     reloadLabel->color.a = empty ? reloadAlpha_ * (0.25f + 0.75f * wave) : reloadAlpha_;
   }
 

@@ -21,15 +21,15 @@ class HuntHud : public rt::Behaviour {
   static constexpr float kPulsesPerSecond = 1.5f;
 
   // ---- Scene settings ----
-  GunHanddle* rig = nullptr;             // the rifle handler
-  rt::Text* tally = nullptr;             // "N /", before the mission's total label
-  rt::Text* rounds = nullptr;            // rounds in the magazine
-  rt::Text* reloadLabel = nullptr;       // pulses while the magazine is empty
-  rt::Object* crosshair = nullptr;       // shown while the hunt runs without the scope
-  rt::Object* hitMarker = nullptr;       // shown a moment after a bullet strikes a creature
-  rt::Object* toast = nullptr;           // shown a moment after a death
-  rt::Text* toastLabel = nullptr;        // "KILL" or "HEAD SHOT"
-  std::vector<rt::Object*> hud;          // hidden while the kill camera looks at a creature
+  GunHanddle* rig = nullptr;        // the rifle handler
+  rt::Text* tally = nullptr;        // "N /", before the mission's total label
+  rt::Text* rounds = nullptr;       // rounds in the magazine
+  rt::Text* reloadLabel = nullptr;  // pulses while the magazine is empty
+  rt::Object* crosshair = nullptr;  // shown while the hunt runs without the scope
+  rt::Object* hitMarker = nullptr;  // shown a moment after a bullet strikes a creature
+  rt::Object* toast = nullptr;      // shown a moment after a death
+  rt::Text* toastLabel = nullptr;   // "KILL" or "HEAD SHOT"
+  std::vector<rt::Object*> hud;     // hidden while the kill camera looks at a creature
 
   // The kill camera looks at a struck creature (not riding a bullet).
   static bool KillCameraHolds(const rt::World& world);

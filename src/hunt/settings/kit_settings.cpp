@@ -1,7 +1,7 @@
 // Hands the shooting kit the preference keys of the player's rifle choice and effects switch
 // (the game host's "KitKeys" step, before the kit's service is installed).
-#include "platform/core/service.h"
 #include "platform/kit/kit_settings.h"
+#include "platform/core/service.h"
 #include "progress/keys.h"
 
 namespace {

@@ -21,5 +21,6 @@ void DuckLevelController::Start() {
                              {keys::kStagLevel, 1, hunt::Range(1, 4), nullptr},
                              {keys::kStagLevel, 4, hunt::Range(1, 5), nullptr},
                              {keys::kStagLevel, 7, hunt::Range(1, 7), nullptr},
-                         }, nullptr);
+                         },
+                         nullptr);
 }

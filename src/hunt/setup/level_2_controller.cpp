@@ -22,5 +22,6 @@ void Level_2_Controller::Start() {
                              {keys::kRabbitLevel, 2, hunt::Range(1, 3), nullptr},
                              {keys::kRabbitLevel, 4, hunt::Range(1, 3, {6, 8}), nullptr},
                              {keys::kRabbitLevel, 7, hunt::Range(1, 8), nullptr},
-                         }, nullptr);
+                         },
+                         nullptr);
 }

@@ -22,7 +22,8 @@ void LevelController::Reflect(rt::ClassBuilder<LevelController>& c) {
 DINO_COMPONENT(LevelController)
 
 void LevelController::Start() {
-  hunt::ApplySetupBlocks({wolfnight1, wolfnight2, wolfnight3, wolfnight4, wolfnight5, wolfnight6, wolfnight7, boar1, boar2, boar3, boar4, boar5, boar6},
+  hunt::ApplySetupBlocks({wolfnight1, wolfnight2, wolfnight3, wolfnight4, wolfnight5, wolfnight6, wolfnight7, boar1,
+                          boar2, boar3, boar4, boar5, boar6},
                          {
                              {keys::kWolfLevel, 2, hunt::Range(1, 2), nullptr},
                              {keys::kWolfLevel, 3, hunt::Range(1, 4), nullptr},
@@ -32,5 +33,6 @@ void LevelController::Start() {
                              {keys::kBoarLevel, 4, hunt::Range(8, 11), nullptr},
                              {keys::kBoarLevel, 5, hunt::Range(8, 12), nullptr},
                              {keys::kBoarLevel, 6, hunt::Range(8, 13), nullptr},
-                         }, nullptr);
+                         },
+                         nullptr);
 }

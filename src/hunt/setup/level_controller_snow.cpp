@@ -28,5 +28,6 @@ void Level_Controller_Snow::Start() {
                              {keys::kStagLevel, 5, hunt::Range(1, 4), stagcampoint},
                              {keys::kWolfLevel, 4, hunt::Range(5, 8, {10}), WolfCamPoint},
                              {keys::kWolfLevel, 6, hunt::Range(5, 10), WolfCamPoint},
-                         }, playerTransform);
+                         },
+                         playerTransform);
 }

@@ -36,15 +36,18 @@ DINO_COMPONENT(StagInstantiate)
 
 void StagInstantiate::Start() {
   rt::Time::SetTimeScale(1);
-  hunt::ApplySetupBlocks({Stag1, Stag2, Stag3, Stag4, Stag5, Stag6, Stag7, Stag8, Stag9, Stag10, Rabbit0, Rabbit1, Rabbit2, Rabbit3, Rabbit4, Rabbit5, Rabbit6, Rabbit7, Rabbit8, Rabbit9, Rabbit10},
-                         {
-                             {keys::kStagLevel, 2, hunt::Range(1, 2), campoint1},
-                             {keys::kStagLevel, 3, hunt::Range(1, 6, {8, 10}), campoint1},
-                             {keys::kStagLevel, 6, hunt::Range(1, 8), campoint2},
-                             {keys::kRabbitLevel, 0, hunt::Range(11, 12), Rabbitcampoint},
-                             {keys::kRabbitLevel, 1, hunt::Range(15, 18, {11}), Rabbitcampoint2},
-                             {keys::kRabbitLevel, 3, hunt::Range(11, 15), Rabbitcampoint},
-                             {keys::kRabbitLevel, 5, hunt::Range(13, 21), Rabbitcampoint2},
-                             {keys::kRabbitLevel, 6, hunt::Range(11, 21), Rabbitcampoint2},
-                         }, player);
+  hunt::ApplySetupBlocks(
+      {Stag1,   Stag2,   Stag3,   Stag4,   Stag5,   Stag6,   Stag7,   Stag8,   Stag9,   Stag10,  Rabbit0,
+       Rabbit1, Rabbit2, Rabbit3, Rabbit4, Rabbit5, Rabbit6, Rabbit7, Rabbit8, Rabbit9, Rabbit10},
+      {
+          {keys::kStagLevel, 2, hunt::Range(1, 2), campoint1},
+          {keys::kStagLevel, 3, hunt::Range(1, 6, {8, 10}), campoint1},
+          {keys::kStagLevel, 6, hunt::Range(1, 8), campoint2},
+          {keys::kRabbitLevel, 0, hunt::Range(11, 12), Rabbitcampoint},
+          {keys::kRabbitLevel, 1, hunt::Range(15, 18, {11}), Rabbitcampoint2},
+          {keys::kRabbitLevel, 3, hunt::Range(11, 15), Rabbitcampoint},
+          {keys::kRabbitLevel, 5, hunt::Range(13, 21), Rabbitcampoint2},
+          {keys::kRabbitLevel, 6, hunt::Range(11, 21), Rabbitcampoint2},
+      },
+      player);
 }

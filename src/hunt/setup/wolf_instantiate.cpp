@@ -32,5 +32,6 @@ void WolfInstantiate::Start() {
                              {keys::kBoarLevel, 1, hunt::Range(4, 6), BoarCamPoint1},
                              {keys::kBoarLevel, 3, hunt::Range(4, 8), BoarCamPoint1},
                              {keys::kBoarLevel, 7, hunt::Range(4, 11), BoarCamPoint1},
-                         }, player);
+                         },
+                         player);
 }

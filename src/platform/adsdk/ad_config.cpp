@@ -94,16 +94,19 @@ AdConfigRecord ReadRecord(const Node& j, const std::string& file) {
 bool ParseAdConfig(const std::string& text, const std::string& displayName, AdConfigFile* out, std::string* error) {
   AdConfigFile file;
   file.path = displayName;
-  bool ok = checked::Read(text, displayName, [&](const Node& doc) {
-    doc.Object("an object with network and assets", "top-level", {"network", "assets", "video", "videoNetwork"});
-    if (auto n = doc.Find("network")) ReadNetwork(*n, &file.network);
-    if (auto v = doc.Find("video")) ReadVideoIds(*v, &file.video);
-    if (auto n = doc.Find("videoNetwork")) ReadVideoNetwork(*n, &file.videoNetwork);
-    if (auto a = doc.Find("assets")) {
-      std::size_t count = a->Array("an array of records", kMaxRecords);
-      for (std::size_t i = 0; i < count; ++i) file.assets.push_back(ReadRecord((*a)[i], displayName));
-    }
-  }, error);
+  bool ok = checked::Read(
+      text, displayName,
+      [&](const Node& doc) {
+        doc.Object("an object with network and assets", "top-level", {"network", "assets", "video", "videoNetwork"});
+        if (auto n = doc.Find("network")) ReadNetwork(*n, &file.network);
+        if (auto v = doc.Find("video")) ReadVideoIds(*v, &file.video);
+        if (auto n = doc.Find("videoNetwork")) ReadVideoNetwork(*n, &file.videoNetwork);
+        if (auto a = doc.Find("assets")) {
+          std::size_t count = a->Array("an array of records", kMaxRecords);
+          for (std::size_t i = 0; i < count; ++i) file.assets.push_back(ReadRecord((*a)[i], displayName));
+        }
+      },
+      error);
   if (ok) *out = std::move(file);
   return ok;
 }

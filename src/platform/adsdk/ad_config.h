@@ -13,22 +13,22 @@ namespace rt {
 // The knobs of the simulated network.
 struct SimulatedNetworkSettings {
   std::uint64_t seed = 1;
-  double fillRate = 1.0;        // chance that a valid request is filled, 0..1
-  double loadDelay = 0.5;       // seconds (unscaled) from a request to its outcome
-  double rewardedLength = 30;   // seconds (unscaled) a rewarded ad plays before it pays
-  double closeAfter = 3;        // seconds an open full-screen ad shows before the player may close it
-  bool online = true;           // offline: every request fails with a network error
+  double fillRate = 1.0;         // chance that a valid request is filled, 0..1
+  double loadDelay = 0.5;        // seconds (unscaled) from a request to its outcome
+  double rewardedLength = 30;    // seconds (unscaled) a rewarded ad plays before it pays
+  double closeAfter = 3;         // seconds an open full-screen ad shows before the player may close it
+  bool online = true;            // offline: every request fails with a network error
   AdReward reward{"coins", 10};  // what a watched rewarded ad grants
 };
 
 // The knobs of the simulated video network.
 struct SimulatedVideoSettings {
   std::uint64_t seed = 1;
-  double fillRate = 1.0;     // chance that a valid load is filled, 0..1 (test mode always is)
-  double delay = 0.5;        // seconds (unscaled) from an initialisation or a load to its outcome
-  double videoLength = 30;   // seconds (unscaled) a video plays before it completes
-  double skipAfter = 5;      // seconds a video plays before the player may skip it
-  bool online = true;        // offline: initialisations, loads and shows fail for the network
+  double fillRate = 1.0;    // chance that a valid load is filled, 0..1 (test mode always is)
+  double delay = 0.5;       // seconds (unscaled) from an initialisation or a load to its outcome
+  double videoLength = 30;  // seconds (unscaled) a video plays before it completes
+  double skipAfter = 5;     // seconds a video plays before the player may skip it
+  bool online = true;       // offline: initialisations, loads and shows fail for the network
 };
 
 // The game's identifiers with the video ad network: a game identifier of seven digits and

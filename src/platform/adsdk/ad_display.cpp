@@ -180,7 +180,9 @@ class AdDisplay::Cover : public ScreenCover {
   std::map<int, Down> downs_;  // by pointer id
 };
 
-AdDisplay::AdDisplay(Engine& engine) : LookSource(engine), engine_(engine), cover_(std::make_shared<Cover>(*this)) { Attach(); }
+AdDisplay::AdDisplay(Engine& engine) : LookSource(engine), engine_(engine), cover_(std::make_shared<Cover>(*this)) {
+  Attach();
+}
 
 AdDisplay::~AdDisplay() = default;
 

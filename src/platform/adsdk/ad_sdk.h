@@ -9,7 +9,15 @@
 namespace rt {
 
 // Where a banner docks, numbered as the game's scenes and callers pass them.
-enum class AdPosition : int { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdPosition : int {
+  Top = 0,
+  Bottom = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  BottomLeft = 4,
+  BottomRight = 5,
+  Center = 6
+};
 // False for a number outside 0..6.
 bool AdPositionFromInt(int value, AdPosition* out);
 const char* AdPositionName(AdPosition position);  // "top", "bottom left", ...
@@ -75,9 +83,9 @@ class AdSdk {
   virtual AdHandle CreateRewarded(const std::string& unitId) = 0;
   virtual void Load(AdHandle ad, const AdRequest& request) = 0;  // outcome arrives as an event
   virtual bool IsLoaded(AdHandle ad) const = 0;                  // ready to show
-  virtual void Show(AdHandle ad) = 0;     // banners: unhide; full-screen ads: open if loaded
-  virtual void Hide(AdHandle ad) = 0;     // banners only
-  virtual void Destroy(AdHandle ad) = 0;  // frees the ad; nothing more is reported about it
+  virtual void Show(AdHandle ad) = 0;                            // banners: unhide; full-screen ads: open if loaded
+  virtual void Hide(AdHandle ad) = 0;                            // banners only
+  virtual void Destroy(AdHandle ad) = 0;                         // frees the ad; nothing more is reported about it
   // Called on the main thread at the start of every frame with the unscaled clock, for
   // networks that need pumping (the simulated one runs its clock from it).
   virtual void Update(double /*unscaledSeconds*/) {}

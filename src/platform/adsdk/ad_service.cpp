@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/assets/asset_reader.h"
 #include "platform/adsdk/simulated_ad_network.h"
+#include "platform/assets/asset_reader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 

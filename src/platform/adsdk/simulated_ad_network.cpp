@@ -112,7 +112,8 @@ std::optional<AdError> SimulatedAdNetwork::DecideOutcome(const Ad& ad) {
   if (!IsValidAdUnitId(ad.info.unitId))
     return MakeError(AdErrorCode::InvalidRequest, "The ad unit identifier \"" + ad.info.unitId +
                                                       "\" is not of the form ca-app-pub-<16 digits>/<10 digits>.");
-  auto forced = std::find_if(failNext_.begin(), failNext_.end(), [&](const auto& f) { return f.first == ad.info.kind; });
+  auto forced =
+      std::find_if(failNext_.begin(), failNext_.end(), [&](const auto& f) { return f.first == ad.info.kind; });
   if (forced != failNext_.end()) {
     AdErrorCode code = forced->second;
     failNext_.erase(forced);

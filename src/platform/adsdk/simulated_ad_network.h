@@ -41,8 +41,8 @@ class SimulatedAdNetwork : public AdSdk {
   // ---- Knobs ----
   const SimulatedNetworkSettings& settings() const { return settings_; }
   void Seed(std::uint64_t seed);
-  void SetFillRate(double rate);     // clamped to 0..1
-  void SetLoadDelay(double seconds); // at least 0
+  void SetFillRate(double rate);      // clamped to 0..1
+  void SetLoadDelay(double seconds);  // at least 0
   void SetRewardedLength(double seconds);
   void SetCloseAfter(double seconds);  // at least 0
   void SetOnline(bool online);
@@ -61,10 +61,10 @@ class SimulatedAdNetwork : public AdSdk {
   // ---- State ----
   int RequestCount(AdKind kind) const { return requests_[static_cast<int>(kind)]; }
   int ShownCount(AdKind kind) const { return shown_[static_cast<int>(kind)]; }
-  std::vector<AdInfo> Ads() const;          // live ads in creation order
-  const AdInfo* FindAd(AdHandle ad) const;  // null when unknown or destroyed
-  bool BannerVisible() const;               // a standard banner is on screen
-  int VisibleCount(AdKind kind) const;      // banners and rectangles on screen
+  std::vector<AdInfo> Ads() const;                 // live ads in creation order
+  const AdInfo* FindAd(AdHandle ad) const;         // null when unknown or destroyed
+  bool BannerVisible() const;                      // a standard banner is on screen
+  int VisibleCount(AdKind kind) const;             // banners and rectangles on screen
   std::optional<AdPosition> RectPosition() const;  // the newest rectangle on screen
   std::optional<AdKind> ShowingKind() const;       // the open full-screen ad
   double RewardedRemaining() const;                // seconds left of the playing video, or 0
@@ -72,7 +72,7 @@ class SimulatedAdNetwork : public AdSdk {
   // Seconds until the open full-screen ad shows its close (or skip) button, or 0. The player's
   // calls above close it at any time; the window offers the button only after this.
   double CloseIn() const;
-  bool HasLoaded(AdKind kind) const;               // a loaded ad of that kind waits to show
+  bool HasLoaded(AdKind kind) const;  // a loaded ad of that kind waits to show
   double now() const { return now_; }
 
   // ---- AdSdk ----
@@ -90,10 +90,10 @@ class SimulatedAdNetwork : public AdSdk {
  private:
   struct Ad {
     AdInfo info;
-    double due = 0;                 // Loading: when the outcome is reported
-    std::optional<AdError> outcome; // Loading: the failure to report, or none for a fill
-    double opened = 0;              // Showing: when it opened
-    double playEnd = 0;             // Showing rewarded: when the video ends
+    double due = 0;                  // Loading: when the outcome is reported
+    std::optional<AdError> outcome;  // Loading: the failure to report, or none for a fill
+    double opened = 0;               // Showing: when it opened
+    double playEnd = 0;              // Showing rewarded: when the video ends
   };
   Ad* Get(AdHandle ad);
   const Ad* Get(AdHandle ad) const;

@@ -148,9 +148,7 @@ void SimulatedVideoNetwork::Initialize(VideoRequest request, const std::string& 
 
 void SimulatedVideoNetwork::Load(VideoRequest request, const std::string& placement) {
   using E = TarvoAdsLoadError;
-  auto failNow = [&](E e, const std::string& message) {
-    Emit(LoadFailed(request, placement, e, message));
-  };
+  auto failNow = [&](E e, const std::string& message) { Emit(LoadFailed(request, placement, e, message)); };
   if (init_ != Init::Done) return failNow(E::NotInitialized, LoadMessage(E::NotInitialized));
   if (!KnownPlacement(placement))
     return failNow(E::InvalidArgument, "The placement " + Quoted(placement) + " is not a placement of this game.");
@@ -187,9 +185,7 @@ int SimulatedVideoNetwork::Shown(const std::string& placement) const {
 
 void SimulatedVideoNetwork::Show(VideoRequest request, const std::string& placement) {
   using E = TarvoAdsShowError;
-  auto fail = [&](E e, const std::string& message) {
-    Emit(ShowFailed(request, placement, e, message));
-  };
+  auto fail = [&](E e, const std::string& message) { Emit(ShowFailed(request, placement, e, message)); };
   if (init_ != Init::Done) return fail(E::NotInitialized, ShowMessage(E::NotInitialized));
   if (!KnownPlacement(placement))
     return fail(E::InvalidArgument, "The placement " + Quoted(placement) + " is not a placement of this game.");
@@ -263,8 +259,7 @@ void SimulatedVideoNetwork::Update(double now) {
     requests.swap(initRequests_);
     if (initFailure_) {
       init_ = Init::None;  // a later initialisation starts afresh
-      for (VideoRequest r : requests)
-        Emit(InitFailed(r, initFailure_->first, initFailure_->second));
+      for (VideoRequest r : requests) Emit(InitFailed(r, initFailure_->first, initFailure_->second));
     } else {
       init_ = Init::Done;
       for (VideoRequest r : requests) Emit(Event(r, VideoAdEventType::InitComplete));

@@ -35,18 +35,22 @@ constexpr std::pair<InitE, const char*> kInitNames[] = {
     {InitE::NetworkError, "NETWORK_ERROR"},
 };
 constexpr std::pair<LoadE, const char*> kLoadNames[] = {
-    {LoadE::NotInitialized, "NOT_INITIALIZED"}, {LoadE::InternalError, "INTERNAL_ERROR"},
-    {LoadE::InvalidArgument, "INVALID_ARGUMENT"}, {LoadE::NoFill, "NO_FILL"},
+    {LoadE::NotInitialized, "NOT_INITIALIZED"},
+    {LoadE::InternalError, "INTERNAL_ERROR"},
+    {LoadE::InvalidArgument, "INVALID_ARGUMENT"},
+    {LoadE::NoFill, "NO_FILL"},
     {LoadE::Timeout, "TIMEOUT"},
 };
 constexpr std::pair<ShowE, const char*> kShowNames[] = {
-    {ShowE::NotInitialized, "NOT_INITIALIZED"}, {ShowE::NotReady, "NOT_READY"},
+    {ShowE::NotInitialized, "NOT_INITIALIZED"},      {ShowE::NotReady, "NOT_READY"},
     {ShowE::VideoPlayerError, "VIDEO_PLAYER_ERROR"}, {ShowE::InvalidArgument, "INVALID_ARGUMENT"},
-    {ShowE::NoConnection, "NO_CONNECTION"}, {ShowE::AlreadyShowing, "ALREADY_SHOWING"},
+    {ShowE::NoConnection, "NO_CONNECTION"},          {ShowE::AlreadyShowing, "ALREADY_SHOWING"},
     {ShowE::InternalError, "INTERNAL_ERROR"},
 };
 constexpr std::pair<State, const char*> kStateNames[] = {
-    {State::Completed, "COMPLETED"}, {State::Skipped, "SKIPPED"}, {State::Unknown, "UNKNOWN"},
+    {State::Completed, "COMPLETED"},
+    {State::Skipped, "SKIPPED"},
+    {State::Unknown, "UNKNOWN"},
 };
 
 }  // namespace

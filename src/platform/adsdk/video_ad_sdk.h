@@ -13,10 +13,21 @@ namespace rt {
 // Why initialisation failed.
 enum class TarvoAdsInitializationError : int { InternalError = 0, InvalidArgument = 1, NetworkError = 2 };
 // Why a placement did not load.
-enum class TarvoAdsLoadError : int { NotInitialized = 0, InternalError = 1, InvalidArgument = 2, NoFill = 3, Timeout = 4 };
+enum class TarvoAdsLoadError : int {
+  NotInitialized = 0,
+  InternalError = 1,
+  InvalidArgument = 2,
+  NoFill = 3,
+  Timeout = 4
+};
 // Why a placement could not be shown.
 enum class TarvoAdsShowError : int {
-  NotInitialized = 0, NotReady = 1, VideoPlayerError = 2, InvalidArgument = 3, NoConnection = 4, AlreadyShowing = 5,
+  NotInitialized = 0,
+  NotReady = 1,
+  VideoPlayerError = 2,
+  InvalidArgument = 3,
+  NoConnection = 4,
+  AlreadyShowing = 5,
   InternalError = 6,
 };
 // How a shown video ended: watched to the end, skipped, or not known (the player left it).
@@ -78,17 +89,26 @@ class TarvoAdsShowListener : public TarvoAdsListenerLife {
 // One call to the network (an initialisation, a load or a show); its events name it.
 using VideoRequest = std::uint64_t;  // 0 is never a request
 
-enum class VideoAdEventType { InitComplete, InitFailed, Loaded, LoadFailed, ShowFailed, ShowStart, ShowClick, ShowComplete };
+enum class VideoAdEventType {
+  InitComplete,
+  InitFailed,
+  Loaded,
+  LoadFailed,
+  ShowFailed,
+  ShowStart,
+  ShowClick,
+  ShowComplete
+};
 
 // One event from the network about one request.
 struct VideoAdEvent {
   VideoRequest request = 0;
   VideoAdEventType type = VideoAdEventType::InitComplete;
-  std::string placement;  // loads and shows
+  std::string placement;                                                               // loads and shows
   TarvoAdsInitializationError initError = TarvoAdsInitializationError::InternalError;  // InitFailed
   TarvoAdsLoadError loadError = TarvoAdsLoadError::InternalError;                      // LoadFailed
   TarvoAdsShowError showError = TarvoAdsShowError::InternalError;                      // ShowFailed
-  std::string message;                                                                // failures
+  std::string message;                                                                 // failures
   TarvoAdsShowCompletionState completion = TarvoAdsShowCompletionState::Unknown;       // ShowComplete
 };
 

@@ -21,8 +21,14 @@ void ClipPlayer::Reflect(ClassBuilder<ClipPlayer>& c) {
 DINO_COMPONENT(ClipPlayer)
 
 ClipPlayer::ClipPlayer(const ClipPlayer& o)
-    : Behaviour(o), playing_(o.playing_), boundModel_(o.boundModel_), current_(o.current_), solo_(o.solo_),
-      model(o.model), clip(o.clip), layers_(o.layers_) {
+    : Behaviour(o),
+      playing_(o.playing_),
+      boundModel_(o.boundModel_),
+      current_(o.current_),
+      solo_(o.solo_),
+      model(o.model),
+      clip(o.clip),
+      layers_(o.layers_) {
   // What replaying the playing clip reads (its name and index, the bound model, the solo flag)
   // is in the line after the component's own: creatures replay their clip every frame. (On
   // 64-bit processors; the browser's 32-bit memory packs the component into fewer bytes.)

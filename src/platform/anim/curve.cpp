@@ -54,8 +54,9 @@ float AnimationCurve::Evaluate(float time) const {
 bool AnimationCurve::Check(std::string* why) const {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (keys[i].size() < 2 || keys[i].size() > 4) {
-      if (why) *why = "key " + std::to_string(i) + " has " + std::to_string(keys[i].size()) +
-                      " numbers, not 2 to 4 ([time, value, inTangent, outTangent])";
+      if (why)
+        *why = "key " + std::to_string(i) + " has " + std::to_string(keys[i].size()) +
+               " numbers, not 2 to 4 ([time, value, inTangent, outTangent])";
       return false;
     }
     if (i > 0 && !(keys[i][0] > keys[i - 1][0])) {

@@ -19,8 +19,8 @@ constexpr std::size_t kMaxClips = 256;
 constexpr std::size_t kMaxKeys = 4096;  // per track
 constexpr float kMaxOffset = 1000;      // metres from the parent, and of a part's box
 constexpr float kMaxDegrees = 3600;
-constexpr double kMaxLength = 3600;     // seconds of a clip
-constexpr std::size_t kMaxDetails = 64; // solids fixed to one part
+constexpr double kMaxLength = 3600;      // seconds of a clip
+constexpr std::size_t kMaxDetails = 64;  // solids fixed to one part
 
 PartShape ReadShape(const Node& v) {
   const std::string shape = v.OneOf({"box", "roundedBox", "ellipsoid", "cone", "cylinder", "none"});
@@ -54,8 +54,9 @@ void ReadParts(const Node& list, Model& m) {
   std::size_t n = list.Array("an array of parts", kMaxParts);
   for (std::size_t i = 0; i < n; ++i) {
     Node jp = list[i];
-    jp.Object("a part object", "part",
-              {"name", "parent", "position", "rotation", "size", "shape", "color", "center", "shapeRotation", "details"});
+    jp.Object(
+        "a part object", "part",
+        {"name", "parent", "position", "rotation", "size", "shape", "color", "center", "shapeRotation", "details"});
     ModelPart p;
     Node name = jp.Required("name", "a part needs a \"name\"");
     p.name = name.String("the part's name as a string");
@@ -158,7 +159,8 @@ PartPose ClipTrack::Sample(float t) const {
   float f = (t - a.time) / (b.time - a.time);
   // Most tracks key only one of the two; the other stays put and needs no interpolation.
   PartPose p;
-  p.position = a.pose.position == b.pose.position ? a.pose.position : Vector3::Lerp(a.pose.position, b.pose.position, f);
+  p.position =
+      a.pose.position == b.pose.position ? a.pose.position : Vector3::Lerp(a.pose.position, b.pose.position, f);
   if (!prepared) {
     p.rotation = Quaternion::Slerp(a.pose.rotation, b.pose.rotation, f);
   } else if (a.arc == 0) {
@@ -211,11 +213,14 @@ int Model::PartIndex(std::string_view name) const {
 bool ParseModel(const std::string& text, const std::string& displayName, Model& out, std::string* error) {
   Model m;
   m.SetName(out.name());
-  bool ok = checked::Read(text, displayName, [&](const Node& doc) {
-    doc.Object("an object with \"parts\" and \"clips\" arrays", "top-level", {"parts", "clips"});
-    if (auto parts = doc.Find("parts")) ReadParts(*parts, m);
-    if (auto clips = doc.Find("clips")) ReadClips(*clips, m);
-  }, error);
+  bool ok = checked::Read(
+      text, displayName,
+      [&](const Node& doc) {
+        doc.Object("an object with \"parts\" and \"clips\" arrays", "top-level", {"parts", "clips"});
+        if (auto parts = doc.Find("parts")) ReadParts(*parts, m);
+        if (auto clips = doc.Find("clips")) ReadClips(*clips, m);
+      },
+      error);
   if (!ok) return false;
   out.parts = std::move(m.parts);
   out.clips = std::move(m.clips);

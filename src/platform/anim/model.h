@@ -53,9 +53,9 @@ struct Keyframe {
   float time = 0;
   PartPose pose;
   // The arc to the next key's rotation, worked out once by ClipTrack::Prepare.
-  float arc = 0;           // radians; 0 when the rotation does not change
+  float arc = 0;  // radians; 0 when the rotation does not change
   float invSinArc = 0;
-  bool flipNext = false;   // the next rotation is taken negated, for the shorter arc
+  bool flipNext = false;  // the next rotation is taken negated, for the shorter arc
 };
 
 // The keys of one part within a clip, in increasing time.

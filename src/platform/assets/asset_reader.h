@@ -41,8 +41,7 @@ class AssetReader {
   // itself inside the package. Empty for a path that is refused.
   std::string PathOf(std::string_view path) const;
   // Reads the asset at `path`; false with "<file>: why" in `error`.
-  bool Read(std::string_view path, std::string* text, std::string* error,
-            std::size_t maxBytes = kMaxAssetBytes) const;
+  bool Read(std::string_view path, std::string* text, std::string* error, std::size_t maxBytes = kMaxAssetBytes) const;
   // True when the asset at `path` can be opened.
   bool Exists(std::string_view path) const;
   // The manifest's paths directly inside `folder` ("scenes") whose names end in `suffix`

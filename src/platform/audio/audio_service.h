@@ -33,8 +33,8 @@ struct Voice {
   int priority = 128;  // 0 the most important .. 256 the least (which voice a full mixer drops)
   bool music = false;  // on the music channel (the music volume) rather than the effects
   bool spatial = false;
-  float level = 1;     // distance attenuation, from the listener (1 for a non-spatial voice)
-  float pan = 0;       // -1 left .. 1 right
+  float level = 1;   // distance attenuation, from the listener (1 for a non-spatial voice)
+  float pan = 0;     // -1 left .. 1 right
   double start = 0;  // unscaled seconds: sound runs in real time, whatever the time scale
   double end = 0;    // start + length / pitch; infinite for a loop
 };

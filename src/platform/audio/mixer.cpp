@@ -59,7 +59,10 @@ bool Mixer::Play(std::uint64_t id, const MixerVoice& v) {
   if (!slot) {
     // Steal: the least important, then the oldest; a fading voice is nearly gone already.
     for (auto it = first; it != last; ++it) {
-      if (!slot) { slot = &*it; continue; }
+      if (!slot) {
+        slot = &*it;
+        continue;
+      }
       auto key = [](const Channel& c) { return std::tuple(!c.fading, -c.priority, c.order); };
       if (key(*it) < key(*slot)) slot = &*it;
     }
@@ -96,7 +99,9 @@ void Mixer::SetPaused(bool paused) {
   paused_ = paused;
 }
 
-void Mixer::SetBusVolume(AudioBus bus, float volume) { busVolume_[bus == AudioBus::Music] = std::clamp(volume, 0.0f, 1.0f); }
+void Mixer::SetBusVolume(AudioBus bus, float volume) {
+  busVolume_[bus == AudioBus::Music] = std::clamp(volume, 0.0f, 1.0f);
+}
 
 bool Mixer::IsPlaying(std::uint64_t id) const {
   const Channel* c = Find(id);
@@ -104,7 +109,8 @@ bool Mixer::IsPlaying(std::uint64_t id) const {
 }
 
 int Mixer::playingCount() const {
-  return static_cast<int>(std::count_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.id && !c.fading; }));
+  return static_cast<int>(
+      std::count_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.id && !c.fading; }));
 }
 
 void Mixer::MixChannel(Channel& c, int frames) {
@@ -115,7 +121,8 @@ void Mixer::MixChannel(Channel& c, int frames) {
   // Gains glide to their targets over the buffer (a fade-out over kFadeFrames at most).
   const int glide = c.fading ? std::min(frames, kFadeFrames) : frames;
   float l = c.left * bus, r = c.right * bus;
-  const float dl = (c.targetLeft * bus - l) / static_cast<float>(glide), dr = (c.targetRight * bus - r) / static_cast<float>(glide);
+  const float dl = (c.targetLeft * bus - l) / static_cast<float>(glide),
+              dr = (c.targetRight * bus - r) / static_cast<float>(glide);
   float* out = scratch_.data();
   double pos = c.pos;
   const int n = c.fading ? glide : frames;

@@ -16,9 +16,9 @@ enum class AudioBus { Effects, Music };
 // What one voice plays and how.
 struct MixerVoice {
   std::shared_ptr<const ClipSamples> samples;
-  float volume = 1;    // the source's volume times its distance attenuation
-  float pan = 0;       // -1 left .. 1 right
-  float pitch = 1;     // playback speed (and length: 2 is an octave up, half as long)
+  float volume = 1;  // the source's volume times its distance attenuation
+  float pan = 0;     // -1 left .. 1 right
+  float pitch = 1;   // playback speed (and length: 2 is an octave up, half as long)
   bool loop = false;
   int priority = 128;  // 0 the most important .. 256 the least
   AudioBus bus = AudioBus::Effects;

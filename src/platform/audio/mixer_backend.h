@@ -11,8 +11,8 @@ namespace rt {
 class Mixer;
 
 struct MixerOptions {
-  int rate = 44100;          // asked for; the device may give another (the mixer resamples)
-  int bufferFrames = 1024;   // about 23 ms at 44.1 kHz
+  int rate = 44100;         // asked for; the device may give another (the mixer resamples)
+  int bufferFrames = 1024;  // about 23 ms at 44.1 kHz
 };
 
 class MixerBackend : public AudioBackend {

@@ -55,9 +55,9 @@ bool ReadLayerKeys(const Node& j, SoundLayer& l, bool withGain) {
   return any;
 }
 
-#define DINO_LAYER_KEYS                                                                                              \
-  "wave", "frequency", "frequencyEnd", "harmonics", "attack", "hold", "decay", "gain", "delay", "lowpass",           \
-      "lowpassEnd", "highpass", "formants", "formantShift", "resonance", "vibrato", "vibratoDepth", "tremolo",       \
+#define DINO_LAYER_KEYS                                                                                        \
+  "wave", "frequency", "frequencyEnd", "harmonics", "attack", "hold", "decay", "gain", "delay", "lowpass",     \
+      "lowpassEnd", "highpass", "formants", "formantShift", "resonance", "vibrato", "vibratoDepth", "tremolo", \
       "tremoloDepth", "drive", "jitter", "repeat", "interval", "notes"
 
 // A recipe's own layer keys make its first layer; "layers" adds more. `gain` at the recipe's
@@ -94,24 +94,27 @@ SoundRecipe ReadRecipe(const Node& j) {
 bool ParseSoundBank(const std::string& text, const std::string& displayName,
                     std::vector<std::unique_ptr<SoundClip>>& out, std::string* error) {
   std::vector<std::unique_ptr<SoundClip>> clips;
-  bool ok = checked::Read(text, displayName, [&](const Node& doc) {
-    doc.Object("an object with a \"clips\" array", "top-level", {"clips"});
-    Node list = doc.Required("clips", "a sound bank needs a \"clips\" array");
-    std::size_t n = list.Array("an array of clips", kMaxClips);
-    for (std::size_t i = 0; i < n; ++i) {
-      Node c = list[i];
-      c.Object("a clip object", "clip", {"name", "length", "recipe"});
-      auto clip = std::make_unique<SoundClip>();
-      Node name = c.Required("name", "a clip needs a \"name\"");
-      clip->SetName(name.NonEmptyString("the clip's name as a non-empty string"));
-      for (const auto& other : clips)
-        if (other->name() == clip->name()) name.Fail("a second clip named \"" + clip->name() + "\"");
-      clip->length = c.Required("length", "a clip needs a \"length\" in seconds").Float(0.001f, 3600);
-      if (auto r = c.Find("recipe")) clip->recipe = ReadRecipe(*r);
-      else clip->recipe.layers.emplace_back();
-      clips.push_back(std::move(clip));
-    }
-  }, error);
+  bool ok = checked::Read(
+      text, displayName,
+      [&](const Node& doc) {
+        doc.Object("an object with a \"clips\" array", "top-level", {"clips"});
+        Node list = doc.Required("clips", "a sound bank needs a \"clips\" array");
+        std::size_t n = list.Array("an array of clips", kMaxClips);
+        for (std::size_t i = 0; i < n; ++i) {
+          Node c = list[i];
+          c.Object("a clip object", "clip", {"name", "length", "recipe"});
+          auto clip = std::make_unique<SoundClip>();
+          Node name = c.Required("name", "a clip needs a \"name\"");
+          clip->SetName(name.NonEmptyString("the clip's name as a non-empty string"));
+          for (const auto& other : clips)
+            if (other->name() == clip->name()) name.Fail("a second clip named \"" + clip->name() + "\"");
+          clip->length = c.Required("length", "a clip needs a \"length\" in seconds").Float(0.001f, 3600);
+          if (auto r = c.Find("recipe")) clip->recipe = ReadRecipe(*r);
+          else clip->recipe.layers.emplace_back();
+          clips.push_back(std::move(clip));
+        }
+      },
+      error);
   if (!ok) return false;
   for (auto& c : clips) out.push_back(std::move(c));
   return true;

@@ -13,30 +13,30 @@ namespace rt {
 // One layer of a recipe: a waveform (or noise) with a pitch sweep and harmonics, shaped by an
 // attack/hold/decay envelope and filters, played `repeat` times `interval` seconds apart.
 struct SoundLayer {
-  std::string wave = "sine";  // sine, square, saw, triangle, noise
-  float frequency = 440;      // Hz at the start of each burst
-  float frequencyEnd = 0;     // Hz at the end of each burst; 0 keeps `frequency`
-  int harmonics = 1;          // partials of a sine: n = 1..harmonics at 1/n
-  float attack = 0.005f;      // seconds of the rise
-  float hold = 0;             // seconds at full level after the attack
-  float decay = 0.2f;         // seconds of the fall to silence
-  float gain = 1;             // 0..1, relative to the recipe's other layers
-  float delay = 0;            // seconds from the clip's start to the first burst
-  float lowpass = 0;          // cut-off in Hz at the start of each burst; 0 for none
-  float lowpassEnd = 0;       // cut-off at the end of each burst; 0 keeps `lowpass`
-  float highpass = 0;         // cut-off in Hz; 0 for none
+  std::string wave = "sine";    // sine, square, saw, triangle, noise
+  float frequency = 440;        // Hz at the start of each burst
+  float frequencyEnd = 0;       // Hz at the end of each burst; 0 keeps `frequency`
+  int harmonics = 1;            // partials of a sine: n = 1..harmonics at 1/n
+  float attack = 0.005f;        // seconds of the rise
+  float hold = 0;               // seconds at full level after the attack
+  float decay = 0.2f;           // seconds of the fall to silence
+  float gain = 1;               // 0..1, relative to the recipe's other layers
+  float delay = 0;              // seconds from the clip's start to the first burst
+  float lowpass = 0;            // cut-off in Hz at the start of each burst; 0 for none
+  float lowpassEnd = 0;         // cut-off at the end of each burst; 0 keeps `lowpass`
+  float highpass = 0;           // cut-off in Hz; 0 for none
   std::vector<float> formants;  // band-pass centres in Hz (a vowel-like resonance), at most 4
-  float formantShift = 1;     // the formants' factor at the end of each burst (1 keeps them)
-  float resonance = 4;        // the formants' Q
-  float vibrato = 0;          // Hz of the pitch wobble
-  float vibratoDepth = 0;     // semitones
-  float tremolo = 0;          // Hz of the level wobble (a growl's rasp at 20..60 Hz)
-  float tremoloDepth = 0;     // 0..1
-  float drive = 0;            // soft saturation, 0 for none
-  float jitter = 0;           // 0..1: each burst's pitch and level vary by this share (seeded)
+  float formantShift = 1;       // the formants' factor at the end of each burst (1 keeps them)
+  float resonance = 4;          // the formants' Q
+  float vibrato = 0;            // Hz of the pitch wobble
+  float vibratoDepth = 0;       // semitones
+  float tremolo = 0;            // Hz of the level wobble (a growl's rasp at 20..60 Hz)
+  float tremoloDepth = 0;       // 0..1
+  float drive = 0;              // soft saturation, 0 for none
+  float jitter = 0;             // 0..1: each burst's pitch and level vary by this share (seeded)
   int repeat = 1;
-  float interval = 0;         // seconds between bursts
-  std::vector<int> notes;     // semitones from `frequency`, one per burst in turn (a tune)
+  float interval = 0;      // seconds between bursts
+  std::vector<int> notes;  // semitones from `frequency`, one per burst in turn (a tune)
 };
 
 // How to synthesise a clip: its layers, summed, then an echo, scaled so that the loudest

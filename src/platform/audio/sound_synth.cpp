@@ -12,8 +12,8 @@ namespace {
 
 constexpr float kRate = ClipSamples::kBankRate;
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
-constexpr int kTable = 2048;  // one cycle of a sine with its harmonics
-constexpr int kCoefStep = 16; // samples between recomputed coefficients of a sweeping filter
+constexpr int kTable = 2048;   // one cycle of a sine with its harmonics
+constexpr int kCoefStep = 16;  // samples between recomputed coefficients of a sweeping filter
 
 // Small, fast and seedable: noise and jitter must not touch the game's own random source.
 struct Rng {
@@ -80,8 +80,11 @@ struct Rotor {
 struct Envelope {
   float attack, holdEnd, decayEnd, invAttack, invDecay;
   explicit Envelope(const SoundLayer& l)
-      : attack(l.attack), holdEnd(l.attack + l.hold), decayEnd(l.attack + l.hold + l.decay),
-        invAttack(l.attack > 0 ? 1 / l.attack : 0), invDecay(l.decay > 0 ? 1 / l.decay : 0) {}
+      : attack(l.attack),
+        holdEnd(l.attack + l.hold),
+        decayEnd(l.attack + l.hold + l.decay),
+        invAttack(l.attack > 0 ? 1 / l.attack : 0),
+        invDecay(l.decay > 0 ? 1 / l.decay : 0) {}
   float operator()(float t) const {
     if (t < attack) return t * invAttack;
     if (t < holdEnd) return 1;
@@ -102,7 +105,8 @@ void RenderLayer(const SoundLayer& l, std::uint32_t seed, std::vector<float>& ou
     for (int h = 1; h <= l.harmonics; ++h) norm += 1.0f / static_cast<float>(h);
     for (int i = 0; i <= kTable; ++i) {
       float v = 0;
-      for (int h = 1; h <= l.harmonics; ++h) v += std::sin(kTwoPi * static_cast<float>(h * i) / kTable) / static_cast<float>(h);
+      for (int h = 1; h <= l.harmonics; ++h)
+        v += std::sin(kTwoPi * static_cast<float>(h * i) / kTable) / static_cast<float>(h);
       table[static_cast<std::size_t>(i)] = v / norm;
     }
   }
@@ -115,7 +119,9 @@ void RenderLayer(const SoundLayer& l, std::uint32_t seed, std::vector<float>& ou
     const int count = std::min(n - first, static_cast<int>(std::ceil(burst * kRate)));
     if (count <= 0) continue;
     // Each burst's own pitch and level: its note and its seeded jitter.
-    float factor = l.notes.empty() ? 1.0f : std::exp2(static_cast<float>(l.notes[static_cast<std::size_t>(b) % l.notes.size()]) / 12.0f);
+    float factor = l.notes.empty()
+                       ? 1.0f
+                       : std::exp2(static_cast<float>(l.notes[static_cast<std::size_t>(b) % l.notes.size()]) / 12.0f);
     factor *= 1 + l.jitter * 0.2f * rng.Signed();
     const float level = l.gain * (1 - l.jitter * 0.5f * rng.Unit());
     const float f0 = l.frequency * factor, f1 = (l.frequencyEnd > 0 ? l.frequencyEnd : l.frequency) * factor;
@@ -159,7 +165,8 @@ void RenderLayer(const SoundLayer& l, std::uint32_t seed, std::vector<float>& ou
             float p = phase * kTable;
             int k = static_cast<int>(p);
             float fr = p - static_cast<float>(k);
-            x = table[static_cast<std::size_t>(k)] + (table[static_cast<std::size_t>(k) + 1] - table[static_cast<std::size_t>(k)]) * fr;
+            x = table[static_cast<std::size_t>(k)] +
+                (table[static_cast<std::size_t>(k) + 1] - table[static_cast<std::size_t>(k)]) * fr;
             break;
           }
           case 1: x = phase < 0.5f ? 1.0f : -1.0f; break;

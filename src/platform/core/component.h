@@ -19,15 +19,15 @@ class Component : public ComponentCore {
   virtual ~Component() = default;
 
   // Callbacks, in the order of the frame contract (docs/runtime.md).
-  virtual void Awake() {}       // creation: once, when the object is first active
-  virtual void OnEnable() {}    // each time the component becomes active and enabled
-  virtual void Start() {}       // once, before its first frame callback
-  virtual void FixedUpdate() {} // every physics step (0.02 s of scaled time)
-  virtual void Update() {}      // every frame
-  virtual void LateUpdate() {}  // every frame, after routines
-  virtual void OnGUI() {}       // the screen drawing pass (may run more than once a frame)
-  virtual void OnDisable() {}   // each time it stops being active and enabled
-  virtual void OnDestroy() {}   // when destroyed, if it was ever created (Awake ran)
+  virtual void Awake() {}        // creation: once, when the object is first active
+  virtual void OnEnable() {}     // each time the component becomes active and enabled
+  virtual void Start() {}        // once, before its first frame callback
+  virtual void FixedUpdate() {}  // every physics step (0.02 s of scaled time)
+  virtual void Update() {}       // every frame
+  virtual void LateUpdate() {}   // every frame, after routines
+  virtual void OnGUI() {}        // the screen drawing pass (may run more than once a frame)
+  virtual void OnDisable() {}    // each time it stops being active and enabled
+  virtual void OnDestroy() {}    // when destroyed, if it was ever created (Awake ran)
 
   Object& gameObject() const { return *object_; }
   Transform& transform() const { return object_->transform(); }
@@ -38,18 +38,20 @@ class Component : public ComponentCore {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const { return live_ && enabled_; }  // active in the hierarchy, enabled, not destroyed
-  bool destroyed() const { return destroyed_; }  // its callbacks have run; freed at the frame's end
+  bool destroyed() const { return destroyed_; }                  // its callbacks have run; freed at the frame's end
 
   template <class T>
-  T* GetComponent() const { return object_->GetComponent<T>(); }
+  T* GetComponent() const {
+    return object_->GetComponent<T>();
+  }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     return object_->GetComponentInChildren<T>(includeInactive);
   }
 
-  RoutineRef StartRoutine(Routine routine);      // runs at once up to its first wait
-  RoutineRef StartRoutine(std::string_view method);  // a routine handler, by name
-  void StopAllRoutines();                        // every routine this component started
+  RoutineRef StartRoutine(Routine routine);             // runs at once up to its first wait
+  RoutineRef StartRoutine(std::string_view method);     // a routine handler, by name
+  void StopAllRoutines();                               // every routine this component started
   void Invoke(std::string_view method, float seconds);  // calls a handler later (scaled time)
 
   // Names what this component's next frame callback will read far from itself (a creature's

@@ -16,8 +16,8 @@
 #include "platform/core/asset.h"
 #include "platform/core/clock.h"
 #include "platform/core/component.h"
-#include "platform/core/object.h"
 #include "platform/core/detail/engine_state.h"
+#include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
 #include "platform/core/service.h"
@@ -101,7 +101,9 @@ class Engine final : public World, private EngineState {
   Asset* AddAsset(std::unique_ptr<Asset> asset) override;  // replaces one of the same type and name
   Asset* FindAsset(std::string_view type, std::string_view name) const override;
   template <class T>
-  T* FindAsset(std::string_view name) const { return dynamic_cast<T*>(FindAsset(T::kAssetType, name)); }
+  T* FindAsset(std::string_view name) const {
+    return dynamic_cast<T*>(FindAsset(T::kAssetType, name));
+  }
   std::vector<Asset*> Assets() const;
 
   // The game's assets folder (scenes, models, sounds, configuration), for services that load
@@ -166,8 +168,7 @@ class Engine final : public World, private EngineState {
   void AwakeScene(Scene& scene);
   void UnloadScene(Scene& scene);
   bool DoLoad(const std::string& name, SceneSource& source);
-  Object* CloneTree(const Object& src, Object* parent, Scene* scene,
-                    std::unordered_map<const Object*, Object*>& map);
+  Object* CloneTree(const Object& src, Object* parent, Scene* scene, std::unordered_map<const Object*, Object*>& map);
 };
 
 template <class T, class... Args>
@@ -185,4 +186,3 @@ T* Engine::GetService() const {
 inline Engine& Object::engine() const { return static_cast<Engine&>(*world_); }
 
 }  // namespace rt
-

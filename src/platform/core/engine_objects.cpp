@@ -219,8 +219,7 @@ void RemapReference(void* field, const TypeDesc& t, const std::unordered_map<con
       for (std::size_t i = 0; i < n; ++i) RemapReference(t.listAt(field, i), *t.element, map);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 }  // namespace
@@ -402,8 +401,7 @@ void ClearReference(void* field, const TypeDesc& t) {
       for (std::size_t i = 0; i < n; ++i) ClearReference(t.listAt(field, i), *t.element);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 }  // namespace

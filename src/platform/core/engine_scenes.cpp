@@ -74,7 +74,7 @@ void Engine::AwakeScene(Scene& scene) {
       Component& c = *o->components_[i];
       if (c.destroyed_ || c.awoken_) continue;
       c.live_ = true;
-    c.RefreshRun();
+      c.RefreshRun();
       AwakeComponent(c);
       if (!o->activeInHierarchy_) break;
     }

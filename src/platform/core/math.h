@@ -28,9 +28,24 @@ struct Vector3 {
   constexpr Vector3 operator-() const { return {-x, -y, -z}; }
   constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  constexpr Vector3& operator+=(Vector3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  constexpr Vector3& operator-=(Vector3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  constexpr Vector3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vector3&) const = default;
 
   float sqrMagnitude() const { return x * x + y * y + z * z; }
@@ -101,7 +116,9 @@ struct Quaternion {
   }
   // The forward axis turned by this rotation (*this * Vector3::forward(), the same bits in
   // fewer steps).
-  constexpr Vector3 ForwardAxis() const { return {(y * w + z * x) * 2.0f, (z * y - x * w) * 2.0f, 1.0f - (x * x + y * y) * 2.0f}; }
+  constexpr Vector3 ForwardAxis() const {
+    return {(y * w + z * x) * 2.0f, (z * y - x * w) * 2.0f, 1.0f - (x * x + y * y) * 2.0f};
+  }
   // `v` turned by this rotation.
   constexpr Vector3 operator*(Vector3 v) const {
     const Vector3 u{x, y, z};
@@ -182,7 +199,8 @@ inline Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3
                      mathf::NegateIf(flip, to.w)};
   const float d = mathf::NegateIf(flip, dot);
   // Nearly the same rotation: blend linearly, as the arc is too short to measure.
-  const ArcWeights w = d > 1.0f - std::numeric_limits<float>::epsilon() ? ArcWeights{1.0f - t, t} : SlerpArcWeights(d, t);
+  const ArcWeights w =
+      d > 1.0f - std::numeric_limits<float>::epsilon() ? ArcWeights{1.0f - t, t} : SlerpArcWeights(d, t);
   const Quaternion q{a.x * w.a + b.x * w.b, a.y * w.a + b.y * w.b, a.z * w.a + b.z * w.b, a.w * w.a + b.w * w.b};
   // Blending unit rotations gives a unit one to within rounding: one Newton step for the
   // inverse square root brings it back (to within 1e-8) without a square root and a

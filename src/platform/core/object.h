@@ -53,7 +53,7 @@ class alignas(64) Object {
 
   Scene* scene() const { return scene_; }
   World& world() const { return *world_; }  // the world it lives in
-  Engine& engine() const;                    // the same, for runtime code (inline in engine.h)
+  Engine& engine() const;                   // the same, for runtime code (inline in engine.h)
   bool destroyed() const { return destroyPending_; }
   // A unique id for the process (never reused).
   unsigned long long id() const { return id_; }
@@ -138,5 +138,3 @@ class ComponentCache {
 };
 
 }  // namespace rt
-
-

@@ -250,9 +250,7 @@ bool FieldFromText(Component& c, const FieldInfo& f, std::string_view text, std:
       *static_cast<double*>(p) = d;
       return true;
     }
-    case FieldKind::String:
-      *static_cast<std::string*>(p) = std::string(text);
-      return true;
+    case FieldKind::String: *static_cast<std::string*>(p) = std::string(text); return true;
     case FieldKind::Vector2:
       if (!ParseFloats(text, &static_cast<Vector2*>(p)->x, 2)) return fail("expected \"x y\"");
       return true;
@@ -296,17 +294,14 @@ bool FieldFromText(Component& c, const FieldInfo& f, std::string_view text, std:
       return true;
     }
     case FieldKind::Event:
-    case FieldKind::List:
-      return fail("cannot be set from text");
+    case FieldKind::List: return fail("cannot be set from text");
   }
   return fail("unknown type");
 }
 
 bool ParseHandlerArg(ArgKind kind, std::string_view text, HandlerArg* out, std::string* error) {
   switch (kind) {
-    case ArgKind::None:
-      *out = std::monostate{};
-      return true;
+    case ArgKind::None: *out = std::monostate{}; return true;
     case ArgKind::Int: {
       int v;
       if (!ParseInt(text, &v)) break;
@@ -319,9 +314,7 @@ bool ParseHandlerArg(ArgKind kind, std::string_view text, HandlerArg* out, std::
       *out = v;
       return true;
     }
-    case ArgKind::String:
-      *out = std::string(text);
-      return true;
+    case ArgKind::String: *out = std::string(text); return true;
     case ArgKind::Bool:
       if (text == "true") *out = true;
       else if (text == "false") *out = false;

@@ -30,8 +30,20 @@
 namespace rt {
 
 enum class FieldKind : std::uint8_t {
-  Bool, Int, Float, Double, String, Vector2, Vector3, Color,
-  ObjectRef, TransformRef, ComponentRef, AssetRef, Event, List,
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Vector2,
+  Vector3,
+  Color,
+  ObjectRef,
+  TransformRef,
+  ComponentRef,
+  AssetRef,
+  Event,
+  List,
 };
 
 struct TypeDesc {
@@ -107,8 +119,8 @@ struct ClassInfo {
   const ClassInfo* (*base)() = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<HandlerInfo> handlers;
-  std::function<std::unique_ptr<Component>()> create;                    // null: not default-constructible
-  std::function<std::unique_ptr<Component>(const Component&)> clone;    // null: not copyable
+  std::function<std::unique_ptr<Component>()> create;                 // null: not default-constructible
+  std::function<std::unique_ptr<Component>(const Component&)> clone;  // null: not copyable
   unsigned callbacks = 0;
   std::size_t size = 0;  // sizeof the class: the frame loop fetches a component's lines ahead
 
@@ -183,21 +195,27 @@ class ClassBuilder {
   // A field, with the range its numbers must lie in where the class declares one:
   //   c.Field("resolution", &Terrain::resolution, rt::Range(2, 4097));
   template <class M, class C>
-  ClassBuilder& Field(std::string name, M C::*member) { return Add(std::move(name), member, FieldRole::Scene); }
+  ClassBuilder& Field(std::string name, M C::*member) {
+    return Add(std::move(name), member, FieldRole::Scene);
+  }
   template <class M, class C>
   ClassBuilder& Field(std::string name, M C::*member, FieldRange range) {
     static_assert(detail::IsNumeric<M>::value, "ranges are for numbers, vectors, colours and lists of them");
     return Add(std::move(name), member, FieldRole::Scene, range);
   }
   template <class M, class C>
-  ClassBuilder& Required(std::string name, M C::*member) { return Add(std::move(name), member, FieldRole::Required); }
+  ClassBuilder& Required(std::string name, M C::*member) {
+    return Add(std::move(name), member, FieldRole::Required);
+  }
   template <class M, class C>
   ClassBuilder& Required(std::string name, M C::*member, FieldRange range) {
     static_assert(detail::IsNumeric<M>::value, "ranges are for numbers, vectors, colours and lists of them");
     return Add(std::move(name), member, FieldRole::Required, range);
   }
   template <class M, class C>
-  ClassBuilder& State(std::string name, M C::*member) { return Add(std::move(name), member, FieldRole::State); }
+  ClassBuilder& State(std::string name, M C::*member) {
+    return Add(std::move(name), member, FieldRole::State);
+  }
   template <class C>
   ClassBuilder& SceneFile(std::string name, std::string C::*member) {
     Add(std::move(name), member, FieldRole::Scene);
@@ -283,9 +301,9 @@ const ClassInfo& ClassOf() {
 
 // ---- Type descriptors for field types ----
 
-#define DINO_SCALAR_TYPE(CppType, Kind) \
-  template <>                           \
-  struct TypeOfImpl<CppType> {          \
+#define DINO_SCALAR_TYPE(CppType, Kind)                          \
+  template <>                                                    \
+  struct TypeOfImpl<CppType> {                                   \
     static TypeDesc Make() { return TypeDesc{FieldKind::Kind}; } \
   };
 DINO_SCALAR_TYPE(bool, Bool)
@@ -368,5 +386,4 @@ void CallHandler(Component& c, const HandlerInfo& h, const HandlerArg& arg);
 }  // namespace rt
 
 // Registers a component class by name at start-up (in its .cpp file).
-#define DINO_COMPONENT(T) \
-  static const bool dino_registered_##T = (::rt::ClassRegistry::Add(::rt::ClassOf<T>()), true);
+#define DINO_COMPONENT(T) static const bool dino_registered_##T = (::rt::ClassRegistry::Add(::rt::ClassOf<T>()), true);

@@ -22,6 +22,8 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept { Engine::Current().routines_.AwaitFrame(h); }
 
-void RoutineAwaiter::await_suspend(Routine::Handle h) const noexcept { Engine::Current().routines_.AwaitRoutine(h, ref); }
+void RoutineAwaiter::await_suspend(Routine::Handle h) const noexcept {
+  Engine::Current().routines_.AwaitRoutine(h, ref);
+}
 
 }  // namespace rt

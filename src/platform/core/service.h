@@ -17,15 +17,15 @@ struct Scene;
 class Service {
  public:
   virtual ~Service() = default;
-  virtual void OnFrameStart() {}              // step 2: input, widget presses, ad events
-  virtual void OnPhysicsStep(float /*dt*/) {} // each physics step, after the step callbacks
-  virtual void OnRender() {}                  // after late callbacks, before the drawing pass
-  virtual void OnFrameEnd() {}                // after destroys and a scene load
+  virtual void OnFrameStart() {}               // step 2: input, widget presses, ad events
+  virtual void OnPhysicsStep(float /*dt*/) {}  // each physics step, after the step callbacks
+  virtual void OnRender() {}                   // after late callbacks, before the drawing pass
+  virtual void OnFrameEnd() {}                 // after destroys and a scene load
   virtual void OnSceneLoaded(Scene& /*scene*/) {}
   // A scene is about to be built: the old one is unloaded, nothing of the new one exists yet.
   virtual void OnSceneLoading(const std::string& /*name*/) {}
-  virtual void OnUnloadAll() {}               // every scene is about to go (the game quits)
-  virtual void OnObjectsDestroyed() {}        // objects were just freed
+  virtual void OnUnloadAll() {}         // every scene is about to go (the game quits)
+  virtual void OnObjectsDestroyed() {}  // objects were just freed
 };
 
 // What each module offers the game host: a named step that adds a service (DINO_SERVICE) or
@@ -49,11 +49,11 @@ void AddServiceTo(Engine& engine, std::unique_ptr<Service> service, const std::t
 
 // Offers the service class T (constructible from its Engine&, its World& or nothing) to the
 // game host under its own name: DINO_SERVICE(PhysicsWorld).
-#define DINO_SERVICE(T)                                                                          \
-  static const bool dino_service_##T = ::rt::ServiceRegistry::Register(#T, [](::rt::Engine& e) { \
-    std::unique_ptr<::rt::Service> s;                                                            \
-    if constexpr (std::is_constructible_v<T, ::rt::Engine&>) s = std::make_unique<T>(e);          \
+#define DINO_SERVICE(T)                                                                                     \
+  static const bool dino_service_##T = ::rt::ServiceRegistry::Register(#T, [](::rt::Engine& e) {            \
+    std::unique_ptr<::rt::Service> s;                                                                       \
+    if constexpr (std::is_constructible_v<T, ::rt::Engine&>) s = std::make_unique<T>(e);                    \
     else if constexpr (std::is_constructible_v<T, ::rt::World&>) s = std::make_unique<T>(::rt::WorldOf(e)); \
-    else s = std::make_unique<T>();                                                              \
-    ::rt::AddServiceTo(e, std::move(s), typeid(T));                                              \
+    else s = std::make_unique<T>();                                                                         \
+    ::rt::AddServiceTo(e, std::move(s), typeid(T));                                                         \
   });

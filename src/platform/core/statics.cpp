@@ -31,16 +31,19 @@ std::string Text(const Statics::Value& v) {
   return std::visit(V{}, v);
 }
 Statics::Value Current(const Statics::Entry& e) {
-  return std::visit([&](const auto& init) -> Statics::Value {
-    using T = std::decay_t<decltype(init)>;
-    return *static_cast<T*>(e.address);
-  }, e.initial);
+  return std::visit(
+      [&](const auto& init) -> Statics::Value {
+        using T = std::decay_t<decltype(init)>;
+        return *static_cast<T*>(e.address);
+      },
+      e.initial);
 }
 }  // namespace
 
 void Statics::Add(Entry entry) {
   auto& v = Entries();
-  auto it = std::lower_bound(v.begin(), v.end(), entry.name, [](const Entry& a, const std::string& n) { return a.name < n; });
+  auto it =
+      std::lower_bound(v.begin(), v.end(), entry.name, [](const Entry& a, const std::string& n) { return a.name < n; });
   v.insert(it, std::move(entry));
 }
 
@@ -104,9 +107,7 @@ bool Statics::Set(std::string_view name, std::string_view text, std::string* err
       else *static_cast<double*>(e->address) = d;
       return true;
     }
-    default:
-      *static_cast<std::string*>(e->address) = s;
-      return true;
+    default: *static_cast<std::string*>(e->address) = s; return true;
   }
 }
 
@@ -119,8 +120,8 @@ bool Statics::SetInRange(std::string_view name, std::string_view text, std::stri
     const bool number = !s.empty() && end == s.c_str() + s.size();
     if (number && !(v >= e->low && v <= e->high)) {
       if (error)
-        *error = "static " + e->name + " is " + ShortestText(e->low) + " to " + ShortestText(e->high) + " in this game, got \"" +
-                 s + "\"";
+        *error = "static " + e->name + " is " + ShortestText(e->low) + " to " + ShortestText(e->high) +
+                 " in this game, got \"" + s + "\"";
       return false;
     }
   }
@@ -129,10 +130,12 @@ bool Statics::SetInRange(std::string_view name, std::string_view text, std::stri
 
 void Statics::ResetAll() {
   for (const Entry& e : Entries()) {
-    std::visit([&](const auto& init) {
-      using T = std::decay_t<decltype(init)>;
-      *static_cast<T*>(e.address) = init;
-    }, e.initial);
+    std::visit(
+        [&](const auto& init) {
+          using T = std::decay_t<decltype(init)>;
+          *static_cast<T*>(e.address) = init;
+        },
+        e.initial);
   }
 }
 

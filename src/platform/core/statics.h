@@ -53,6 +53,6 @@ class Statics {
 #define DINO_STATIC(Class, field) \
   static const bool dino_static_##Class##_##field = ::rt::Statics::Register(#Class "." #field, &Class::field);
 // The same for a number the game's code keeps within LOW to HIGH.
-#define DINO_STATIC_IN(Class, field, low, high)                                                            \
-  static const bool dino_static_##Class##_##field = ::rt::Statics::Register(#Class "." #field, &Class::field, \
-                                                                            (low), (high));
+#define DINO_STATIC_IN(Class, field, low, high)     \
+  static const bool dino_static_##Class##_##field = \
+      ::rt::Statics::Register(#Class "." #field, &Class::field, (low), (high));

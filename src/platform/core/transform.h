@@ -22,11 +22,23 @@ class Transform {
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; ++changeCount_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; ++changeCount_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; ++changeCount_; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    ++changeCount_;
+  }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    ++changeCount_;
+  }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    ++changeCount_;
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); ++changeCount_; }
+  void SetLocalEulerAngles(Vector3 deg) {
+    localRotation_ = Quaternion::Euler(deg);
+    ++changeCount_;
+  }
 
   // World values (a root object's are its local ones).
   Vector3 position() const { return parent_ ? ComposedPosition() : localPosition_; }
@@ -52,7 +64,10 @@ class Transform {
   // Moves by `delta` in world space.
   void Translate(Vector3 delta) { SetPosition(position() + delta); }
   // Turns by Euler degrees about the object's own axes.
-  void Rotate(Vector3 deg) { localRotation_ = localRotation_ * Quaternion::Euler(deg); ++changeCount_; }
+  void Rotate(Vector3 deg) {
+    localRotation_ = localRotation_ * Quaternion::Euler(deg);
+    ++changeCount_;
+  }
   // Turns so that forward points at `target` (world up).
   void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
   void LookAt(const Transform& target) { LookAt(target.position()); }

@@ -77,14 +77,18 @@ class World {
   virtual Asset* AddAsset(std::unique_ptr<Asset> asset) = 0;  // replaces one of the same type and name
   virtual Asset* FindAsset(std::string_view type, std::string_view name) const = 0;
   template <class T>
-  T* FindAsset(std::string_view name) const { return dynamic_cast<T*>(FindAsset(T::kAssetType, name)); }
+  T* FindAsset(std::string_view name) const {
+    return dynamic_cast<T*>(FindAsset(T::kAssetType, name));
+  }
   const std::string& assetsDir() const { return assetsDir_; }  // scenes, models, sounds, configuration
   const std::string& dataDir() const { return dataDir_; }      // the player's data ("" when none)
 
   // ---- Services ----
   // The service of class T (physics, input, widgets, ads ...), or nullptr where none runs.
   template <class T>
-  T* GetService() const { return static_cast<T*>(FindService(typeid(T))); }
+  T* GetService() const {
+    return static_cast<T*>(FindService(typeid(T)));
+  }
   virtual Service* FindService(const std::type_info& type) const = 0;
 
  protected:
@@ -144,9 +148,13 @@ inline std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) {
   return World::Current().FindGameObjectsWithTag(tag);
 }
 template <class T>
-T* FindObjectOfType() { return World::Current().FindObjectOfType<T>(); }
+T* FindObjectOfType() {
+  return World::Current().FindObjectOfType<T>();
+}
 template <class T>
-std::vector<T*> FindObjectsOfType() { return World::Current().FindObjectsOfType<T>(); }
+std::vector<T*> FindObjectsOfType() {
+  return World::Current().FindObjectsOfType<T>();
+}
 
 inline Object* Instantiate(const Object& original, Vector3 position, Quaternion rotation) {
   return World::Current().Instantiate(original, position, rotation);

@@ -1,6 +1,6 @@
 // The device service: indicator, URLs, identity, quit, keep-awake, quality and the clock.
-#include "platform/core/engine.h"
 #include "platform/device/device.h"
+#include "platform/core/engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +33,7 @@ std::vector<QualityPreset> DefaultQualityPresets() {
 
 DeviceService::DeviceService(Engine& engine) : DeviceService(&engine) {}
 
-DeviceService::DeviceService(Engine* engine)
-    : LookSource(engine), engine_(engine), presets_(DefaultQualityPresets()) {
+DeviceService::DeviceService(Engine* engine) : LookSource(engine), engine_(engine), presets_(DefaultQualityPresets()) {
   // Phones start on the best preset the game ships; the settings panel can lower it.
   level_ = static_cast<int>(presets_.size()) - 1;
   applied_ = presets_[static_cast<std::size_t>(level_)];
@@ -52,7 +51,8 @@ void DeviceService::Describe(DeviceLook& look) const {
   look.shadowDistance = applied_.shadowDistance;
   look.spinner = indicatorOn_ && indicatorStyle_ != IndicatorStyle::DontShow;
   look.spinnerSmall = indicatorStyle_ == IndicatorStyle::Small || indicatorStyle_ == IndicatorStyle::InversedSmall;
-  look.spinnerInversed = indicatorStyle_ == IndicatorStyle::InversedLarge || indicatorStyle_ == IndicatorStyle::InversedSmall;
+  look.spinnerInversed =
+      indicatorStyle_ == IndicatorStyle::InversedLarge || indicatorStyle_ == IndicatorStyle::InversedSmall;
 }
 
 void DeviceService::OnSceneLoaded(Scene& /*scene*/) {
@@ -100,14 +100,17 @@ bool ValidAppId(const std::string& id) {
 
 bool ParseAppConfig(const std::string& text, const std::string& displayName, AppConfig* out, std::string* error) {
   AppConfig config;
-  bool ok = checked::Read(text, displayName, [&](const checked::Node& doc) {
-    doc.Object("an object with an \"identifier\"", "top-level", {"identifier"});
-    if (auto id = doc.Find("identifier")) {
-      config.identifier = id->String("a package name such as \"com.dinoscope.game\"");
-      if (!ValidAppId(config.identifier))
-        id->Fail("expected a package name such as \"com.dinoscope.game\", got " + checked::Describe(id->value()));
-    }
-  }, error);
+  bool ok = checked::Read(
+      text, displayName,
+      [&](const checked::Node& doc) {
+        doc.Object("an object with an \"identifier\"", "top-level", {"identifier"});
+        if (auto id = doc.Find("identifier")) {
+          config.identifier = id->String("a package name such as \"com.dinoscope.game\"");
+          if (!ValidAppId(config.identifier))
+            id->Fail("expected a package name such as \"com.dinoscope.game\", got " + checked::Describe(id->value()));
+        }
+      },
+      error);
   if (ok) *out = std::move(config);
   return ok;
 }
@@ -178,8 +181,9 @@ double DeviceService::EngineSeconds() const { return engine_ ? engine_->unscaled
 std::uint64_t DeviceService::NowTicks() const {
   std::int64_t base;
   if (clockSet_) {
-    base = static_cast<std::int64_t>(clockBase_) +
-           static_cast<std::int64_t>(std::llround((EngineSeconds() - clockSetAt_) * static_cast<double>(kTicksPerSecond)));
+    base =
+        static_cast<std::int64_t>(clockBase_) +
+        static_cast<std::int64_t>(std::llround((EngineSeconds() - clockSetAt_) * static_cast<double>(kTicksPerSecond)));
   } else {
     base = static_cast<std::int64_t>(RealLocalTicks());
   }

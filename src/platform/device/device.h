@@ -28,7 +28,7 @@ struct QualityPreset {
   float renderScale = 1;     // fraction of the screen's resolution
   bool vsync = true;
   bool fog = true;
-  float detailDistance = 90; // metres out to which small scenery (grass, bushes, rocks) shows
+  float detailDistance = 90;  // metres out to which small scenery (grass, bushes, rocks) shows
 };
 // Low, Medium, High.
 std::vector<QualityPreset> DefaultQualityPresets();
@@ -55,7 +55,10 @@ class DeviceService : public Service, public LookSource<DeviceLook> {
   void SetActivityIndicatorStyle(IndicatorStyle style) { indicatorStyle_ = style; }
   IndicatorStyle activityIndicatorStyle() const { return indicatorStyle_; }
   void StartActivityIndicator() { indicatorOn_ = true; }
-  void StopActivityIndicator() { indicatorOn_ = false; stopAfterFrame_ = 0; }
+  void StopActivityIndicator() {
+    indicatorOn_ = false;
+    stopAfterFrame_ = 0;
+  }
   bool activityIndicatorOn() const { return indicatorOn_; }
   // The indicator is a loading cue: a scene loaded while it runs stops it once that scene has
   // run its first frame, so it never stays up over the screen it was waiting for.
@@ -135,9 +138,9 @@ class DeviceService : public Service, public LookSource<DeviceLook> {
   int level_ = 0;
   QualityPreset applied_;
   bool clockSet_ = false;
-  std::uint64_t clockBase_ = 0;     // ticks when set
-  double clockSetAt_ = 0;           // engine seconds when set
-  std::int64_t clockOffset_ = 0;    // ticks added by AdvanceClock
+  std::uint64_t clockBase_ = 0;   // ticks when set
+  double clockSetAt_ = 0;         // engine seconds when set
+  std::int64_t clockOffset_ = 0;  // ticks added by AdvanceClock
 };
 
 // Game code's calls, on the current engine's device. Without one (an engine built without

@@ -56,7 +56,8 @@ bool TimeOfDay(std::string_view s, std::size_t& i, DateTime& dt) {
 
 bool DateTime::valid() const {
   return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-         hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && fraction < kTicksPerSecond;
+         hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 &&
+         fraction < kTicksPerSecond;
 }
 
 std::uint64_t DateTime::ticks() const {
@@ -127,7 +128,8 @@ std::uint64_t RealLocalTicks() {
   std::tm local{};
   localtime_r(&t, &local);
   auto sinceEpoch = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100;
-  return kUnixEpochTicks + static_cast<std::uint64_t>(sinceEpoch + static_cast<std::int64_t>(local.tm_gmtoff) * 10'000'000);
+  return kUnixEpochTicks +
+         static_cast<std::uint64_t>(sinceEpoch + static_cast<std::int64_t>(local.tm_gmtoff) * 10'000'000);
 }
 
 }  // namespace rt

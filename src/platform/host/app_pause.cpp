@@ -1,6 +1,6 @@
 // Leaving and returning to the game: the audio pause and the game's hooks.
-#include "platform/core/engine.h"
 #include "platform/host/app_pause.h"
+#include "platform/core/engine.h"
 
 #include <vector>
 

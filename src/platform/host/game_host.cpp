@@ -1,6 +1,6 @@
 // Starting and quitting the game's process state.
-#include "platform/core/service.h"
 #include "platform/host/game_host.h"
+#include "platform/core/service.h"
 
 #include <SDL.h>
 

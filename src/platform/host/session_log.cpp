@@ -21,7 +21,8 @@ constexpr const char* kSuffix = ".log";
 
 bool IsSessionFile(const fs::path& p) {
   const std::string name = p.filename().string();
-  return name.size() > std::char_traits<char>::length(kPrefix) + 4 && name.starts_with(kPrefix) && name.ends_with(kSuffix);
+  return name.size() > std::char_traits<char>::length(kPrefix) + 4 && name.starts_with(kPrefix) &&
+         name.ends_with(kSuffix);
 }
 }  // namespace
 

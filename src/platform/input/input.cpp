@@ -1,6 +1,6 @@
 // The input service: queues raw events, applies them once per frame and ages touch phases.
-#include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/core/engine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,19 +16,82 @@ DINO_SERVICE(InputService)
 
 namespace {
 constexpr const char* kKeyNames[] = {
-    "None", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "Space", "Return", "Escape", "Tab", "Backspace", "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "Mouse0", "Mouse1", "Mouse2",
-    "PadA", "PadB", "PadX", "PadY", "PadBack", "PadStart", "PadLeftShoulder", "PadRightShoulder", "PadLeftStick",
-    "PadRightStick", "PadUp", "PadDown", "PadLeft", "PadRight", "PadLeftTrigger", "PadRightTrigger",
+    "None",
+    "LeftShift",
+    "RightShift",
+    "LeftControl",
+    "RightControl",
+    "LeftAlt",
+    "RightAlt",
+    "Space",
+    "Return",
+    "Escape",
+    "Tab",
+    "Backspace",
+    "UpArrow",
+    "DownArrow",
+    "LeftArrow",
+    "RightArrow",
+    "A",
+    "B",
+    "C",
+    "D",
+    "E",
+    "F",
+    "G",
+    "H",
+    "I",
+    "J",
+    "K",
+    "L",
+    "M",
+    "N",
+    "O",
+    "P",
+    "Q",
+    "R",
+    "S",
+    "T",
+    "U",
+    "V",
+    "W",
+    "X",
+    "Y",
+    "Z",
+    "Alpha0",
+    "Alpha1",
+    "Alpha2",
+    "Alpha3",
+    "Alpha4",
+    "Alpha5",
+    "Alpha6",
+    "Alpha7",
+    "Alpha8",
+    "Alpha9",
+    "Mouse0",
+    "Mouse1",
+    "Mouse2",
+    "PadA",
+    "PadB",
+    "PadX",
+    "PadY",
+    "PadBack",
+    "PadStart",
+    "PadLeftShoulder",
+    "PadRightShoulder",
+    "PadLeftStick",
+    "PadRightStick",
+    "PadUp",
+    "PadDown",
+    "PadLeft",
+    "PadRight",
+    "PadLeftTrigger",
+    "PadRightTrigger",
 };
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
 constexpr const char* kStandardAxes[] = {"Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal", "Vertical",
-                                         kPadLeftX, kPadLeftY, kPadRightX, kPadRightY};
+                                         kPadLeftX, kPadLeftY, kPadRightX,          kPadRightY};
 
 bool SameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -152,15 +215,14 @@ void InputService::SetAxis(const std::string& name, float value) { Queue({Ev::Ax
 bool InputService::Room(std::int64_t line, std::string* error) const {
   const auto it = pending_.find(line);
   if (it == pending_.end() || it->second < kMaxWaiting) return true;
-  const std::string what = line >= 0                ? "finger " + std::to_string(line)
+  const std::string what = line >= 0              ? "finger " + std::to_string(line)
                            : line == kPointerLine ? std::string("the pointer")
                                                   : std::string("key ") + KeyName(static_cast<Key>(-2 - line));
   return Fail(error, std::to_string(kMaxWaiting) + " changes of " + what + " wait for their frames already");
 }
 
 void InputService::Queue(Event e) {
-  if (listener_)
-    listener_->OnInputEvent({static_cast<InputEvent::Kind>(e.kind), e.id, e.position, e.value, e.name});
+  if (listener_) listener_->OnInputEvent({static_cast<InputEvent::Kind>(e.kind), e.id, e.position, e.value, e.name});
   e.order = nextOrder_++;
   if (const auto line = ChannelOf(e); line && !IsMove(e.kind)) ++pending_[*line];
   queue_.push_back(std::move(e));
@@ -217,7 +279,8 @@ int InputService::FreeFingerId() const {
 
 void InputService::SetScreenSize(int width, int height) {
   if (width < 1 || height < 1) {
-    Log::Error("screen size " + std::to_string(width) + "x" + std::to_string(height) + " refused: both must be at least 1");
+    Log::Error("screen size " + std::to_string(width) + "x" + std::to_string(height) +
+               " refused: both must be at least 1");
     return;
   }
   width_ = width;
@@ -363,10 +426,10 @@ void InputService::BuildPointerAndContacts() {
   for (const Touch& t : touches_) contacts_.push_back({t.fingerId, t.position, t.deltaPosition, t.phase});
   bool mouseActive = mouse_.held || mouse_.up;
   if (mouseActive) {
-    TouchPhase p = mouse_.down ? TouchPhase::Began
-                   : mouse_.up ? TouchPhase::Ended
+    TouchPhase p = mouse_.down                 ? TouchPhase::Began
+                   : mouse_.up                 ? TouchPhase::Ended
                    : mouse_.delta == Vector2{} ? TouchPhase::Stationary
-                                                 : TouchPhase::Moved;
+                                               : TouchPhase::Moved;
     // Like a finger, the mouse has not moved yet in the frame it goes down.
     contacts_.push_back({Contact::kMouseId, mouse_.position, mouse_.down ? Vector2{} : mouse_.delta, p});
   }
@@ -386,7 +449,8 @@ const Touch* InputService::FindTouch(int fingerId) const {
 
 float InputService::GetAxis(std::string_view name) const {
   if (auto it = axes_.find(name); it != axes_.end()) return it->second;
-  bool standard = std::any_of(std::begin(kStandardAxes), std::end(kStandardAxes), [&](const char* a) { return name == a; });
+  bool standard =
+      std::any_of(std::begin(kStandardAxes), std::end(kStandardAxes), [&](const char* a) { return name == a; });
   if (!standard && warnedAxes_.insert(std::string(name)).second)
     Log::Warning("input axis \"" + std::string(name) + "\" is not a standard axis and was never set; it reads 0");
   return 0;
@@ -403,7 +467,8 @@ namespace {
 // The facade's calls: the input service, or null after the one log line for its absence.
 InputService* Reached() {
   InputService* s = Input::Service();
-  if (!s) ReportMissingService(Engine::CurrentOrNull(), "InputService", "input reads as nothing (no touches, keys or axes)");
+  if (!s)
+    ReportMissingService(Engine::CurrentOrNull(), "InputService", "input reads as nothing (no touches, keys or axes)");
   return s;
 }
 }  // namespace

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/runtime.h"
 #include "platform/core/screen_area.h"
 #include "platform/core/service.h"
-#include "platform/core/math.h"
 
 namespace rt {
 
@@ -26,25 +26,89 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 const char* TouchPhaseName(TouchPhase phase);
 
 struct Touch {
-  int fingerId = -1;             // stable while the finger is down; 0 and up
-  Vector2 position;              // screen pixels
-  Vector2 deltaPosition;         // movement since the last frame
+  int fingerId = -1;      // stable while the finger is down; 0 and up
+  Vector2 position;       // screen pixels
+  Vector2 deltaPosition;  // movement since the last frame
   TouchPhase phase = TouchPhase::Canceled;
 };
 
 // The keys the game and its desktop controls use.
 enum class Key : unsigned char {
-  None, LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-  Space, Return, Escape, Tab, Backspace, UpArrow, DownArrow, LeftArrow, RightArrow,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  None,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  Space,
+  Return,
+  Escape,
+  Tab,
+  Backspace,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
   // Mouse buttons as keys: the left one (while the window holds the mouse; else it is the
   // pointer), the right one and the middle one.
-  Mouse0, Mouse1, Mouse2,
+  Mouse0,
+  Mouse1,
+  Mouse2,
   // A gamepad's buttons, by their place on the pad (SDL's game controller layout: A is the
   // bottom face button). The triggers are keys too, down while pulled past half.
-  PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftShoulder, PadRightShoulder, PadLeftStick, PadRightStick,
-  PadUp, PadDown, PadLeft, PadRight, PadLeftTrigger, PadRightTrigger,
+  PadA,
+  PadB,
+  PadX,
+  PadY,
+  PadBack,
+  PadStart,
+  PadLeftShoulder,
+  PadRightShoulder,
+  PadLeftStick,
+  PadRightStick,
+  PadUp,
+  PadDown,
+  PadLeft,
+  PadRight,
+  PadLeftTrigger,
+  PadRightTrigger,
   Count
 };
 inline bool IsPadKey(Key key) { return key >= Key::PadA && key < Key::Count; }
@@ -67,13 +131,23 @@ class InputService;
 
 // One raw event as the service took it: what a recording keeps and plays back.
 struct InputEvent {
-  enum class Kind : unsigned char { TouchDown, TouchMove, TouchUp, TouchCancel, PointerDown, PointerMove, PointerUp,
-                                    KeyDown, KeyUp, Axis };
+  enum class Kind : unsigned char {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    Axis
+  };
   Kind kind = Kind::PointerMove;
-  int id = 0;          // finger id, or the Key as a number
-  Vector2 position;    // touches and the pointer (not TouchCancel)
-  float value = 0;     // Axis
-  std::string name;    // Axis
+  int id = 0;        // finger id, or the Key as a number
+  Vector2 position;  // touches and the pointer (not TouchCancel)
+  float value = 0;   // Axis
+  std::string name;  // Axis
 };
 
 // Hears every raw event the service takes, and each input step before the events apply.
@@ -276,7 +350,7 @@ struct Input {
 };
 
 struct Screen {
-  static int width();   // pixels; the default size when there is no input service
+  static int width();  // pixels; the default size when there is no input service
   static int height();
 };
 

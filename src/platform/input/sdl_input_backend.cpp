@@ -131,10 +131,8 @@ void SdlInputBackend::Queue(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      break;
-    default:
-      return;
+    case SDL_CONTROLLERBUTTONUP: break;
+    default: return;
   }
   events_->push_back(e);
 }
@@ -188,8 +186,8 @@ void SdlInputBackend::Poll(InputService& input) {
         break;
       }
       case SDL_MOUSEWHEEL:
-        wheel_ += static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) *
-                  kWheelPerNotch;
+        wheel_ +=
+            static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * kWheelPerNotch;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -232,8 +230,7 @@ void SdlInputBackend::Poll(InputService& input) {
         else input.KeyUp(k);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   events_->clear();
@@ -244,7 +241,8 @@ void SdlInputBackend::Poll(InputService& input) {
   // Arrows and WASD, as held at the end of the last frame's events.
   const Uint8* held = SDL_GetKeyboardState(nullptr);
   const auto axis = [&](SDL_Scancode neg1, SDL_Scancode neg2, SDL_Scancode pos1, SDL_Scancode pos2) {
-    return static_cast<float>((held[pos1] || held[pos2]) ? 1 : 0) - static_cast<float>((held[neg1] || held[neg2]) ? 1 : 0);
+    return static_cast<float>((held[pos1] || held[pos2]) ? 1 : 0) -
+           static_cast<float>((held[neg1] || held[neg2]) ? 1 : 0);
   };
   input.SetAxis("Horizontal", axis(SDL_SCANCODE_LEFT, SDL_SCANCODE_A, SDL_SCANCODE_RIGHT, SDL_SCANCODE_D));
   input.SetAxis("Vertical", axis(SDL_SCANCODE_DOWN, SDL_SCANCODE_S, SDL_SCANCODE_UP, SDL_SCANCODE_W));
@@ -256,7 +254,8 @@ void SdlInputBackend::PollPads(InputService& input) {
   float leftTrigger = 0, rightTrigger = 0;
   for (const auto& [id, pad] : pads_->open) {
     const Vector2 l = StickValue(AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTX), -AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTY));
-    const Vector2 r = StickValue(AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTX), -AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTY));
+    const Vector2 r =
+        StickValue(AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTX), -AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTY));
     if (l.magnitude() > left.magnitude()) left = l;
     if (r.magnitude() > right.magnitude()) right = r;
     leftTrigger = std::max(leftTrigger, AxisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));

@@ -68,9 +68,10 @@ VirtualPad::~VirtualPad() {
 
 void VirtualPad::SetButton(Key key, bool down) {
   if (key == Key::PadLeftTrigger || key == Key::PadRightTrigger) {
-    SDL_JoystickSetVirtualAxis(Stick(joystick_),
-                               key == Key::PadLeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
-                               down ? 32767 : -32768);
+    SDL_JoystickSetVirtualAxis(
+        Stick(joystick_),
+        key == Key::PadLeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+        down ? 32767 : -32768);
     return;
   }
   if (const int button = ButtonOf(key); button != SDL_CONTROLLER_BUTTON_INVALID)
@@ -78,8 +79,10 @@ void VirtualPad::SetButton(Key key, bool down) {
 }
 
 void VirtualPad::SetStick(bool right, Vector2 position) {
-  SDL_JoystickSetVirtualAxis(Stick(joystick_), right ? SDL_CONTROLLER_AXIS_RIGHTX : SDL_CONTROLLER_AXIS_LEFTX, Raw(position.x));
-  SDL_JoystickSetVirtualAxis(Stick(joystick_), right ? SDL_CONTROLLER_AXIS_RIGHTY : SDL_CONTROLLER_AXIS_LEFTY, Raw(-position.y));
+  SDL_JoystickSetVirtualAxis(Stick(joystick_), right ? SDL_CONTROLLER_AXIS_RIGHTX : SDL_CONTROLLER_AXIS_LEFTX,
+                             Raw(position.x));
+  SDL_JoystickSetVirtualAxis(Stick(joystick_), right ? SDL_CONTROLLER_AXIS_RIGHTY : SDL_CONTROLLER_AXIS_LEFTY,
+                             Raw(-position.y));
 }
 
 }  // namespace rt

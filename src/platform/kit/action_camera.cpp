@@ -118,8 +118,8 @@ void AS_ActionCamera::Frame(rt::Object& root) {
   if (n == 0) return;
   rt::Vector3 middle = sum * (1.0f / static_cast<float>(n));
   // Down to the ground under it: the zones cover the body and head, not the legs.
-  for (const rt::RaycastHit& hit : rt::Physics::RaycastAll({middle.x, bottom, middle.z}, {middle.x, bottom - 20, middle.z},
-                                                            rt::TriggerHits::Ignore)) {
+  for (const rt::RaycastHit& hit : rt::Physics::RaycastAll(
+           {middle.x, bottom, middle.z}, {middle.x, bottom - 20, middle.z}, rt::TriggerHits::Ignore)) {
     bool own = false;
     for (const rt::Object* o = hit.object; o && !own; o = o->parent()) own = o == &root;
     if (own) continue;

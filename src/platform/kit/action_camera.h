@@ -10,9 +10,9 @@ class AS_BulletHiter;
 class AS_ActionCamera : public rt::Behaviour {
  public:
   // ---- Scene settings ----
-  bool FollowBullet = true;     // ride behind each fired bullet
-  float HoldSeconds = 2;        // how long it looks at a struck target or a dead body
-  float Distance = 3;           // metres behind what it follows
+  bool FollowBullet = true;        // ride behind each fired bullet
+  float HoldSeconds = 2;           // how long it looks at a struck target or a dead body
+  float Distance = 3;              // metres behind what it follows
   rt::Vector3 Offset{0, 0.6f, 0};  // lift above the followed point
   // Looking at a struck creature, the camera stands back so that the creature (its model as
   // drawn, else its colliders down to the ground) fills this share of the screen's height; 0

@@ -18,17 +18,17 @@ class AS_BulletHiter;
 class AS_Bullet : public rt::Behaviour {
  public:
   // ---- Scene settings ----
-  float Speed = 600;         // metres per second when launched without a speed of its own
-  float GravityScale = 1;    // share of the world's gravity that pulls the bullet down
-  float MaxRange = 400;      // metres of flight before it is spent
-  float LifeTime = 3;        // seconds of flight before it is spent
+  float Speed = 600;       // metres per second when launched without a speed of its own
+  float GravityScale = 1;  // share of the world's gravity that pulls the bullet down
+  float MaxRange = 400;    // metres of flight before it is spent
+  float LifeTime = 3;      // seconds of flight before it is spent
 
   // ---- Flight state ----
   rt::Vector3 Velocity{};
-  float Travelled = 0;       // metres flown
-  float Age = 0;             // seconds flown
-  int Strikes = 0;           // receivers struck
-  bool Spent = false;        // the flight is over (the object goes at the end of the frame)
+  float Travelled = 0;          // metres flown
+  float Age = 0;                // seconds flown
+  int Strikes = 0;              // receivers struck
+  bool Spent = false;           // the flight is over (the object goes at the end of the frame)
   rt::Object* Owner = nullptr;  // the rig that fired it; its colliders are never struck
 
   // Starts the flight at `position` along `direction` (need not be unit length) at `speed`
@@ -56,6 +56,6 @@ class AS_Bullet : public rt::Behaviour {
   rt::Vector3 position_{};
   bool launched_ = false;
   bool registered_ = false;
-  rt::Vector3 written_{};     // the pose last written to the transform
+  rt::Vector3 written_{};  // the pose last written to the transform
   rt::Vector3 writtenVelocity_{};
 };

@@ -8,16 +8,16 @@ class FPSCamera;
 class FPSController : public rt::Behaviour {
  public:
   // ---- Scene settings ----
-  float sensitivity = 0.15f;       // degrees per reference pixel of look input
-  float pitchLimit = 80;           // degrees up or down from level
+  float sensitivity = 0.15f;            // degrees per reference pixel of look input
+  float pitchLimit = 80;                // degrees up or down from level
   rt::Transform* cameraView = nullptr;  // the pitching view; the first FPSCamera below when unset
 
   // ---- Look input and state ----
   // This frame's look movement (x turns right, y looks up). Read and cleared once a frame,
   // so the view stands still when nothing feeds it.
   rt::Vector2 mouseDirection{};
-  float yaw = 0;    // degrees about the world's up axis
-  float pitch = 0;  // degrees, positive looks down
+  float yaw = 0;       // degrees about the world's up axis
+  float pitch = 0;     // degrees, positive looks down
   rt::Vector2 sway{};  // degrees (yaw, pitch) the scoped rifle adds to the view
 
   void Awake() override;

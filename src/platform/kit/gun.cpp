@@ -47,7 +47,8 @@ void Gun::Awake() {
   rt::World& world = gameObject().world();
   if (!profile().shotSound.empty()) {
     shotSound_ = world.FindAsset<rt::SoundClip>(profile().shotSound);
-    if (!shotSound_) rt::Log::Warning(gameObject().path() + ": no sound \"" + profile().shotSound + "\" for the rifle's shot");
+    if (!shotSound_)
+      rt::Log::Warning(gameObject().path() + ": no sound \"" + profile().shotSound + "\" for the rifle's shot");
   }
   // Drawn from the seeded random source, so a run's sway repeats exactly.
   swayPhase_[0] = rt::Random::Range(0.0f, 6.2831853f);
@@ -127,8 +128,7 @@ void Gun::Sound(rt::SoundClip* clip) {
   if (!clip || !KitSettings::Get().EffectsOn()) return;
   if (auto* source = gameObject().GetComponentInParent<rt::AudioSource>(); source && source->isActiveAndEnabled())
     source->PlayOneShot(clip);
-  else
-    rt::AudioSource::PlayClipAtPoint(clip, transform().position());
+  else rt::AudioSource::PlayClipAtPoint(clip, transform().position());
 }
 
 bool Gun::PlayClip(const std::string& name) {
@@ -212,9 +212,8 @@ void Gun::Update() {
     reloadTime_ += dt;
     // The magazine is full once the reload clip has passed 0.9 of its length (a rifle
     // without the clip counts its profile's reload time the same way).
-    bool done = reloadByClip_ && Animation->playingClip() == ReloadClip
-                    ? Animation->normalizedTime() >= 0.9f
-                    : reloadTime_ >= 0.9f * profile().reloadSeconds;
+    bool done = reloadByClip_ && Animation->playingClip() == ReloadClip ? Animation->normalizedTime() >= 0.9f
+                                                                        : reloadTime_ >= 0.9f * profile().reloadSeconds;
     if (done) {
       AmmoIn = MagazineAfterReload();
       Reloading = false;

@@ -10,7 +10,7 @@
 namespace rt {
 class ClipPlayer;
 class Model;
-}
+}  // namespace rt
 class FPSCamera;
 class FPSController;
 

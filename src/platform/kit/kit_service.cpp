@@ -1,6 +1,6 @@
 // The kit's service: the rifle profiles, the bullets in flight and the strikes kept for the screen.
-#include "platform/core/engine.h"
 #include "platform/kit/kit_service.h"
+#include "platform/core/engine.h"
 
 #include <algorithm>
 

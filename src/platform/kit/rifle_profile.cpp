@@ -49,18 +49,21 @@ const char* ReticleName(Reticle reticle) {
 bool ParseRifleProfiles(const std::string& text, const std::string& displayName,
                         std::vector<std::unique_ptr<RifleProfile>>& out, std::string* error) {
   std::vector<std::unique_ptr<RifleProfile>> rifles;
-  bool ok = rt::checked::Read(text, displayName, [&](const Node& doc) {
-    doc.Object("an object with a \"rifles\" array", "top-level", {"rifles"});
-    Node list = doc.Required("rifles", "a rifle file needs a \"rifles\" array");
-    std::size_t n = list.Array("an array of rifles", kMaxRifles);
-    std::set<std::string> names;
-    for (std::size_t i = 0; i < n; ++i) {
-      auto p = ReadOne(list[i]);
-      if (!names.insert(p->name()).second)
-        list[i].Required("name", "").Fail("the name \"" + p->name() + "\" is used twice");
-      rifles.push_back(std::move(p));
-    }
-  }, error);
+  bool ok = rt::checked::Read(
+      text, displayName,
+      [&](const Node& doc) {
+        doc.Object("an object with a \"rifles\" array", "top-level", {"rifles"});
+        Node list = doc.Required("rifles", "a rifle file needs a \"rifles\" array");
+        std::size_t n = list.Array("an array of rifles", kMaxRifles);
+        std::set<std::string> names;
+        for (std::size_t i = 0; i < n; ++i) {
+          auto p = ReadOne(list[i]);
+          if (!names.insert(p->name()).second)
+            list[i].Required("name", "").Fail("the name \"" + p->name() + "\" is used twice");
+          rifles.push_back(std::move(p));
+        }
+      },
+      error);
   if (ok) out = std::move(rifles);
   return ok;
 }

@@ -33,7 +33,7 @@ class RifleProfile : public rt::Asset {
   float range = 400;                // metres a bullet flies before it is spent
   std::string viewModel = "Rifle";  // the model drawn in the hunter's hands
   Reticle reticle = Reticle::MilDot;
-  std::string shotSound;            // the rifle's own report, played on each shot; "" for none
+  std::string shotSound;  // the rifle's own report, played on each shot; "" for none
 };
 
 // Reads {"rifles": [{"name": "Rifle1", "title": ..., "magazine": ...}, ...]} (docs/kit.md).

@@ -25,19 +25,19 @@ struct ShownAd {
   bool fullScreen() const { return kind != ShownAdKind::Banner && kind != ShownAdKind::Rect; }
 
   // Full-screen ads only.
-  bool video = false;      // it plays for a set time
-  bool rewarded = false;   // it pays only when watched to its end
-  double timeLeft = 0;     // videos: seconds left to play
-  double progress = 0;     // videos: the share played, 0..1
+  bool video = false;                // it plays for a set time
+  bool rewarded = false;             // it pays only when watched to its end
+  double timeLeft = 0;               // videos: seconds left to play
+  double progress = 0;               // videos: the share played, 0..1
   AdAction action = AdAction::None;  // none: the network offers no way out before its end
-  Rect actionRect;         // the button, screen pixels
-  double actionIn = 0;     // seconds until the button may be pressed (0: now)
+  Rect actionRect;                   // the button, screen pixels
+  double actionIn = 0;               // seconds until the button may be pressed (0: now)
 };
 
 struct AdLook {
-  float dp = 1;               // pixels per dp
-  std::vector<ShownAd> ads;   // banners and rectangles in creation order, then full-screen ads; drawn in order
-  const ShownAd* top() const; // the full-screen ad on top, or null
+  float dp = 1;                // pixels per dp
+  std::vector<ShownAd> ads;    // banners and rectangles in creation order, then full-screen ads; drawn in order
+  const ShownAd* top() const;  // the full-screen ad on top, or null
 };
 
 // The sizes of the full-screen ads' buttons and of the videos' progress bar, in dp.

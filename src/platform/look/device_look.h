@@ -8,12 +8,12 @@ namespace rt {
 
 // The defaults are what the renderer draws without a device service (the High preset's reach).
 struct DeviceLook {
-  bool fog = true;             // off: no fog at all, whatever the scene's look says
-  float renderScale = 1;       // the share of the drawable the world is drawn at
-  float detailDistance = 90;   // metres out to which grass shows (bushes twice, rocks three times)
-  float shadowDistance = 120;  // metres out to which creatures cast their blob shadows
-  bool spinner = false;        // the activity spinner turns over the screen
-  bool spinnerSmall = false;   // its size: small, or large
+  bool fog = true;               // off: no fog at all, whatever the scene's look says
+  float renderScale = 1;         // the share of the drawable the world is drawn at
+  float detailDistance = 90;     // metres out to which grass shows (bushes twice, rocks three times)
+  float shadowDistance = 120;    // metres out to which creatures cast their blob shadows
+  bool spinner = false;          // the activity spinner turns over the screen
+  bool spinnerSmall = false;     // its size: small, or large
   bool spinnerInversed = false;  // dark on light, or light on dark
 };
 

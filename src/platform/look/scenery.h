@@ -30,7 +30,7 @@ struct SceneryItem {
   SceneryKind kind = SceneryKind::Conifer;
   Vector3 position{};
   float scale = 1;
-  float yaw = 0;    // radians
+  float yaw = 0;  // radians
   float shade = 0.5f;
   bool operator==(const SceneryItem&) const = default;
 };
@@ -87,7 +87,9 @@ class Scenery : public Behaviour {
   void Refresh() { revision_ = ++revisions_; }
 
   template <class F>
-  static void ForEachOf(const Engine* engine, F&& f) { visuals_.ForEachOf(engine, f); }
+  static void ForEachOf(const Engine* engine, F&& f) {
+    visuals_.ForEachOf(engine, f);
+  }
 
   void Awake() override;
   void OnEnable() override;

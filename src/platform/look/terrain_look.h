@@ -14,9 +14,9 @@ class TerrainLook : public Behaviour {
   // ---- Scene fields ----
   Color rockColor{0.50f, 0.47f, 0.44f};
   Color snowColor{0.68f, 0.71f, 0.76f};
-  float rockSlope = 34;   // degrees from level where rock shows through the grass
-  float snowLine = 0.82f; // share of the terrain's height (its size.y) above which snow lies
-  float snowCover = 0;    // 0..1: snow at every height (1: a snowy level; rock still shows)
+  float rockSlope = 34;    // degrees from level where rock shows through the grass
+  float snowLine = 0.82f;  // share of the terrain's height (its size.y) above which snow lies
+  float snowCover = 0;     // 0..1: snow at every height (1: a snowy level; rock still shows)
 
   static TerrainLook* Active(const World* world) { return visuals_.LastOf(world); }
 

@@ -13,16 +13,18 @@ class Engine;
 class WaterPlane : public Behaviour {
  public:
   // ---- Scene fields ----
-  float height = 0;                          // the surface above the object's position, metres
-  Vector2 area{100, 100};                    // x and z extents, centred on the object
-  Color color{0.15f, 0.40f, 0.50f, 0.80f};   // alpha: how much of the ground below it hides
-  float waveHeight = 0.5f;                   // 0..1: how strongly the surface ripples
+  float height = 0;                         // the surface above the object's position, metres
+  Vector2 area{100, 100};                   // x and z extents, centred on the object
+  Color color{0.15f, 0.40f, 0.50f, 0.80f};  // alpha: how much of the ground below it hides
+  float waveHeight = 0.5f;                  // 0..1: how strongly the surface ripples
 
   // The world height of the surface.
   float SurfaceHeight() const { return transform().position().y + height; }
 
   template <class F>
-  static void ForEachOf(const Engine* engine, F&& f) { visuals_.ForEachOf(engine, f); }
+  static void ForEachOf(const Engine* engine, F&& f) {
+    visuals_.ForEachOf(engine, f);
+  }
 
   void OnEnable() override { visuals_.Add(this); }
   void OnDisable() override { visuals_.Remove(this); }

@@ -64,8 +64,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& d, Vector3 scal
       return std::make_unique<btCapsuleShape>(r, cylinder);
     }
     case ColliderShape::Kind::Heightfield: {
-      auto hf = std::make_unique<btHeightfieldTerrainShape>(d.columns, d.rows, d.heights, d.minHeight, d.maxHeight, 1,
-                                                            false);
+      auto hf =
+          std::make_unique<btHeightfieldTerrainShape>(d.columns, d.rows, d.heights, d.minHeight, d.maxHeight, 1, false);
       hf->setLocalScaling(btVector3(d.cellX, 1, d.cellZ));
       hf->buildAccelerator();  // lets long rays skip whole chunks that lie below them
       return hf;
@@ -166,8 +166,7 @@ void BulletWorld::Build(PhysicsEntry& e, const std::vector<Collider*>& colliders
     info.m_friction = 0.6f;
     b->body = std::make_unique<btRigidBody>(info);
     btRigidBody* bt = b->body.get();
-    bt->setWorldTransform(first ? ColliderTransform(first->desc, pose)
-                                : btTransform(ToBt(pose.rot), ToBt(pose.pos)));
+    bt->setWorldTransform(first ? ColliderTransform(first->desc, pose) : btTransform(ToBt(pose.rot), ToBt(pose.pos)));
     bt->setInterpolationWorldTransform(bt->getWorldTransform());
     b->offset = first ? Vector3::Scale(pose.scale, first->desc.center) : Vector3{};
     int flags = bt->getCollisionFlags();

@@ -55,12 +55,12 @@ struct PhysicsBody {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCollisionShape> placeholder;  // when the object has no collider
   PhysicsProxy* proxy = nullptr;                  // the collider whose shape it uses
-  Vector3 offset{};           // body origin from the object's origin, in object axes (scaled)
-  Vector3 writtenPos{};       // the object's pose as the last step left it
+  Vector3 offset{};                               // body origin from the object's origin, in object axes (scaled)
+  Vector3 writtenPos{};                           // the object's pose as the last step left it
   Quaternion writtenRot{};
   bool dynamic = true;
-  Vector3 stepVelocity{};     // the velocity before the last step
-  Vector3 velocityMirror{};   // the Rigidbody's velocity field as last written from the body
+  Vector3 stepVelocity{};    // the velocity before the last step
+  Vector3 velocityMirror{};  // the Rigidbody's velocity field as last written from the body
   // Fields as built, to notice changes.
   float mass = 1;
   bool kinematic = false, freeze = false, gravity = true;

@@ -17,7 +17,7 @@ enum CollisionFlags : unsigned {
 
 class CharacterMover : public Behaviour {
  public:
-  float height = 2.0f;      // capsule end to end
+  float height = 2.0f;  // capsule end to end
   float radius = 0.5f;
   Vector3 center{};         // capsule centre from the object's origin
   float stepOffset = 0.3f;  // ledges up to this high are climbed

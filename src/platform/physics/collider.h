@@ -18,7 +18,7 @@ class Rigidbody;
 struct ColliderShape {
   enum class Kind : std::uint8_t { Box, Sphere, Capsule, Heightfield };
   Kind kind = Kind::Box;
-  Vector3 center{};   // offset from the object's origin, in its local axes
+  Vector3 center{};       // offset from the object's origin, in its local axes
   Vector3 size{1, 1, 1};  // Box: full extents
   float radius = 0.5f;    // Sphere, Capsule
   float height = 2.0f;    // Capsule: end to end, caps included

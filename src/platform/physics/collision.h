@@ -18,18 +18,18 @@ struct RaycastHit {
   Vector3 normal{};              // the surface normal there, unit length
   float distance = 0;            // from the ray's origin to `point`
 
-  Transform* transform() const;      // the struck object's transform
-  Rigidbody* rigidbody() const;      // the struck collider's rigid body, or nullptr
+  Transform* transform() const;  // the struck object's transform
+  Rigidbody* rigidbody() const;  // the struck collider's rigid body, or nullptr
 };
 
 // A contact as one side of it sees it: everything is about the *other* side.
 struct Collision {
-  Object* gameObject = nullptr;   // the other object
-  Collider* collider = nullptr;   // the other collider
-  Rigidbody* rigidbody = nullptr; // the other collider's rigid body, or nullptr
-  Vector3 point{};                // a contact point, world space
-  Vector3 normal{};               // pointing from the other collider towards this one
-  Vector3 relativeVelocity{};     // the other's velocity minus this one's, at contact time
+  Object* gameObject = nullptr;    // the other object
+  Collider* collider = nullptr;    // the other collider
+  Rigidbody* rigidbody = nullptr;  // the other collider's rigid body, or nullptr
+  Vector3 point{};                 // a contact point, world space
+  Vector3 normal{};                // pointing from the other collider towards this one
+  Vector3 relativeVelocity{};      // the other's velocity minus this one's, at contact time
 };
 
 // Components that derive from this (besides rt::Behaviour) hear of contacts of the colliders

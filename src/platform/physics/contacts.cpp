@@ -44,8 +44,13 @@ void BulletWorld::ReportContacts() {
     bool swap = pb->order < pa->order;
     PhysicsProxy* a = swap ? pb : pa;
     PhysicsProxy* b = swap ? pa : pb;
-    Contact c{a->collider, b->collider, a->collider->isTrigger || b->collider->isTrigger, point,
-              swap ? -normalOnB : normalOnB, BodyVelocity(a), BodyVelocity(b)};
+    Contact c{a->collider,
+              b->collider,
+              a->collider->isTrigger || b->collider->isTrigger,
+              point,
+              swap ? -normalOnB : normalOnB,
+              BodyVelocity(a),
+              BodyVelocity(b)};
     now.emplace(ContactKey{a->order, b->order}, c);
   }
   std::vector<std::pair<bool, Contact>> events;  // (entered, contact)

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/runtime.h"
 #include "platform/core/service.h"
-#include "platform/core/math.h"
 #include "platform/physics/collision.h"
 
 namespace rt {

@@ -56,7 +56,8 @@ RaycastHit MakeHit(const btCollisionObject* co, btScalar fraction, const btVecto
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit, TriggerHits triggers) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
+                           TriggerHits triggers) {
   Vector3 dir = direction.normalized();
   if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
   const float length = std::min(maxDistance, kMaxRayLength);

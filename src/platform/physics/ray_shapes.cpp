@@ -108,8 +108,7 @@ bool RayObject(const btCollisionObject* co, const btVector3& from, const btVecto
       hit = RayCapsule(a, b, c->getRadius(), c->getHalfHeight(), c->getUpAxis(), &h);
       break;
     }
-    default:
-      return false;
+    default: return false;
   }
   if (!hit) return false;
   *out = {h.fraction, t.getBasis() * h.normal};

@@ -19,8 +19,8 @@ enum class ForceMode {
 
 class Rigidbody : public Behaviour {
  public:
-  float mass = 1;           // kilograms; values <= 0 are read as 1 (with a warning)
-  float drag = 0;           // linear damping, 0 none
+  float mass = 1;  // kilograms; values <= 0 are read as 1 (with a warning)
+  float drag = 0;  // linear damping, 0 none
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;  // moved only by its transform; pushes but is never pushed

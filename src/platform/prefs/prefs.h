@@ -19,9 +19,9 @@ class PrefStore {
  public:
   virtual ~PrefStore() = default;
 
-  int GetInt(std::string_view key) const { return GetInt(key, 0); }                  // 0 when missing
+  int GetInt(std::string_view key) const { return GetInt(key, 0); }  // 0 when missing
   int GetInt(std::string_view key, int defaultValue) const;
-  std::string GetString(std::string_view key) const { return GetString(key, {}); }   // "" when missing
+  std::string GetString(std::string_view key) const { return GetString(key, {}); }  // "" when missing
   std::string GetString(std::string_view key, std::string_view defaultValue) const;
   void SetInt(std::string_view key, int value);
   void SetString(std::string_view key, std::string_view value);

@@ -2,8 +2,8 @@
 #include "platform/prefs/sqlite_prefs.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -101,8 +101,8 @@ struct SqlitePrefStore::Impl {
   SteadyClock::time_point firstDirty;  // when the oldest of them changed
   bool flushFailing = false;           // the last flush failed and said so
   bool warnedNotOpen = false;
-  bool readOnly = false;               // this run never writes the file
-  std::string notice;                  // why, for the screen
+  bool readOnly = false;  // this run never writes the file
+  std::string notice;     // why, for the screen
   // The file the connection has open, by device and inode: a flush that finds another file, or
   // none, at the path writes the whole store there anew.
   dev_t device = 0;
@@ -181,9 +181,8 @@ struct SqlitePrefStore::Impl {
     if (rc = ReadVersion(version); rc != SQLITE_OK) return Fail(rc, Error());
     if (version > kSchemaVersion) {
       CloseDb();
-      return {OpenStatus::kReadOnly, "saved by a newer version of the game: store version " +
-                                         std::to_string(version) + ", this one writes " +
-                                         std::to_string(kSchemaVersion)};
+      return {OpenStatus::kReadOnly, "saved by a newer version of the game: store version " + std::to_string(version) +
+                                         ", this one writes " + std::to_string(kSchemaVersion)};
     }
 
     // WAL: a commit is one append and one sync, and a process killed mid-write leaves the

@@ -53,8 +53,7 @@ class SqlitePrefStore final : public PrefStore {
   static constexpr int kMaxRefusals = 3;
 
   // Opens (or creates) dataDir/prefs.db, creating dataDir when missing.
-  static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& dataDir,
-                                               SqlitePrefOptions options = {});
+  static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& dataDir, SqlitePrefOptions options = {});
   // Sets (or, with null, clears) the process's flush observer.
   static void SetFlushObserver(FlushObserver observer);
   ~SqlitePrefStore() override;  // closes, flushing first

@@ -188,8 +188,8 @@ void DrawVideo(Painter& p, const ShownAd& ad) {
   p.Label(std::to_string(Seconds(ad.timeLeft)), 16, {c.x - radius, c.y - radius, 2 * radius, 2 * radius},
           TextAlignment::MiddleCenter, kWhite);
   if (ad.rewarded)
-    p.Label("Reward in " + std::to_string(Seconds(ad.timeLeft)) + " s",
-            14, {p.dp(20), p.dp(kAdProgressDp + kAdButtonMarginDp), s.width / 2, p.dp(kAdSkipHeightDp)},
+    p.Label("Reward in " + std::to_string(Seconds(ad.timeLeft)) + " s", 14,
+            {p.dp(20), p.dp(kAdProgressDp + kAdButtonMarginDp), s.width / 2, p.dp(kAdSkipHeightDp)},
             TextAlignment::MiddleLeft, kBadge);
 
   const float bar = std::max(2.0f, std::round(p.dp(kAdProgressDp)));

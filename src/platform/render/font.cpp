@@ -1,9 +1,7 @@
 // Reading the UI font and rasterising its glyphs with stb_truetype.
 #include "platform/render/font.h"
 
-
 #include <stb_truetype.h>
-
 
 namespace rt::render {
 

@@ -12,7 +12,7 @@ namespace rt::render {
 class GlyphAtlas {
  public:
   struct Entry {
-    int x = 0, y = 0;  // top-left texel in the atlas (row 0 at the top)
+    int x = 0, y = 0;   // top-left texel in the atlas (row 0 at the top)
     GlyphBitmap shape;  // its size and offsets from the pen (coverage not kept)
   };
   // Glyphs are rasterised at whole sizes up to this; larger text scales them up.

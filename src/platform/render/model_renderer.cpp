@@ -27,9 +27,9 @@ glm::mat4 Compose(Vector3 position, const Quaternion& rotation, Vector3 scale) {
   return m;
 }
 
-constexpr float kMotionRoom = 1.25f;      // the clips move parts beyond their rest pose
-constexpr float kBlobStrength = 0.55f;    // darkness in the middle of a blob shadow
-constexpr float kBlobSpread = 1.1f;       // a blob reaches a little past the feet
+constexpr float kMotionRoom = 1.25f;    // the clips move parts beyond their rest pose
+constexpr float kBlobStrength = 0.55f;  // darkness in the middle of a blob shadow
+constexpr float kBlobSpread = 1.1f;     // a blob reaches a little past the feet
 
 }  // namespace
 
@@ -57,9 +57,9 @@ bool ModelIsFar(float radius, float distance, float screenHeight, float fieldOfV
 }
 
 float SolidPixels(const glm::mat4& world, float pixelsPerMetre) {
-  const float longest = std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
-                                  glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
-                                  glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))});
+  const float longest =
+      std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])), glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))});
   return std::sqrt(longest) * pixelsPerMetre;
 }
 
@@ -173,7 +173,8 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
     const glm::mat4 root = Compose(t.position(), t.rotation(), scale);
     if (!PoseParts(*player, shape, root, &world_)) continue;
     ++drawn_;
-    const float pixels = PixelsPerMetre(glm::distance(origin, view.eye), static_cast<float>(view.height), view.fieldOfView);
+    const float pixels =
+        PixelsPerMetre(glm::distance(origin, view.eye), static_cast<float>(view.height), view.fieldOfView);
     const bool far = shape.radius * grow * pixels < kFarModelPixels;
     for (const ModelSolid& solid : shape.solids) {
       const glm::mat4 m = world_[static_cast<std::size_t>(solid.part)] * solid.local;
@@ -187,7 +188,7 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
     // with the slope.
     const glm::vec3 ahead = ToGlm(t.forward());
     glm::vec3 along = glm::length(glm::vec2(ahead.x, ahead.z)) > 1e-4f ? glm::normalize(glm::vec3(ahead.x, 0, ahead.z))
-                                                                         : glm::vec3(0, 0, 1);
+                                                                       : glm::vec3(0, 0, 1);
     const glm::vec3 side(along.z, 0, -along.x);
     glm::vec3 at = origin + side * shape.footprintCenter.x * scale.x + along * shape.footprintCenter.y * scale.z;
     glm::vec3 up(0, 1, 0);

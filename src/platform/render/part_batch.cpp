@@ -42,8 +42,8 @@ void InstancedMesh::Upload(const std::vector<Vertex>& vertices, const std::vecto
   }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
   indexCount_ = static_cast<GLsizei>(indices.size());
 }
@@ -83,7 +83,8 @@ void PartBatch::Add(PartShape shape, const glm::mat4& world, const glm::vec4& co
 }
 
 void PartBatch::Draw() {
-  for (int s = 0; s < kMeshDetails * kShapes; ++s) meshes_[static_cast<std::size_t>(s)].Draw(items_[static_cast<std::size_t>(s)]);
+  for (int s = 0; s < kMeshDetails * kShapes; ++s)
+    meshes_[static_cast<std::size_t>(s)].Draw(items_[static_cast<std::size_t>(s)]);
 }
 
 std::size_t PartBatch::size() const {

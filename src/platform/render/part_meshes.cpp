@@ -129,7 +129,9 @@ void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<s
   switch (shape) {
     case PartShape::Box: Box(0, vertices, indices); break;
     case PartShape::RoundedBox: Box(near ? kChamfer : 0, vertices, indices); break;
-    case PartShape::Ellipsoid: Ellipsoid(near ? kRings : tiny ? kTinyRings : kFarRings, sides, vertices, indices); break;
+    case PartShape::Ellipsoid:
+      Ellipsoid(near ? kRings : tiny ? kTinyRings : kFarRings, sides, vertices, indices);
+      break;
     case PartShape::Cone: Cone(sides, vertices, indices); break;
     case PartShape::Cylinder: Cylinder(sides, vertices, indices); break;
     case PartShape::None: break;

@@ -14,13 +14,15 @@ namespace rt::render {
 // triangles wound counter-clockwise seen from outside. Cones point up (+y); cylinders stand
 // along y. `far`: the mesh for a model a few dozen pixels tall, with fewer triangles where they
 // would not show (a rounded box without its bevels, an ellipsoid of fewer rings).
-void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices, bool far = false);
+void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices,
+                   bool far = false);
 
 // The levels of detail: `Near`, `Far` (as above) and `Tiny`, for a solid of a far model only a
 // few pixels across: four-sided cones and cylinders, an ellipsoid of two rings of four (a
 // double pyramid), a plain box.
 enum class MeshDetail { Near, Far, Tiny };
 inline constexpr int kMeshDetails = 3;
-void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices, MeshDetail detail);
+void BuildPartMesh(PartShape shape, std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices,
+                   MeshDetail detail);
 
 }  // namespace rt::render

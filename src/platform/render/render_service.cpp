@@ -34,8 +34,7 @@ glm::vec3 Tinted(Color c, Color tint) {
 bool RendererRegistry::Register(int order, std::string name, Factory factory) {
   auto& entries = Registry();
   Entry e{order, std::move(name), std::move(factory)};
-  auto at = std::upper_bound(entries.begin(), entries.end(), order,
-                             [](int o, const Entry& x) { return o < x.order; });
+  auto at = std::upper_bound(entries.begin(), entries.end(), order, [](int o, const Entry& x) { return o < x.order; });
   entries.insert(at, std::move(e));
   return true;
 }
@@ -121,8 +120,8 @@ void RenderService::ReadView() {
   v.fieldOfView = std::clamp(v.fieldOfView, 1.0f, 170.0f);
   // Our world is left-handed (x right, y up, z forward), as the transforms are.
   v.view = glm::lookAtLH(v.eye, v.eye + v.forward, up);
-  v.projection = glm::perspectiveLH_NO(glm::radians(v.fieldOfView), static_cast<float>(v.width) / v.height,
-                                       v.nearClip, v.farClip);
+  v.projection =
+      glm::perspectiveLH_NO(glm::radians(v.fieldOfView), static_cast<float>(v.width) / v.height, v.nearClip, v.farClip);
   v.viewProjection = v.projection * v.view;
 
   const SceneLook defaults;

@@ -43,18 +43,18 @@ struct FrameView {
   // Where the target's first pixel lies in the framebuffer being drawn into: a letterbox's
   // bars to the left and below (docs/ui-input.md); 0 in the world's own smaller framebuffer.
   int originX = 0, originY = 0;
-  glm::vec3 eye{0.0f};            // world position of the camera
-  glm::vec3 forward{0, 0, 1};     // its forward (+z of its object)
-  float fieldOfView = 60;         // degrees, vertical
+  glm::vec3 eye{0.0f};         // world position of the camera
+  glm::vec3 forward{0, 0, 1};  // its forward (+z of its object)
+  float fieldOfView = 60;      // degrees, vertical
   float nearClip = 0.3f, farClip = 1500;
   glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
   // The scene's look (SceneLook, or its defaults), night tint already applied to the colours.
   glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, groundColor{0.0f};
   glm::vec3 lightDirection{0, -1, 0};  // the way the light travels, unit
   glm::vec3 lightColor{1.0f}, ambientColor{0.3f};
-  float fogStart = 80, fogEnd = 600;   // fogEnd <= fogStart: no fog
-  double time = 0;                     // the unscaled clock (for water and sky motion)
-  Frustum frustum;                     // of viewProjection, for culling
+  float fogStart = 80, fogEnd = 600;  // fogEnd <= fogStart: no fog
+  double time = 0;                    // the unscaled clock (for water and sky motion)
+  Frustum frustum;                    // of viewProjection, for culling
   // Nothing beyond this shows (the far clip, or the fog's end when fog is on): culled.
   float visibleDistance = 1500;
   // From the device's quality preset: the share of the drawable the world is drawn at, how far
@@ -152,8 +152,8 @@ class RenderService : public Service {
 
 // Registers a renderer kind T (constructible from RenderService&), in its own .cpp file:
 // DINO_RENDERER(TerrainRenderer, 200).
-#define DINO_RENDERER(T, order)                                                          \
-  static const bool dino_renderer_##T = ::rt::render::RendererRegistry::Register(         \
+#define DINO_RENDERER(T, order)                                                                  \
+  static const bool dino_renderer_##T = ::rt::render::RendererRegistry::Register(                \
       order, #T, [](::rt::render::RenderService& s) -> std::unique_ptr<::rt::render::Renderer> { \
-        return std::make_unique<T>(s);                                                   \
+        return std::make_unique<T>(s);                                                           \
       });

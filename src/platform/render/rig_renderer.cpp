@@ -111,7 +111,8 @@ void RigRenderer::PrepareRifle(const FrameView& view) {
 
   if (view.time >= flashUntil_) return;
   const int muzzle = model->PartIndex("Muzzle");
-  glm::mat4 at = muzzle >= 0 ? world_[static_cast<std::size_t>(muzzle)] : place * glm::translate(glm::mat4(1.0f), {0, 0, 0.9f});
+  glm::mat4 at =
+      muzzle >= 0 ? world_[static_cast<std::size_t>(muzzle)] : place * glm::translate(glm::mat4(1.0f), {0, 0, 0.9f});
   at = glm::rotate(at, Unit(flashSeed_) * 6.2831853f, glm::vec3(0, 0, 1));
   const glm::vec4 hot(1.0f, 0.86f, 0.45f, 1), core(1.0f, 0.97f, 0.8f, 1);
   flash_->Add(PartShape::Ellipsoid, glm::scale(at, {0.06f, 0.06f, 0.1f}), core);
@@ -136,10 +137,13 @@ void RigRenderer::PreparePuffs(Engine& engine, const FrameView& view) {
     const float age = static_cast<float>(now - s.time);
     if (age < 0 || age >= kPuffSeconds) continue;
     const float life = age / static_cast<float>(kPuffSeconds);
-    const glm::vec3 at = ToGlm(s.point), normal = glm::length(ToGlm(s.normal)) > 0.5f ? ToGlm(s.normal) : glm::vec3(0, 1, 0);
+    const glm::vec3 at = ToGlm(s.point),
+                    normal = glm::length(ToGlm(s.normal)) > 0.5f ? ToGlm(s.normal) : glm::vec3(0, 1, 0);
     // Seen from afar (or through the scope) a puff grows so that it still shows.
-    const float reach = std::max(1.0f, glm::distance(at, view.eye) / 40.0f) * std::min(1.0f, view.fieldOfView / 30.0f + 0.5f);
-    glm::vec3 side = glm::normalize(glm::cross(normal, std::abs(normal.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+    const float reach =
+        std::max(1.0f, glm::distance(at, view.eye) / 40.0f) * std::min(1.0f, view.fieldOfView / 30.0f + 0.5f);
+    glm::vec3 side =
+        glm::normalize(glm::cross(normal, std::abs(normal.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
     const glm::vec3 other = glm::cross(normal, side);
     for (int i = 0; i < kPuffBits; ++i) {
       const std::uint32_t h = Hash(static_cast<std::uint32_t>(s.number) * 977u + static_cast<std::uint32_t>(i));

@@ -13,8 +13,8 @@
 namespace rt::render {
 namespace {
 
-constexpr float kCellSize = 64;        // metres
-constexpr float kNearDistance = 110;   // the near meshes out to here
+constexpr float kCellSize = 64;       // metres
+constexpr float kNearDistance = 110;  // the near meshes out to here
 // Each kind's reach around its foot at scale 1 (radius, height), for the cells' bounds.
 constexpr float kRadius[kSceneryKindCount] = {1.6f, 1.8f, 0.8f, 0.35f, 0.9f};
 constexpr float kHeight[kSceneryKindCount] = {4.0f, 4.6f, 0.9f, 0.5f, 1.1f};
@@ -57,10 +57,10 @@ struct MeshBuilder {
     std::vector<int> f;
     if (fine) {
       const float t = 1.618034f;
-      v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-           {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-      f = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4, 11, 10, 2, 10, 7, 6, 7, 1, 8,
-           3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+      v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+           {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+      f = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,  11, 10, 2,  10, 7, 6, 7, 1, 8,
+           3, 9,  4, 3, 4, 2, 3, 2, 6, 3, 6, 8,  3, 8,  9,  4, 9, 5, 2, 4,  11, 6,  2,  10, 8,  6, 7, 9, 8, 1};
     } else {
       v = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
       f = {0, 2, 4, 4, 2, 1, 1, 2, 5, 5, 2, 0, 0, 4, 3, 4, 1, 3, 1, 5, 3, 5, 0, 3};
@@ -187,7 +187,8 @@ void SceneryRenderer::Rebuild(Engine& engine) {
       g.height = [y](float, float) { return y; };
       g.normal = [](float, float) { return Vector3::up(); };
     }
-    for (const auto& list : {PlaceScenery(s.Recipe(), g), s.PlacedItems()}) items.insert(items.end(), list.begin(), list.end());
+    for (const auto& list : {PlaceScenery(s.Recipe(), g), s.PlacedItems()})
+      items.insert(items.end(), list.begin(), list.end());
   });
   // Cells over the items' extent; the items sorted by cell, then kind.
   float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;

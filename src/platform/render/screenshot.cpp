@@ -23,7 +23,8 @@ bool SaveScreenshot(const std::filesystem::path& file, int width, int height, st
   // GL's rows run bottom-up; a PNG's top-down.
   std::vector<unsigned char> flipped(pixels.size());
   for (int y = 0; y < height; ++y)
-    std::memcpy(&flipped[row * static_cast<std::size_t>(y)], &pixels[row * static_cast<std::size_t>(height - 1 - y)], row);
+    std::memcpy(&flipped[row * static_cast<std::size_t>(y)], &pixels[row * static_cast<std::size_t>(height - 1 - y)],
+                row);
   if (!stbi_write_png(file.string().c_str(), width, height, 3, flipped.data(), static_cast<int>(row))) {
     *error = file.string() + ": cannot be written";
     return false;

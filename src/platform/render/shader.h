@@ -25,8 +25,8 @@ const char* StageExtension(ShaderStage stage);
 // then the file assets/shaders/NAME.EXT, with each line `#include "FILE"` replaced by that
 // file of the same folder (one level; the dialect test reads the same expanded text).
 // False, with a message naming the file, when a file cannot be read.
-bool ShaderSource(const FileReader& files, const std::filesystem::path& shaderDir, std::string_view name, ShaderStage stage,
-                  ShaderDialect dialect, std::string* source, std::string* error);
+bool ShaderSource(const FileReader& files, const std::filesystem::path& shaderDir, std::string_view name,
+                  ShaderStage stage, ShaderDialect dialect, std::string* source, std::string* error);
 
 // A linked program of a vertex and a fragment stage. Needs a current GL context.
 class ShaderProgram {

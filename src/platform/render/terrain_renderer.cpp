@@ -61,7 +61,8 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
   for (int cz0 = 0; cz0 < out->chunksZ; ++cz0)
     for (int cx0 = 0; cx0 < out->chunksX; ++cx0)
       spans.push_back({cx0 * kTerrainChunkCells, cz0 * kTerrainChunkCells,
-                       std::min(cells, (cx0 + 1) * kTerrainChunkCells), std::min(cells, (cz0 + 1) * kTerrainChunkCells)});
+                       std::min(cells, (cx0 + 1) * kTerrainChunkCells),
+                       std::min(cells, (cz0 + 1) * kTerrainChunkCells)});
   out->chunks.resize(spans.size());
   for (std::size_t c = 0; c < spans.size(); ++c) {
     const Span& s = spans[c];
@@ -73,7 +74,8 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
         for (std::size_t a = 0; a + 1 < xs.size(); ++a)
           for (int z = zs[b]; z <= zs[b + 1]; ++z)
             for (int x = xs[a]; x <= xs[a + 1]; ++x)
-              error = std::max(error, std::fabs(t.GridHeight(x, z) - LevelHeight(t, xs[a], xs[a + 1], zs[b], zs[b + 1], x, z)));
+              error = std::max(
+                  error, std::fabs(t.GridHeight(x, z) - LevelHeight(t, xs[a], xs[a + 1], zs[b], zs[b + 1], x, z)));
       out->chunks[c].levels[level].error = error;
     }
   }
@@ -97,7 +99,8 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
         const float hq = alongX ? t.GridHeight(q, za) : t.GridHeight(xa, q);
         for (int k = p + 1; k < q; ++k) {
           const float h = alongX ? t.GridHeight(k, za) : t.GridHeight(xa, k);
-          error = std::max(error, std::fabs(h - (hp + (hq - hp) * static_cast<float>(k - p) / static_cast<float>(q - p))));
+          error =
+              std::max(error, std::fabs(h - (hp + (hq - hp) * static_cast<float>(k - p) / static_cast<float>(q - p))));
         }
       }
     }
@@ -109,8 +112,8 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
   std::vector<Sides> sides(spans.size());
   for (std::size_t c = 0; c < spans.size(); ++c) {
     const Span& s = spans[c];
-    sides[c] = {lineDepth(s.x0, s.z0, s.x1, s.z0), lineDepth(s.x0, s.z1, s.x1, s.z1),
-                lineDepth(s.x0, s.z0, s.x0, s.z1), lineDepth(s.x1, s.z0, s.x1, s.z1)};
+    sides[c] = {lineDepth(s.x0, s.z0, s.x1, s.z0), lineDepth(s.x0, s.z1, s.x1, s.z1), lineDepth(s.x0, s.z0, s.x0, s.z1),
+                lineDepth(s.x1, s.z0, s.x1, s.z1)};
     out->skirtDepth = std::max({out->skirtDepth, sides[c].z0, sides[c].z1, sides[c].x0, sides[c].x1});
   }
 
@@ -369,7 +372,8 @@ void TerrainRenderer::Draw(Pass pass, const FrameView& view) {
   program_->Set("snowColor", snowColor_.r, snowColor_.g, snowColor_.b);
   // Rock from a few degrees below the set slope to a few above; snow over the top of the
   // terrain's height range above the snow line.
-  const float below = std::max(0.0f, rockSlope_ - 5) * mathf::kDeg2Rad, above = std::min(90.0f, rockSlope_ + 5) * mathf::kDeg2Rad;
+  const float below = std::max(0.0f, rockSlope_ - 5) * mathf::kDeg2Rad,
+              above = std::min(90.0f, rockSlope_ + 5) * mathf::kDeg2Rad;
   glUniform2f(program_->Uniform("rockBand"), std::cos(below), std::cos(above));
   const float snowY = originY_ + snowLine_ * height_;
   glUniform2f(program_->Uniform("snowBand"), snowY, snowY + 0.06f * height_);

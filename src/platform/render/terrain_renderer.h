@@ -22,7 +22,7 @@ namespace rt::render {
 // Cells per chunk side. Small chunks cull close to the frustum's sides: on llvmpipe a frame's
 // ground costs about its triangle count (set-up and binning), hardly its pixels.
 inline constexpr int kTerrainChunkCells = 16;
-inline constexpr int kTerrainLods = 4;          // every grid point, then every 2nd, 4th, 8th
+inline constexpr int kTerrainLods = 4;  // every grid point, then every 2nd, 4th, 8th
 // Level 1 only from this many grid cells away, level 2 from twice, level 3 from four times as far.
 inline constexpr float kTerrainCoarseFromCells = 24;
 // The height error, in pixels, that a coarser level may show.
@@ -115,7 +115,7 @@ class TerrainRenderer : public Renderer {
   const Terrain* terrain_ = nullptr;  // the terrain the mesh was built from
   std::uint64_t version_ = 0;
   Vector3 origin_;
-  float height_ = 1;     // the terrain's size.y, for the snow line
+  float height_ = 1;  // the terrain's size.y, for the snow line
   float originY_ = 0;
   // The ground's look of this frame (TerrainLook, or its defaults).
   glm::vec3 rockColor_{0.0f}, snowColor_{0.0f};

@@ -76,8 +76,8 @@ float MeasureLine(const TextMetrics& m, std::u32string_view line, float size) {
   return w;
 }
 
-TextBlock LayOutText(const TextMetrics& m, std::string_view text, float size, const Rect& rect,
-                     TextAlignment alignment, bool wrap) {
+TextBlock LayOutText(const TextMetrics& m, std::string_view text, float size, const Rect& rect, TextAlignment alignment,
+                     bool wrap) {
   TextBlock block;
   if (!(size > 0)) return block;
   std::u32string chars = DecodeUtf8(text);

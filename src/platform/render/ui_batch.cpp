@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cmath>
 
-
 namespace rt::render {
 namespace {
 
@@ -60,8 +59,14 @@ void UiBatch::Quad(const float (&corners)[4][2], const float (&local)[4][2], con
   const std::uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
   if (rgba[3] == 0) return;
   for (int i = 0; i < 4; ++i) {
-    UiVertex v{corners[i][0], corners[i][1], uv[i][0], uv[i][1], local[i][0], local[i][1],
-               {shape[0], shape[1], shape[2], shape[3]}, {rgba[0], rgba[1], rgba[2], rgba[3]}};
+    UiVertex v{corners[i][0],
+               corners[i][1],
+               uv[i][0],
+               uv[i][1],
+               local[i][0],
+               local[i][1],
+               {shape[0], shape[1], shape[2], shape[3]},
+               {rgba[0], rgba[1], rgba[2], rgba[3]}};
     vertices_.push_back(v);
   }
 }
@@ -94,8 +99,10 @@ void UiBatch::AddDisc(Vector2 centre, float radius, float innerRadius, Color c) 
 void UiBatch::AddDial(Vector2 centre, float radius, float innerRadius, float fill, Color c) {
   if (radius <= 0 || fill <= 0) return;
   const float e = radius + 1;  // room for the smoothed edge
-  const float corners[4][2] = {{centre.x - e, centre.y - e}, {centre.x + e, centre.y - e},
-                               {centre.x - e, centre.y + e}, {centre.x + e, centre.y + e}};
+  const float corners[4][2] = {{centre.x - e, centre.y - e},
+                               {centre.x + e, centre.y - e},
+                               {centre.x - e, centre.y + e},
+                               {centre.x + e, centre.y + e}};
   const float local[4][2] = {{-e, -e}, {e, -e}, {-e, e}, {e, e}};
   const float f = std::min(fill, 1.0f);
   const float uv[4][2] = {{f, 0}, {f, 0}, {f, 0}, {f, 0}};
@@ -179,8 +186,8 @@ void UiBatch::Begin() {
   covered_ = false;
 }
 
-bool UiBatch::AddLabel(const void* key, const std::string& text, float size, const Rect& rect,
-                       TextAlignment alignment, Color c, bool wrap) {
+bool UiBatch::AddLabel(const void* key, const std::string& text, float size, const Rect& rect, TextAlignment alignment,
+                       Color c, bool wrap) {
   if (!font_ || text.empty()) return true;
   size = UiTextSize(size);
   return AddText(Layout(key, text, size, rect, alignment, wrap), size, c);
@@ -224,12 +231,8 @@ bool UiBatch::BuildOnce(int width, int height, const ScreenOverlays& overlays) {
           AddBoxPart(r, {r.x, r.y, r.width * fill, r.height}, radius, c);
           break;
         }
-        case SpriteShape::Disc:
-          AddDial(r.center(), side / 2, 0, fill, c);
-          break;
-        case SpriteShape::Ring:
-          AddDial(r.center(), side / 2, side * 0.43f, fill, c);
-          break;
+        case SpriteShape::Disc: AddDial(r.center(), side / 2, 0, fill, c); break;
+        case SpriteShape::Ring: AddDial(r.center(), side / 2, side * 0.43f, fill, c); break;
       }
     } else if (item.button && visible) {
       // A button without an image of its own gets the game's plate: dark glass with a light rim.
@@ -254,7 +257,8 @@ bool UiBatch::BuildOnce(int width, int height, const ScreenOverlays& overlays) {
       auto barLook = [&](Color c) { return item.scrollbarOff ? Greyed(c) : c; };
       if (!item.image) AddBox(r, std::min(r.width, r.height) / 2, barLook({0, 0, 0, 0.4f}));
       const Rect inner = Inset(r, std::max(1.0f, std::min(3 * s, std::min(r.width, r.height) / 4)));
-      const float handle = std::max(inner.width * mathf::Clamp01(item.scrollbarSize), std::min(inner.height, inner.width));
+      const float handle =
+          std::max(inner.width * mathf::Clamp01(item.scrollbarSize), std::min(inner.height, inner.width));
       const float x = inner.x + item.scrollbarValue * (inner.width - handle);
       AddBox({x, inner.y, handle, inner.height}, inner.height / 2, barLook({0.94f, 0.96f, 0.98f, 0.95f}));
     }
@@ -304,14 +308,14 @@ bool UiBatch::BuildOnce(int width, int height, const ScreenOverlays& overlays) {
   if (font_ && !overlays.notice.empty() && overlays.noticeAlpha > 0) {
     const float size = UiTextSize(18 * u), pad = 14 * u, margin = 12 * u;
     const float room = std::max(1.0f, static_cast<float>(width) - 2 * (margin + pad));
-    const TextBlock& measured = Layout(&noticeMeasureKey, overlays.notice, size, {0, 0, room, 0},
-                                       TextAlignment::UpperLeft, true);
+    const TextBlock& measured =
+        Layout(&noticeMeasureKey, overlays.notice, size, {0, 0, room, 0}, TextAlignment::UpperLeft, true);
     const float bw = measured.width + 2 * pad, bh = measured.height + pad;
-    const Rect banner{std::round((static_cast<float>(width) - bw) / 2), std::round(static_cast<float>(height) - margin - bh),
-                      std::round(bw), std::round(bh)};
+    const Rect banner{std::round((static_cast<float>(width) - bw) / 2),
+                      std::round(static_cast<float>(height) - margin - bh), std::round(bw), std::round(bh)};
     AddBox(banner, 8 * u, {0.62f, 0.16f, 0.12f, 0.92f * overlays.noticeAlpha});
-    const TextBlock& block = Layout(&noticeKey, overlays.notice, size, Inset(banner, pad / 2 - 1),
-                                    TextAlignment::MiddleCenter, true);
+    const TextBlock& block =
+        Layout(&noticeKey, overlays.notice, size, Inset(banner, pad / 2 - 1), TextAlignment::MiddleCenter, true);
     fits = AddText(block, size, {1, 1, 1, overlays.noticeAlpha}) && fits;
   }
 
@@ -321,7 +325,8 @@ bool UiBatch::BuildOnce(int width, int height, const ScreenOverlays& overlays) {
     const float boxH = std::round(font_->LineHeight(size) + pad);
     const Rect box{margin, static_cast<float>(height) - margin - boxH, std::round(textWidth + 2 * pad), boxH};
     AddBox(box, 3 * u, {0, 0, 0, 0.55f});
-    const TextBlock& block = Layout(&cornerKey, overlays.cornerText, size, Inset(box, pad), TextAlignment::MiddleLeft, false);
+    const TextBlock& block =
+        Layout(&cornerKey, overlays.cornerText, size, Inset(box, pad), TextAlignment::MiddleLeft, false);
     fits = AddText(block, size, {1, 1, 1, 0.95f}) && fits;
   }
   return fits;

@@ -35,10 +35,10 @@ enum class UiShape { Box = 0, Glyph = 1, Disc = 2, Dial = 3 };
 struct ScreenOverlays {
   bool spinner = false;
   bool spinnerSmall = false, spinnerInversed = false;  // large and light on dark unless set
-  double time = 0;          // unscaled seconds: turns the spinner
-  std::string notice;       // a banner at the top ("" for none)
+  double time = 0;                                     // unscaled seconds: turns the spinner
+  std::string notice;                                  // a banner at the top ("" for none)
   float noticeAlpha = 1;
-  std::string cornerText;   // small, at the top-left ("" for none)
+  std::string cornerText;  // small, at the top-left ("" for none)
 };
 
 // The pixel size a label of `px` pixels per em is drawn at: whole pixels while the atlas holds
@@ -93,8 +93,8 @@ class UiBatch {
   bool BuildOnce(int width, int height, const ScreenOverlays& overlays);
   const TextBlock& Layout(const void* owner, const std::string& text, float size, const Rect& rect,
                           TextAlignment alignment, bool wrap);
-  void Quad(const float (&corners)[4][2], const float (&local)[4][2], const float (&uv)[4][2],
-            const float (&shape)[4], Color c);
+  void Quad(const float (&corners)[4][2], const float (&local)[4][2], const float (&uv)[4][2], const float (&shape)[4],
+            Color c);
 
   const Font* font_;
   std::unique_ptr<GlyphAtlas> atlas_;

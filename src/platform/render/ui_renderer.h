@@ -34,8 +34,8 @@ class UiRenderer : public Renderer {
   const DeviceLook& device_;  // this frame's, as the render service read it with the view
   std::string cornerText_;
   NoticeLook notice_;
-  double firstFrame_ = -1;      // unscaled time of the first frame drawn, or of the notice's last change
-  std::string lastNotice_;      // the notice as last drawn
+  double firstFrame_ = -1;  // unscaled time of the first frame drawn, or of the notice's last change
+  std::string lastNotice_;  // the notice as last drawn
 };
 
 // Shows one short line small at the top-left of `engine`'s window, over everything ("" hides

@@ -27,8 +27,8 @@ void WaterRenderer::Prepare(Engine& engine, const FrameView& view) {
     const glm::vec3 lo{c.x - hx, y, c.z - hz}, hi{c.x + hx, y, c.z + hz};
     const float d = BoxDistance(view.eye, lo, hi);
     if (d > view.visibleDistance || !view.frustum.BoxVisible(lo, hi)) return;
-    planes_.push_back({lo, hi, {w.color.r, w.color.g, w.color.b, mathf::Clamp01(w.color.a)},
-                       mathf::Clamp01(w.waveHeight), d});
+    planes_.push_back(
+        {lo, hi, {w.color.r, w.color.g, w.color.b, mathf::Clamp01(w.color.a)}, mathf::Clamp01(w.waveHeight), d});
   });
   std::sort(planes_.begin(), planes_.end(), [](const Plane& a, const Plane& b) { return a.distance > b.distance; });
 }

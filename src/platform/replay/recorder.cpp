@@ -1,7 +1,7 @@
 // The recorder (written as the session goes), the restore of a recording's start and the
 // playback backend.
-#include "platform/core/engine.h"
 #include "platform/replay/recorder.h"
+#include "platform/core/engine.h"
 
 #include <cerrno>
 #include <cstring>
@@ -33,7 +33,8 @@ Recording CaptureStart(Engine& engine, const std::string& scene, const std::vect
   for (const std::string& key : storeKeys) {
     const std::optional<PrefValue> v = Prefs::Store().Peek(key);
     if (!v) continue;
-    if (const int* n = std::get_if<int>(&*v)) r.values.push_back({Recording::Value::Kind::Int, key, std::to_string(*n)});
+    if (const int* n = std::get_if<int>(&*v))
+      r.values.push_back({Recording::Value::Kind::Int, key, std::to_string(*n)});
     else r.values.push_back({Recording::Value::Kind::Text, key, std::get<std::string>(*v)});
   }
   for (const Statics::Entry& e : Statics::All()) {
@@ -100,7 +101,8 @@ void Recorder::Abandon() {
 void Recorder::Stop() {
   // Only while recording: once stopped the engine may be going (its services are destroyed).
   if (!file_) return;
-  if (auto* input = engine_->GetService<InputService>(); input && input->listener() == this) input->SetListener(nullptr);
+  if (auto* input = engine_->GetService<InputService>(); input && input->listener() == this)
+    input->SetListener(nullptr);
   std::fclose(file_);
   file_ = nullptr;
   engine_ = nullptr;

@@ -1,6 +1,6 @@
 // The recording's text form: writing it, and reading it back with every line checked.
-#include "platform/core/engine.h"
 #include "platform/replay/recording.h"
+#include "platform/core/engine.h"
 
 #include <algorithm>
 #include <charconv>
@@ -126,7 +126,8 @@ class Reader {
   Reader(std::string_view text, Recording* r, std::string* error) : text_(text), r_(r), error_(error) {}
 
   bool Run() {
-    if (text_.size() > Recording::kMaxFileBytes) return Fail("larger than " + std::to_string(Recording::kMaxFileBytes >> 20) + " MB");
+    if (text_.size() > Recording::kMaxFileBytes)
+      return Fail("larger than " + std::to_string(Recording::kMaxFileBytes >> 20) + " MB");
     // Room for what the lines can hold, taken once: growing by doubling would need up to three
     // times the room at the moment of a copy.
     // Only lines of 3 bytes and more are counted (no shorter one is taken), so the room is at
@@ -149,7 +150,8 @@ class Reader {
     if (t.size() != 2 || t[0] != kMagic) return Fail("not a recording (it does not start with \"dinoscope-replay 1\")");
     int version = 0;
     if (!Whole(t[1], &version) || version != Recording::kVersion)
-      return Fail("recording version " + std::string(t[1]) + ", this game reads version " + std::to_string(Recording::kVersion));
+      return Fail("recording version " + std::string(t[1]) + ", this game reads version " +
+                  std::to_string(Recording::kVersion));
     bool header = true, ended = false;
     while (pos_ < text_.size()) {
       if (!Next(&t)) return false;
@@ -163,10 +165,12 @@ class Reader {
         } else if (!HeaderLine(t)) return false;
       } else if (w == "f") {
         if (!Count(t, 2)) return false;
-        if (r_->frames.size() >= Recording::kMaxFrames) return Fail("more than " + std::to_string(Recording::kMaxFrames) + " frames");
+        if (r_->frames.size() >= Recording::kMaxFrames)
+          return Fail("more than " + std::to_string(Recording::kMaxFrames) + " frames");
         Recording::Frame f;
         if (!Whole(t[1], &f.step) || f.step < 0 || f.step > Recording::kMaxFrameStep)
-          return Fail("a frame step of 0 to " + F(Recording::kMaxFrameStep) + " seconds, got \"" + std::string(t[1]) + "\"");
+          return Fail("a frame step of 0 to " + F(Recording::kMaxFrameStep) + " seconds, got \"" + std::string(t[1]) +
+                      "\"");
         f.first = static_cast<std::uint32_t>(r_->entries.size());
         r_->frames.push_back(f);
         inFrame_ = 0;
@@ -174,7 +178,8 @@ class Reader {
         if (!EndLine(t)) return false;
         ended = true;
       } else {
-        if (r_->frames.empty()) return Fail("an event before the first frame, or an unknown line \"" + std::string(w) + "\"");
+        if (r_->frames.empty())
+          return Fail("an event before the first frame, or an unknown line \"" + std::string(w) + "\"");
         if (inFrame_++ >= Recording::kMaxEventsPerFrame)
           return Fail("more than " + std::to_string(Recording::kMaxEventsPerFrame) + " events in one frame");
         Recording::Entry e;
@@ -201,14 +206,16 @@ class Reader {
   }
   bool Count(const std::vector<std::string_view>& t, std::size_t n) {
     if (t.size() == n) return true;
-    return Fail("\"" + std::string(t[0]) + "\" takes " + std::to_string(n - 1) + " values, got " + std::to_string(t.size() - 1));
+    return Fail("\"" + std::string(t[0]) + "\" takes " + std::to_string(n - 1) + " values, got " +
+                std::to_string(t.size() - 1));
   }
   // The next line, which must end in a newline and stay within the line bound.
   bool Next(std::vector<std::string_view>* t) {
     ++line_;
     const std::size_t nl = text_.find('\n', pos_);
     const std::size_t end = nl == std::string_view::npos ? text_.size() : nl;
-    if (end - pos_ > Recording::kMaxLineBytes) return Fail("longer than " + std::to_string(Recording::kMaxLineBytes) + " bytes");
+    if (end - pos_ > Recording::kMaxLineBytes)
+      return Fail("longer than " + std::to_string(Recording::kMaxLineBytes) + " bytes");
     if (nl == std::string_view::npos) return Fail("cut short (no end of line): the file was not written to its end");
     std::string_view line = text_.substr(pos_, nl - pos_);
     pos_ = nl + 1;
@@ -265,12 +272,14 @@ class Reader {
       if (c.time < 0 || c.unscaledTime < 0 || c.time > Recording::kMaxClockSeconds ||
           c.unscaledTime > Recording::kMaxClockSeconds || c.frameCount > Recording::kMaxFrameCount ||
           c.physicsAccumulator < 0 || c.physicsAccumulator > 1 || c.timeScale < 0 || c.timeScale > 100)
-        return Fail("clock values out of range (game and real time 0 to 2^30 s, the physics phase 0 to 1, at most 2^40 "
-                    "frames, a time scale of 0 to 100)");
+        return Fail(
+            "clock values out of range (game and real time 0 to 2^30 s, the physics phase 0 to 1, at most 2^40 "
+            "frames, a time scale of 0 to 100)");
       return true;
     }
     if (w == "screen") {
-      if (!Count(t, 4) || !Num(t[1], &r.screenWidth) || !Num(t[2], &r.screenHeight) || !Num(t[3], &r.pixelDensity)) return false;
+      if (!Count(t, 4) || !Num(t[1], &r.screenWidth) || !Num(t[2], &r.screenHeight) || !Num(t[3], &r.pixelDensity))
+        return false;
       if (r.screenWidth < 1 || r.screenHeight < 1 || r.screenWidth > 65536 || r.screenHeight > 65536 ||
           !(r.pixelDensity > 0) || r.pixelDensity > 100)
         return Fail("a screen of 1 to 65536 pixels a side and a density above 0 (at most 100)");
@@ -282,7 +291,8 @@ class Reader {
       r.held.mouseHeld = t[3] == "1";
       return true;
     }
-    if (++values_ > Recording::kMaxValues) return Fail("more than " + std::to_string(Recording::kMaxValues) + " held inputs and values");
+    if (++values_ > Recording::kMaxValues)
+      return Fail("more than " + std::to_string(Recording::kMaxValues) + " held inputs and values");
     if (w == "finger") {
       int id = 0;
       Vector2 p;
@@ -306,7 +316,9 @@ class Reader {
     }
     if (w == "int" || w == "text" || w == "static") {
       Recording::Value v;
-      v.kind = w == "int" ? Recording::Value::Kind::Int : w == "text" ? Recording::Value::Kind::Text : Recording::Value::Kind::Static;
+      v.kind = w == "int"    ? Recording::Value::Kind::Int
+               : w == "text" ? Recording::Value::Kind::Text
+                             : Recording::Value::Kind::Static;
       if (!Count(t, 3) || !Text(t[1], &v.name, "name") || !Text(t[2], &v.text, "value")) return false;
       int n = 0;
       if (v.kind == Recording::Value::Kind::Int && !Num(v.text, &n)) return false;
@@ -435,20 +447,24 @@ std::string RecordingHeader(const Recording& r) {
   s += "random " + std::to_string(r.random) + "\n";
   s += "clock " + D(r.clock.time) + " " + D(r.clock.unscaledTime) + " " + D(r.clock.physicsAccumulator) + " " +
        std::to_string(r.clock.frameCount) + " " + F(r.clock.timeScale) + "\n";
-  s += "screen " + std::to_string(r.screenWidth) + " " + std::to_string(r.screenHeight) + " " + F(r.pixelDensity) + "\n";
+  s +=
+      "screen " + std::to_string(r.screenWidth) + " " + std::to_string(r.screenHeight) + " " + F(r.pixelDensity) + "\n";
   s += "mouse " + F(r.held.mouse.x) + " " + F(r.held.mouse.y) + (r.held.mouseHeld ? " 1\n" : " 0\n");
   for (const auto& [id, p] : r.held.fingers) s += "finger " + std::to_string(id) + " " + F(p.x) + " " + F(p.y) + "\n";
   for (Key k : r.held.keys) s += std::string("key ") + KeyName(k) + "\n";
   for (const auto& [name, v] : r.held.axes) s += "axis " + Escape(name) + " " + F(v) + "\n";
   for (const Recording::Value& v : r.values) {
-    const char* w = v.kind == Recording::Value::Kind::Int ? "int " : v.kind == Recording::Value::Kind::Text ? "text " : "static ";
+    const char* w = v.kind == Recording::Value::Kind::Int    ? "int "
+                    : v.kind == Recording::Value::Kind::Text ? "text "
+                                                             : "static ";
     s += w + Escape(v.name) + " " + Escape(v.text) + "\n";
   }
   s += "hunt\n";
   return s;
 }
 
-void AppendFrame(std::string& out, float step, const std::vector<std::string>& marks, const std::vector<InputEvent>& events) {
+void AppendFrame(std::string& out, float step, const std::vector<std::string>& marks,
+                 const std::vector<InputEvent>& events) {
   out += "f ";
   Put(out, step);
   out += '\n';
@@ -535,7 +551,8 @@ bool ReadRecording(const std::string& path, Recording* out, std::string* error) 
   if (std::filesystem::is_directory(path, ec)) return fail("is a folder, not a recording");
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) return fail(ec.message());
-  if (size > Recording::kMaxFileBytes) return fail("larger than " + std::to_string(Recording::kMaxFileBytes >> 20) + " MB");
+  if (size > Recording::kMaxFileBytes)
+    return fail("larger than " + std::to_string(Recording::kMaxFileBytes >> 20) + " MB");
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail("cannot be opened");
   std::string text(static_cast<std::size_t>(size), '\0');

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/runtime.h"
 #include "platform/core/service.h"
-#include "platform/core/clock.h"
 #include "platform/input/input.h"
 
 namespace rt {
@@ -23,9 +23,9 @@ struct Recording {
   // The reader's bounds: a larger file or line, or more of anything, is refused.
   static constexpr std::size_t kMaxFileBytes = 64u << 20;
   static constexpr std::size_t kMaxLineBytes = 4096;
-  static constexpr std::size_t kMaxFrames = 1u << 22;  // over 19 hours at 60 frames a second
+  static constexpr std::size_t kMaxFrames = 1u << 22;     // over 19 hours at 60 frames a second
   static constexpr std::size_t kMaxEventsPerFrame = 256;  // marks included
-  static constexpr std::size_t kMaxValues = 4096;      // stored values and statics together
+  static constexpr std::size_t kMaxValues = 4096;         // stored values and statics together
   static constexpr float kMaxFrameStep = 3600;
   // The clocks a session reaches (2^30 seconds are 34 years; the hunt counts whole seconds in an
   // int), and the frames it runs by then at a thousand a second.
@@ -39,7 +39,7 @@ struct Recording {
     std::string text;  // the int in decimal, the text, or the static's value as rt::Statics gives it
     bool operator==(const Value&) const = default;
   };
-  static constexpr std::size_t kMaxNames = 256;          // different axis names and marks
+  static constexpr std::size_t kMaxNames = 256;  // different axis names and marks
   // A frame: its step and where its entries (its marks and events) start in `entries`;
   // they run to the next frame's start. Kept flat and small (8 bytes a frame, 16 an entry), so
   // that a recording in memory is a few times its file at most, however dense its lines.
@@ -54,7 +54,7 @@ struct Recording {
     float a = 0, b = 0;   // the position, or an axis's value in `a`
   };
   struct Outcome {
-    std::string result;                                  // one word: "won", "lost" ...
+    std::string result;                                     // one word: "won", "lost" ...
     std::vector<std::pair<std::string, long long>> counts;  // "kills" 3, "pay" 450 ...
     bool operator==(const Outcome&) const = default;
   };
@@ -84,7 +84,8 @@ struct Recording {
 
 // The lines of the header (everything before the first frame), of one frame, and the end line.
 std::string RecordingHeader(const Recording& r);
-void AppendFrame(std::string& out, float step, const std::vector<std::string>& marks, const std::vector<InputEvent>& events);
+void AppendFrame(std::string& out, float step, const std::vector<std::string>& marks,
+                 const std::vector<InputEvent>& events);
 std::string OutcomeLine(const Recording::Outcome& outcome);
 // "won kills 3 pay 450", for messages.
 std::string DescribeOutcome(const Recording::Outcome& outcome);

@@ -33,8 +33,9 @@ bool OnOff(const std::string& word, const char* what) {
 }
 
 void Usage() {
-  Fail("usage: ads fill on|off | fill-rate R | network on|off | fail-next KIND [CODE] | delay SECONDS | "
-       "video-length SECONDS | seed N | finish | skip | close");
+  Fail(
+      "usage: ads fill on|off | fill-rate R | network on|off | fail-next KIND [CODE] | delay SECONDS | "
+      "video-length SECONDS | seed N | finish | skip | close");
 }
 
 void AdsCommand(ScenarioContext& ctx, const std::vector<std::string>& a) {

@@ -71,7 +71,8 @@ const bool registered = [] {
   RegisterScenarioExpression("audio-playing", 1, [](ScenarioContext& ctx, const Args& a) {
     return Bool(ComponentOn<AudioSource>(ctx, a[0], "AudioSource").isPlaying());
   });
-  RegisterScenarioExpression("audio-paused", 0, [](ScenarioContext& ctx, const Args&) { return Bool(Audio(ctx).paused()); });
+  RegisterScenarioExpression("audio-paused", 0,
+                             [](ScenarioContext& ctx, const Args&) { return Bool(Audio(ctx).paused()); });
   RegisterScenarioCommand("audio", [](ScenarioContext& ctx, const Args& a) {
     if (a.size() == 2 && a[0] == "pause" && (a[1] == "on" || a[1] == "off")) {
       Audio(ctx).SetPaused(a[1] == "on");
@@ -87,17 +88,19 @@ const bool registered = [] {
   // ---- Device ----
   RegisterScenarioExpression("indicator", 0, [](ScenarioContext& ctx, const Args&) {
     DeviceService& d = Dev(ctx);
-    return d.activityIndicatorOn() ? std::string("on ") + IndicatorStyleName(d.activityIndicatorStyle()) : std::string("off");
+    return d.activityIndicatorOn() ? std::string("on ") + IndicatorStyleName(d.activityIndicatorStyle())
+                                   : std::string("off");
   });
-  RegisterScenarioExpression("url-opened", 0, [](ScenarioContext& ctx, const Args&) { return Dev(ctx).lastOpenedURL(); });
-  RegisterScenarioExpression("url-count", 0, [](ScenarioContext& ctx, const Args&) {
-    return std::to_string(Dev(ctx).openedURLCount());
-  });
-  RegisterScenarioExpression("app-id", 0, [](ScenarioContext& ctx, const Args&) { return Dev(ctx).applicationIdentifier(); });
-  RegisterScenarioExpression("quality", 0, [](ScenarioContext& ctx, const Args&) {
-    return std::to_string(Dev(ctx).qualityLevel());
-  });
-  RegisterScenarioExpression("quality-name", 0, [](ScenarioContext& ctx, const Args&) { return Dev(ctx).quality().name; });
+  RegisterScenarioExpression("url-opened", 0,
+                             [](ScenarioContext& ctx, const Args&) { return Dev(ctx).lastOpenedURL(); });
+  RegisterScenarioExpression(
+      "url-count", 0, [](ScenarioContext& ctx, const Args&) { return std::to_string(Dev(ctx).openedURLCount()); });
+  RegisterScenarioExpression("app-id", 0,
+                             [](ScenarioContext& ctx, const Args&) { return Dev(ctx).applicationIdentifier(); });
+  RegisterScenarioExpression("quality", 0,
+                             [](ScenarioContext& ctx, const Args&) { return std::to_string(Dev(ctx).qualityLevel()); });
+  RegisterScenarioExpression("quality-name", 0,
+                             [](ScenarioContext& ctx, const Args&) { return Dev(ctx).quality().name; });
   RegisterScenarioExpression("quality-setting", 1, [](ScenarioContext& ctx, const Args& a) {
     const QualityPreset& q = Dev(ctx).quality();
     if (a[0] == "shadowDistance") return NumberText(q.shadowDistance);
@@ -108,10 +111,10 @@ const bool registered = [] {
     if (a[0] == "fog") return Bool(q.fog);
     Fail("no quality setting " + a[0] + " (shadowDistance, textureQuality, antiAliasing, renderScale, vsync, fog)");
   });
-  RegisterScenarioExpression("keep-awake", 0, [](ScenarioContext& ctx, const Args&) { return Bool(Dev(ctx).keepScreenOn()); });
-  RegisterScenarioExpression("quit-requested", 0, [](ScenarioContext& ctx, const Args&) {
-    return Bool(Dev(ctx).quitRequested());
-  });
+  RegisterScenarioExpression("keep-awake", 0,
+                             [](ScenarioContext& ctx, const Args&) { return Bool(Dev(ctx).keepScreenOn()); });
+  RegisterScenarioExpression("quit-requested", 0,
+                             [](ScenarioContext& ctx, const Args&) { return Bool(Dev(ctx).quitRequested()); });
   // Acting as the game would (the menus call these through the device).
   RegisterScenarioCommand("device", [](ScenarioContext& ctx, const Args& a) {
     DeviceService& d = Dev(ctx);
@@ -133,20 +136,25 @@ const bool registered = [] {
     } else if (a.size() == 1 && a[0] == "quit") {
       d.Quit();
     } else {
-      Fail("usage: device quality N | device open-url URL | device indicator STYLE|stop | device keep-awake on|off | device quit");
+      Fail(
+          "usage: device quality N | device open-url URL | device indicator STYLE|stop | device keep-awake on|off | "
+          "device quit");
     }
   });
   RegisterScenarioExpression("clock", 0, [](ScenarioContext& ctx, const Args&) { return Dev(ctx).NowText(); });
-  RegisterScenarioExpression("ticks", 0, [](ScenarioContext& ctx, const Args&) { return std::to_string(Dev(ctx).NowTicks()); });
+  RegisterScenarioExpression("ticks", 0,
+                             [](ScenarioContext& ctx, const Args&) { return std::to_string(Dev(ctx).NowTicks()); });
   RegisterScenarioCommand("clock", [](ScenarioContext& ctx, const Args& a) {
     if (a.size() >= 2 && a[0] == "set") {
       std::string text = JoinArgs(a, 1);
       std::uint64_t ticks;
-      if (!ParseDateTime(text, &ticks)) Fail("clock set: not a date and time: \"" + text + "\" (use 2026-12-22T10:00:00)");
+      if (!ParseDateTime(text, &ticks))
+        Fail("clock set: not a date and time: \"" + text + "\" (use 2026-12-22T10:00:00)");
       Dev(ctx).SetClock(ticks);
     } else if (a.size() == 2 && a[0] == "advance") {
       // Any move that keeps the clock within the calendar (years 1 to 9999).
-      const double span = static_cast<double>(kMaxTicks / kTicksPerSecond);  // NOLINT(bugprone-integer-division): whole s
+      const double span =
+          static_cast<double>(kMaxTicks / kTicksPerSecond);  // NOLINT(bugprone-integer-division): whole s
       double s = script::Number(a[1], "clock advance", -span, span);
       auto now = static_cast<std::int64_t>(Dev(ctx).NowTicks());
       std::int64_t to = now + static_cast<std::int64_t>(std::llround(s * static_cast<double>(kTicksPerSecond)));
@@ -162,21 +170,23 @@ const bool registered = [] {
   });
 
   // ---- Assets a script supplies (asset-file), read by the game's own loaders ----
-  RegisterScenarioAssetKind("model", [](ScenarioContext& ctx, const std::string& name, const std::filesystem::path& file) {
-    auto model = std::make_unique<Model>();
-    std::string error;
-    if (!LoadModelFile(file.string(), *model, &error)) Fail("asset-file model: " + error);
-    model->SetName(name);
-    ctx.AddAsset(std::move(model));
-  });
-  RegisterScenarioAssetKind("sound", [](ScenarioContext& ctx, const std::string& name, const std::filesystem::path& file) {
-    std::vector<std::unique_ptr<SoundClip>> clips;
-    std::string error;
-    if (!LoadSoundBankFile(file.string(), clips, &error)) Fail("asset-file sound: " + error);
-    for (auto& c : clips)
-      if (c->name() == name) return ctx.AddAsset(std::move(c));
-    Fail("asset-file sound: " + file.string() + " has no clip " + name);
-  });
+  RegisterScenarioAssetKind("model",
+                            [](ScenarioContext& ctx, const std::string& name, const std::filesystem::path& file) {
+                              auto model = std::make_unique<Model>();
+                              std::string error;
+                              if (!LoadModelFile(file.string(), *model, &error)) Fail("asset-file model: " + error);
+                              model->SetName(name);
+                              ctx.AddAsset(std::move(model));
+                            });
+  RegisterScenarioAssetKind("sound",
+                            [](ScenarioContext& ctx, const std::string& name, const std::filesystem::path& file) {
+                              std::vector<std::unique_ptr<SoundClip>> clips;
+                              std::string error;
+                              if (!LoadSoundBankFile(file.string(), clips, &error)) Fail("asset-file sound: " + error);
+                              for (auto& c : clips)
+                                if (c->name() == name) return ctx.AddAsset(std::move(c));
+                              Fail("asset-file sound: " + file.string() + " has no clip " + name);
+                            });
   return true;
 }();
 

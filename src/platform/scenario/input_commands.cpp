@@ -125,9 +125,8 @@ const bool registered = [] {
     In(ctx).SetScreenSize(w, h);
   });
 
-  RegisterScenarioExpression("touch-count", 0, [](ScenarioContext& ctx, const Args&) {
-    return std::to_string(In(ctx).touches().size());
-  });
+  RegisterScenarioExpression(
+      "touch-count", 0, [](ScenarioContext& ctx, const Args&) { return std::to_string(In(ctx).touches().size()); });
   RegisterScenarioExpression("touch-phase", 1, [](ScenarioContext& ctx, const Args& a) {
     const Touch* t = In(ctx).FindTouch(script::Int(a[0], "touch-phase"));
     return std::string(t ? TouchPhaseName(t->phase) : "none");
@@ -139,7 +138,8 @@ const bool registered = [] {
   RegisterScenarioExpression("pointer-held", 0, [](ScenarioContext& ctx, const Args&) {
     return std::string(In(ctx).pointerHeld() ? "true" : "false");
   });
-  RegisterScenarioExpression("axis", 1, [](ScenarioContext& ctx, const Args& a) { return NumberText(In(ctx).GetAxis(a[0])); });
+  RegisterScenarioExpression("axis", 1,
+                             [](ScenarioContext& ctx, const Args& a) { return NumberText(In(ctx).GetAxis(a[0])); });
   RegisterScenarioExpression("key", 1, [](ScenarioContext& ctx, const Args& a) {
     return std::string(In(ctx).GetKey(ParseKey(a[0])) ? "true" : "false");
   });

@@ -56,21 +56,16 @@ const bool registered = [] {
     Gun::ViewSway = a[0] == "on";
   });
 
-  RegisterScenarioExpression("ammo", 0, [](ScenarioContext& ctx, const Args&) {
-    return std::to_string(CurrentGun(ctx).AmmoIn);
-  });
-  RegisterScenarioExpression("zooming", 0, [](ScenarioContext& ctx, const Args&) {
-    return Bool(CurrentGun(ctx).Zooming);
-  });
-  RegisterScenarioExpression("reloading", 0, [](ScenarioContext& ctx, const Args&) {
-    return Bool(CurrentGun(ctx).Reloading);
-  });
-  RegisterScenarioExpression("rifle", 0, [](ScenarioContext& ctx, const Args&) {
-    return CurrentGun(ctx).gameObject().path();
-  });
-  RegisterScenarioExpression("shots-fired", 0, [](ScenarioContext& ctx, const Args&) {
-    return std::to_string(CurrentGun(ctx).ShotsFired);
-  });
+  RegisterScenarioExpression("ammo", 0,
+                             [](ScenarioContext& ctx, const Args&) { return std::to_string(CurrentGun(ctx).AmmoIn); });
+  RegisterScenarioExpression("zooming", 0,
+                             [](ScenarioContext& ctx, const Args&) { return Bool(CurrentGun(ctx).Zooming); });
+  RegisterScenarioExpression("reloading", 0,
+                             [](ScenarioContext& ctx, const Args&) { return Bool(CurrentGun(ctx).Reloading); });
+  RegisterScenarioExpression("rifle", 0,
+                             [](ScenarioContext& ctx, const Args&) { return CurrentGun(ctx).gameObject().path(); });
+  RegisterScenarioExpression(
+      "shots-fired", 0, [](ScenarioContext& ctx, const Args&) { return std::to_string(CurrentGun(ctx).ShotsFired); });
   RegisterScenarioExpression("bullets", 0, [](ScenarioContext& ctx, const Args&) {
     return std::to_string(KitService::Of(ctx.engine()).bulletCount());
   });
@@ -83,14 +78,16 @@ const bool registered = [] {
   });
 
   // A rifle profile a script supplies (asset-file rifle NAME PATH), from a file of profiles.
-  RegisterScenarioAssetKind("rifle", [](ScenarioContext& ctx, const std::string& name, const std::filesystem::path& file) {
-    std::vector<std::unique_ptr<RifleProfile>> rifles;
-    std::string error;
-    if (!LoadRifleProfilesFile(file.string(), rifles, &error)) Fail("asset-file rifle: " + error);
-    for (auto& r : rifles)
-      if (r->name() == name) return ctx.AddAsset(std::move(r));
-    Fail("asset-file rifle: " + file.string() + " has no rifle " + name);
-  });
+  RegisterScenarioAssetKind("rifle",
+                            [](ScenarioContext& ctx, const std::string& name, const std::filesystem::path& file) {
+                              std::vector<std::unique_ptr<RifleProfile>> rifles;
+                              std::string error;
+                              if (!LoadRifleProfilesFile(file.string(), rifles, &error))
+                                Fail("asset-file rifle: " + error);
+                              for (auto& r : rifles)
+                                if (r->name() == name) return ctx.AddAsset(std::move(r));
+                              Fail("asset-file rifle: " + file.string() + " has no rifle " + name);
+                            });
   return true;
 }();
 

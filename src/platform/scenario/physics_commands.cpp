@@ -24,7 +24,8 @@ const bool kRegistered = [] {
   RegisterScenarioExpression("terrain-height", 2, [](ScenarioContext&, const Args& a) {
     Terrain* t = Terrain::activeTerrain();
     if (!t) Fail("terrain-height: the loaded scene has no active terrain");
-    return NumberText(t->SampleHeight({script::Float(a[0], "terrain-height X"), 0, script::Float(a[1], "terrain-height Z")}));
+    return NumberText(
+        t->SampleHeight({script::Float(a[0], "terrain-height X"), 0, script::Float(a[1], "terrain-height Z")}));
   });
   RegisterScenarioExpression("raycast-hit", 6, [](ScenarioContext& ctx, const Args& a) {
     Vector3 from = Point(a, 0, "raycast-hit"), to = Point(a, 3, "raycast-hit");

@@ -3,6 +3,7 @@
 #include "platform/scenario/scenario.h"
 #include "platform/core/number_text.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,7 +14,6 @@
 #include <map>
 #include <sstream>
 #include <variant>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -43,7 +43,8 @@ bool ReadNumber(const std::string& word, double* out) {
 double Number(const std::string& word, const char* what, double lo, double hi) {
   double v;
   if (!ReadNumber(word, &v) || !std::isfinite(v) || v < lo || v > hi)
-    Fail(std::string(what) + ": expected a number from " + NumberText(lo) + " to " + NumberText(hi) + ", got \"" + word + "\"");
+    Fail(std::string(what) + ": expected a number from " + NumberText(lo) + " to " + NumberText(hi) + ", got \"" +
+         word + "\"");
   return v;
 }
 
@@ -71,8 +72,8 @@ std::uint64_t Unsigned(const std::string& word, const char* what) {
   std::uint64_t v = 0;
   auto r = std::from_chars(word.data(), word.data() + word.size(), v);
   if (word.empty() || r.ec != std::errc() || r.ptr != word.data() + word.size())
-    Fail(std::string(what) + ": expected a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()) +
-         ", got \"" + word + "\"");
+    Fail(std::string(what) + ": expected a whole number from 0 to " +
+         std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", got \"" + word + "\"");
   return v;
 }
 
@@ -134,7 +135,9 @@ void CheckObjectPath(const std::string& path) {
 void CheckFieldText(TypeDesc type, const std::string& text, const std::string& what) {
   switch (type.kind) {
     case FieldKind::Float: script::Float(text, what.c_str()); break;
-    case FieldKind::Double: script::Number(text, what.c_str(), -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()); break;
+    case FieldKind::Double:
+      script::Number(text, what.c_str(), -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+      break;
     case FieldKind::Vector2:
     case FieldKind::Vector3:
     case FieldKind::Color: {
@@ -203,7 +206,8 @@ bool Compare(const std::string& actual, const std::string& op, const std::string
       if (std::abs(a[i] - e[i]) > 1e-4) return false;
     return true;
   }
-  if (!numeric || a.size() != 1) Fail("operator " + op + " compares single numbers; got \"" + actual + "\" and \"" + expected + "\"");
+  if (!numeric || a.size() != 1)
+    Fail("operator " + op + " compares single numbers; got \"" + actual + "\" and \"" + expected + "\"");
   if (op == "<") return a[0] < e[0];
   if (op == "<=") return a[0] <= e[0];
   if (op == ">") return a[0] > e[0];
@@ -228,7 +232,8 @@ bool ReadCountdown(const std::string& text, long long* seconds) {
   const std::size_t start = i;
   if (digits(&h, 1, 12) && i < text.size() && text[i] == ':') {
     ++i;
-    if (!digits(&m, 2, 2) || i >= text.size() || text[i++] != ':' || !digits(&s, 2, 2) || i != text.size()) return false;
+    if (!digits(&m, 2, 2) || i >= text.size() || text[i++] != ':' || !digits(&s, 2, 2) || i != text.size())
+      return false;
     if (m > 59 || s > 59) return false;
     *seconds = (negative ? -1 : 1) * (h * 3600 + m * 60 + s);
     return true;
@@ -301,7 +306,6 @@ nlohmann::json Dump(ScenarioContext& ctx) {
   }
   return j;
 }
-
 
 // ---- built-ins ----
 void RegisterBuiltins() {
@@ -413,7 +417,8 @@ void RegisterBuiltins() {
     if (!Statics::Get(a[0], &v)) Fail("no static named " + a[0]);
     return v;
   });
-  expr("pref-int", 1, [](ScenarioContext&, const std::vector<std::string>& a) { return std::to_string(Prefs::GetInt(a[0])); });
+  expr("pref-int", 1,
+       [](ScenarioContext&, const std::vector<std::string>& a) { return std::to_string(Prefs::GetInt(a[0])); });
   expr("pref-string", 1, [](ScenarioContext&, const std::vector<std::string>& a) { return Prefs::GetString(a[0]); });
   expr("pref-exists", 1, [](ScenarioContext&, const std::vector<std::string>& a) {
     return std::string(Prefs::HasKey(a[0]) ? "true" : "false");
@@ -448,16 +453,22 @@ void RegisterBuiltins() {
   expr("scale", 1, [](ScenarioContext& ctx, const std::vector<std::string>& a) {
     return Vec(ctx.Resolve(a[0])->transform().localScale());
   });
-  expr("timescale", 0, [](ScenarioContext& ctx, const std::vector<std::string>&) { return NumberText(ctx.engine().timeScale()); });
-  expr("time", 0, [](ScenarioContext& ctx, const std::vector<std::string>&) { return NumberText(ctx.engine().time()); });
-  expr("scene", 0, [](ScenarioContext& ctx, const std::vector<std::string>&) { return ctx.engine().activeScene().name; });
-  expr("log-count", 1, [](ScenarioContext&, const std::vector<std::string>& a) { return std::to_string(Log::Count(a[0])); });
+  expr("timescale", 0,
+       [](ScenarioContext& ctx, const std::vector<std::string>&) { return NumberText(ctx.engine().timeScale()); });
+  expr("time", 0,
+       [](ScenarioContext& ctx, const std::vector<std::string>&) { return NumberText(ctx.engine().time()); });
+  expr("scene", 0,
+       [](ScenarioContext& ctx, const std::vector<std::string>&) { return ctx.engine().activeScene().name; });
+  expr("log-count", 1,
+       [](ScenarioContext&, const std::vector<std::string>& a) { return std::to_string(Log::Count(a[0])); });
 }
 
 }  // namespace
 
 void RegisterScenarioCommand(const std::string& name, ScenarioCommand fn) { Commands()[name] = std::move(fn); }
-void RegisterScenarioAssetKind(const std::string& kind, ScenarioAssetLoader load) { AssetKinds()[kind] = std::move(load); }
+void RegisterScenarioAssetKind(const std::string& kind, ScenarioAssetLoader load) {
+  AssetKinds()[kind] = std::move(load);
+}
 void RegisterScenarioExpression(const std::string& name, int argc, ScenarioExpression fn) {
   Expressions()[name] = {argc, std::move(fn)};
 }
@@ -526,8 +537,7 @@ std::vector<std::string> SplitScenarioLine(const std::string& line, std::string*
           // \n is a line break, \\ a backslash, \" a quote (any other character stands for itself).
           const char next = line[i++];
           word += next == 'n' ? '\n' : next;
-        }
-        else if (ch == '"') {
+        } else if (ch == '"') {
           closed = true;
           break;
         } else word += ch;

@@ -60,7 +60,8 @@ using ScenarioCommand = std::function<void(ScenarioContext&, const std::vector<s
 using ScenarioExpression = std::function<std::string(ScenarioContext&, const std::vector<std::string>& args)>;
 // Reads `file` with the game's own loader for one kind of asset and adds the asset `name` it
 // holds (ScenarioContext::AddAsset); throws a ScenarioError with the loader's message.
-using ScenarioAssetLoader = std::function<void(ScenarioContext&, const std::string& name, const std::filesystem::path& file)>;
+using ScenarioAssetLoader =
+    std::function<void(ScenarioContext&, const std::string& name, const std::filesystem::path& file)>;
 
 // Adds a command (`name args...`) or an expression (`name` followed by `argc` arguments).
 void RegisterScenarioCommand(const std::string& name, ScenarioCommand fn);
@@ -80,7 +81,7 @@ double Number(const std::string& word, const char* what, double lo, double hi);
 float Float(const std::string& word, const char* what);
 // A whole number from `lo` to `hi`, exactly: digits that overflow are an error, not a wrap.
 long long Whole(const std::string& word, const char* what, long long lo, long long hi);
-int Int(const std::string& word, const char* what);  // any int
+int Int(const std::string& word, const char* what);                 // any int
 std::uint64_t Unsigned(const std::string& word, const char* what);  // 0 to 2^64 - 1 (seeds)
 // A number as the comparison reads it (finite or not); false when the word is no number.
 bool ReadNumber(const std::string& word, double* out);

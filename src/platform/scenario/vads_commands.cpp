@@ -27,8 +27,9 @@ bool OnOff(const std::string& word, const char* what) {
 double Seconds(const std::string& word, const char* what) { return script::Number(word, what, 0, 3600); }
 
 [[noreturn]] void Usage() {
-  Fail("usage: vads fill on|off | fill-rate R | network on|off | fail-next init|load|show ERROR | delay SECONDS | "
-       "video-length SECONDS | skip-after SECONDS | seed N | load PLACEMENT | finish | skip | click | leave");
+  Fail(
+      "usage: vads fill on|off | fill-rate R | network on|off | fail-next init|load|show ERROR | delay SECONDS | "
+      "video-length SECONDS | skip-after SECONDS | seed N | load PLACEMENT | finish | skip | click | leave");
 }
 
 void FailNext(SimulatedVideoNetwork& net, const std::string& stage, const std::string& name) {

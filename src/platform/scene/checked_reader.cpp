@@ -72,7 +72,8 @@ std::size_t Node::Map(std::string_view expected) const {
 
 Node Node::Member(std::size_t i) const { return Node(v_->items[i], at_ + "/" + PointerToken(v_->keys[i])); }
 
-void Node::Object(std::string_view expected, std::string_view kind, std::initializer_list<std::string_view> keys) const {
+void Node::Object(std::string_view expected, std::string_view kind,
+                  std::initializer_list<std::string_view> keys) const {
   Map(expected);
   for (const std::string& k : v_->keys) {
     if (std::find(keys.begin(), keys.end(), k) != keys.end()) continue;

@@ -38,7 +38,8 @@ std::string DefaultText(Component& c, void* p, const TypeDesc& t) {
     }
     case FieldKind::List: {
       std::string s = "[";
-      for (std::size_t i = 0, n = t.listSize(p); i < n; ++i) s += (i ? ", " : "") + DefaultText(c, t.listAt(p, i), *t.element);
+      for (std::size_t i = 0, n = t.listSize(p); i < n; ++i)
+        s += (i ? ", " : "") + DefaultText(c, t.listAt(p, i), *t.element);
       return s + "]";
     }
     default: {
@@ -75,7 +76,8 @@ std::string ListComponentsJson() {
         fields.push_back(std::move(jf));
       }
       for (const HandlerInfo& h : k->handlers)
-        handlers.push_back({{"name", h.name}, {"arg", ArgKindName(h.arg)}, {"routine", h.routine}, {"declaredIn", k->name}});
+        handlers.push_back(
+            {{"name", h.name}, {"arg", ArgKindName(h.arg)}, {"routine", h.routine}, {"declaredIn", k->name}});
     }
     jc["fields"] = std::move(fields);
     jc["handlers"] = std::move(handlers);

@@ -19,13 +19,13 @@ struct Value {
 
   Type type = Type::Null;
   bool boolean = false;
-  std::int64_t integer = 0;     // Int
+  std::int64_t integer = 0;         // Int
   std::uint64_t unsignedValue = 0;  // Unsigned (above the int64 range)
-  double number = 0;            // every number, as a double
-  std::string text;             // String: the value; numbers: their text as written
-  std::vector<Value> items;     // Array elements, or Object member values
-  std::vector<std::string> keys;  // Object member keys, parallel to items
-  int duplicateKey = -1;        // Object: index of a key that appeared before, or -1
+  double number = 0;                // every number, as a double
+  std::string text;                 // String: the value; numbers: their text as written
+  std::vector<Value> items;         // Array elements, or Object member values
+  std::vector<std::string> keys;    // Object member keys, parallel to items
+  int duplicateKey = -1;            // Object: index of a key that appeared before, or -1
 
   bool IsNull() const { return type == Type::Null; }
   bool IsBool() const { return type == Type::Bool; }
@@ -90,9 +90,9 @@ class Node {
   bool IsInteger() const { return type() == Type::Int || type() == Type::Unsigned; }
 
   bool boolean() const { return type() == Type::Bool && cell().a != 0; }
-  std::int64_t integer() const;        // Int (and Unsigned, as Value keeps it)
+  std::int64_t integer() const;         // Int (and Unsigned, as Value keeps it)
   std::uint64_t unsignedValue() const;  // Unsigned
-  double number() const;               // every number, as a double
+  double number() const;                // every number, as a double
   // String: the value; Float: its text as written; otherwise empty.
   std::string_view str() const;
   // As Value::text: a string's value, or a number's text.
@@ -130,8 +130,8 @@ class Document {
   friend ParseResult Parse(const std::string& text, Document& out, int maxDepth);
   std::string_view Text(std::uint32_t offset) const;
   std::vector<detail::Cell> cells_;
-  std::vector<std::uint32_t> keys_;  // offsets of member keys in strings_
-  std::string strings_;              // each string: 4 bytes of length, then the bytes
+  std::vector<std::uint32_t> keys_;                                  // offsets of member keys in strings_
+  std::string strings_;                                              // each string: 4 bytes of length, then the bytes
   std::vector<std::pair<std::uint32_t, std::uint32_t>> duplicates_;  // object cell, duplicate member
 };
 

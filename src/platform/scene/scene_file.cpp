@@ -53,8 +53,8 @@ std::string JsonSceneSource::Prepare() {
       if (parsed.errorByte == 0) return name_ + ": (document): " + parsed.error;
       // The parser counts the bytes read up to the fault.
       auto [line, col] = scenejson::LineColumn(*text, parsed.errorByte - 1);
-      return name_ + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": invalid JSON: " +
-             parsed.error;
+      return name_ + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
+             ": invalid JSON: " + parsed.error;
     }
   }  // the file's text is no longer needed
   try {
@@ -98,7 +98,8 @@ void JsonSceneSource::Build(Engine& engine, Scene& /*scene*/) {
 
 void RegisterSceneFile(Engine& engine, const std::string& sceneName, const std::string& path) {
   Engine* e = &engine;
-  engine.RegisterScene(sceneName, [e, path] { return std::make_unique<JsonSceneSource>(JsonSceneSource::FromFile(*e, path)); });
+  engine.RegisterScene(sceneName,
+                       [e, path] { return std::make_unique<JsonSceneSource>(JsonSceneSource::FromFile(*e, path)); });
 }
 
 int RegisterAssetScenes(Engine& engine, const AssetReader& assets) {

@@ -129,7 +129,8 @@ class Reader {
   // The JSON path of an object or of one of its components, rebuilt for messages.
   std::string ObjectWhere(int o) const {
     const PlanObject& p = objects_[o];
-    return (p.parent < 0 ? std::string("/objects") : ObjectWhere(p.parent) + "/children") + "/" + std::to_string(p.slot);
+    return (p.parent < 0 ? std::string("/objects") : ObjectWhere(p.parent) + "/children") + "/" +
+           std::to_string(p.slot);
   }
 
  private:
@@ -199,8 +200,8 @@ class Reader {
     if (const std::optional<Json> s = j.Find("surviveLoads")) {
       if (parent >= 0)
         Fail(At(where, "surviveLoads"), "surviveLoads is only allowed on root objects (" + PathOf(parent) + "/" +
-                                             std::string(obj.name) +
-                                             " is a child; its root decides whether it survives loads)");
+                                            std::string(obj.name) +
+                                            " is a child; its root decides whether it survives loads)");
       obj.surviveLoads = Bool(*s, At(where, "surviveLoads"), "surviveLoads");
     }
 
@@ -219,8 +220,8 @@ class Reader {
     objects_.push_back(std::move(obj));
     if (int other = index_.Insert(objects_, self); other >= 0)
       Fail(At(where, "name"), "duplicate object path " + Quoted(PathOf(self)) + " (also at " + ObjectWhere(other) +
-                                   "): names must differ among siblings and among root objects, or references "
-                                   "would be ambiguous");
+                                  "): names must differ among siblings and among root objects, or references "
+                                  "would be ambiguous");
 
     if (const std::optional<Json> ch = j.Find("children")) {
       Loc at = At(where, "children");
@@ -240,7 +241,7 @@ class Reader {
     if (!pc.cls) Fail(At(where, "type"), "unknown component class " + Quoted(name));
     if (!pc.cls->create)
       Fail(At(where, "type"), "component class " + Quoted(name) +
-                                   " cannot be added by a scene (it is abstract or has no default constructor)");
+                                  " cannot be added by a scene (it is abstract or has no default constructor)");
     if (const std::optional<Json> e = j.Find("enabled")) pc.enabled = Bool(*e, At(where, "enabled"), "enabled");
     if (const std::optional<Json> f = j.Find("fields"); f && !f->IsObject())
       Fail(At(where, "fields"), "expected an object of field values, got " + Describe(*f));
@@ -352,8 +353,11 @@ class Reader {
 
   Vector3 Vec3(const Json& v, const Loc& where, const char* what, const FieldRange& range) {
     float f[3];
-    Floats(v, f, 3, 3, where, [what] { return what; }, "an array of 3 numbers [x, y, z]");
-    for (std::size_t i = 0; i < 3; ++i) InRange(f[i], range, v[i], At(where, i), [what] { return what; }, "a number");
+    Floats(
+        v, f, 3, 3, where, [what] { return what; }, "an array of 3 numbers [x, y, z]");
+    for (std::size_t i = 0; i < 3; ++i)
+      InRange(
+          f[i], range, v[i], At(where, i), [what] { return what; }, "a number");
     return {f[0], f[1], f[2]};
   }
 
@@ -420,7 +424,8 @@ class Reader {
     // A path that cannot be resolved is left to the reader of the file, which says why.
     std::error_code ec, folderEc;
     const std::filesystem::path real = std::filesystem::weakly_canonical(folder_ / n, ec);
-    const std::filesystem::path realFolder = std::filesystem::weakly_canonical(folder_.empty() ? "." : folder_, folderEc);
+    const std::filesystem::path realFolder =
+        std::filesystem::weakly_canonical(folder_.empty() ? "." : folder_, folderEc);
     if (!ec && !folderEc) {
       const std::filesystem::path inside = real.lexically_relative(realFolder);
       if (inside.empty() || *inside.begin() == "..")
@@ -482,8 +487,8 @@ class Reader {
           for (std::size_t i = 0; i < comps.size() && out.component < 0; ++i)
             if (comps[i].cls->IsA(want)) out.component = static_cast<int>(i);
           if (out.component < 0)
-            Fail(where, "object " + Quoted(PathOf(out.object)) + " has no " + want.name + " component (" +
-                            cx.Text() + ")");
+            Fail(where,
+                 "object " + Quoted(PathOf(out.object)) + " has no " + want.name + " component (" + cx.Text() + ")");
         }
         break;
       }
@@ -546,7 +551,7 @@ class Reader {
       std::vector<std::string> names;
       for (const HandlerInfo* x : found->AllHandlers()) names.push_back(x->name);
       Fail(At(where, "method"), found->name + " has no handler " + Quoted(b.method) +
-                                     (names.empty() ? " (it has none)" : " (expected one of: " + Join(names) + ")"));
+                                    (names.empty() ? " (it has none)" : " (expected one of: " + Join(names) + ")"));
     }
     const std::optional<Json> arg = j.Find("arg");
     Loc at = At(where, "arg");
@@ -588,7 +593,7 @@ class Reader {
   std::vector<PlanObject>& objects_;
   PathIndex& index_;
   std::filesystem::path folder_;
-  std::vector<Json> sources_;  // the components' JSON, object by object (while reading)
+  std::vector<Json> sources_;   // the components' JSON, object by object (while reading)
   std::size_t listValues_ = 0;  // values in the lists of the field being read
 };
 
@@ -626,8 +631,7 @@ void ReadPlan(Engine& engine, Plan& plan, const std::filesystem::path& folder) {
   Reader(engine, plan.objects, plan.index, folder).Read(plan.doc.root());
 }
 
-void WriteFields(Engine& engine, Plan& plan, const std::vector<Object*>& built,
-                 const std::string& fileName) {
+void WriteFields(Engine& engine, Plan& plan, const std::vector<Object*>& built, const std::string& fileName) {
   auto& objects = plan.objects;
   Reader reader(engine, objects, plan.index, std::filesystem::path(fileName).parent_path());
   for (std::size_t i = 0; i < objects.size(); ++i) {

@@ -57,7 +57,8 @@ struct Pass {
   int x0, y0, dx, dy;
 };
 constexpr Pass kWhole[] = {{0, 0, 1, 1}};
-constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                           {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
 
 // A 16-bit grayscale PNG of n x n samples. The image data inflates into a buffer of exactly the
 // size the header's width and height need: inflating stops there, and data that would inflate
@@ -87,7 +88,8 @@ bool ReadPng(const std::string& bytes, int n, std::vector<std::uint16_t>& out, s
     error = "the PNG cannot be decoded (" + why + ")";
     return false;
   };
-  if (ihdr[10] != 0 || ihdr[11] != 0 || interlace > 1) return broken("an unknown compression, filter or interlace method");
+  if (ihdr[10] != 0 || ihdr[11] != 0 || interlace > 1)
+    return broken("an unknown compression, filter or interlace method");
   // The chunks after the header: the image data gathered (at most the file's size), up to IEND.
   std::string z;
   bool ended = false;
@@ -150,8 +152,8 @@ bool ReadHeightFile(const std::string& path, int n, std::vector<std::uint16_t>& 
   const std::uintmax_t samples = static_cast<std::uintmax_t>(n) * static_cast<std::uintmax_t>(n);
   const bool png = fs::path(path).extension() == ".png";
   if (!png && size != samples * 2)
-    return fail("a raw grid of resolution " + std::to_string(n) + " is " + std::to_string(samples * 2) +
-                " bytes (" + std::to_string(n) + " x " + std::to_string(n) + " samples of 2 bytes); the file has " +
+    return fail("a raw grid of resolution " + std::to_string(n) + " is " + std::to_string(samples * 2) + " bytes (" +
+                std::to_string(n) + " x " + std::to_string(n) + " samples of 2 bytes); the file has " +
                 std::to_string(size));
   if (png) {
     std::string why;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/runtime.h"
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
+#include "platform/core/runtime.h"
 #include "platform/physics/collider.h"
 
 namespace rt {
@@ -44,8 +44,7 @@ class Terrain : public Collider {
 
   // The terrain of the current world that was switched on last, or nullptr.
   static Terrain* activeTerrain() {
-    if (!enabled_.empty() && &enabled_.back()->gameObject().world() == World::CurrentOrNull())
-      return enabled_.back();
+    if (!enabled_.empty() && &enabled_.back()->gameObject().world() == World::CurrentOrNull()) return enabled_.back();
     return LastEnabledOf(World::CurrentOrNull());
   }
 

@@ -9,8 +9,8 @@ namespace rt {
 namespace {
 
 std::uint32_t Hash(std::int32_t x, std::int32_t z, std::uint32_t seed) {
-  std::uint32_t h = seed * 0x9E3779B9u ^ static_cast<std::uint32_t>(x) * 0x85EBCA6Bu ^
-                    static_cast<std::uint32_t>(z) * 0xC2B2AE35u;
+  std::uint32_t h =
+      seed * 0x9E3779B9u ^ static_cast<std::uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<std::uint32_t>(z) * 0xC2B2AE35u;
   h ^= h >> 16;
   h *= 0x7FEB352Du;
   h ^= h >> 15;
@@ -21,10 +21,10 @@ std::uint32_t Hash(std::int32_t x, std::int32_t z, std::uint32_t seed) {
 
 // Sixteen unit gradients around the circle.
 float Gradient(std::uint32_t h, float dx, float dz) {
-  static const float kCos[16] = {1.0f,   0.92388f,  0.70711f,  0.38268f,  0.0f,  -0.38268f, -0.70711f, -0.92388f,
-                                 -1.0f,  -0.92388f, -0.70711f, -0.38268f, 0.0f,  0.38268f,  0.70711f,  0.92388f};
-  static const float kSin[16] = {0.0f,   0.38268f,  0.70711f,  0.92388f,  1.0f,  0.92388f,  0.70711f,  0.38268f,
-                                 0.0f,   -0.38268f, -0.70711f, -0.92388f, -1.0f, -0.92388f, -0.70711f, -0.38268f};
+  static const float kCos[16] = {1.0f,  0.92388f,  0.70711f,  0.38268f,  0.0f, -0.38268f, -0.70711f, -0.92388f,
+                                 -1.0f, -0.92388f, -0.70711f, -0.38268f, 0.0f, 0.38268f,  0.70711f,  0.92388f};
+  static const float kSin[16] = {0.0f, 0.38268f,  0.70711f,  0.92388f,  1.0f,  0.92388f,  0.70711f,  0.38268f,
+                                 0.0f, -0.38268f, -0.70711f, -0.92388f, -1.0f, -0.92388f, -0.70711f, -0.38268f};
   unsigned i = h & 15u;
   return kCos[i] * dx + kSin[i] * dz;
 }
@@ -72,14 +72,16 @@ std::vector<float> GrowTerrain(const TerrainRecipe& r, std::vector<std::string>*
   std::vector<const std::vector<float>*> ridges, flats, waves;
   for (std::size_t i = 0; i < r.waves.size(); ++i) {
     const auto& e = r.waves[i];
-    if (e.size() != 4) problem("waves[" + std::to_string(i) + "] needs 4 numbers [amplitude, kx, kz, phase], got " +
-                               std::to_string(e.size()));
+    if (e.size() != 4)
+      problem("waves[" + std::to_string(i) + "] needs 4 numbers [amplitude, kx, kz, phase], got " +
+              std::to_string(e.size()));
     else waves.push_back(&e);
   }
   for (std::size_t i = 0; i < r.ridges.size(); ++i) {
     const auto& e = r.ridges[i];
-    if (e.size() != 6) problem("ridges[" + std::to_string(i) + "] needs 6 numbers [x0, z0, x1, z1, width, height], got " +
-                               std::to_string(e.size()));
+    if (e.size() != 6)
+      problem("ridges[" + std::to_string(i) + "] needs 6 numbers [x0, z0, x1, z1, width, height], got " +
+              std::to_string(e.size()));
     else if (!(e[4] > 0)) problem("ridges[" + std::to_string(i) + "]: width must be above 0");
     else ridges.push_back(&e);
   }
@@ -105,7 +107,8 @@ std::vector<float> GrowTerrain(const TerrainRecipe& r, std::vector<std::string>*
       }
       for (std::size_t k = 0; k < r.octaves.size(); ++k) {
         const Vector2 o = r.octaves[k];
-        h += o.y * TerrainNoise(x * o.x, z * o.x, static_cast<std::uint32_t>(r.seed) + 1013u * static_cast<std::uint32_t>(k));
+        h += o.y *
+             TerrainNoise(x * o.x, z * o.x, static_cast<std::uint32_t>(r.seed) + 1013u * static_cast<std::uint32_t>(k));
       }
       for (const auto* e : ridges) {
         const auto& v = *e;
@@ -116,7 +119,8 @@ std::vector<float> GrowTerrain(const TerrainRecipe& r, std::vector<std::string>*
         const auto& v = *e;
         float radius = v[2], falloff = v.size() == 5 ? v[4] : 0.5f * v[2];
         float d = std::sqrt((x - v[0]) * (x - v[0]) + (z - v[1]) * (z - v[1]));
-        float w = d <= radius ? 1.0f : (falloff > 0 && d < radius + falloff ? Smooth(1 - (d - radius) / falloff) : 0.0f);
+        float w =
+            d <= radius ? 1.0f : (falloff > 0 && d < radius + falloff ? Smooth(1 - (d - radius) / falloff) : 0.0f);
         h += (v[3] - h) * w;
       }
       // Huge amplitudes can overflow the sum to infinities and NaN: max(0, NaN) gives 0.

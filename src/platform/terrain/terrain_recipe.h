@@ -10,14 +10,14 @@
 namespace rt {
 
 struct TerrainRecipe {
-  int resolution = 2;        // grid points per side
-  Vector3 size{1, 1, 1};     // x extent, maximum height, z extent (metres)
+  int resolution = 2;     // grid points per side
+  Vector3 size{1, 1, 1};  // x extent, maximum height, z extent (metres)
   int seed = 0;
   float baseHeight = 0;
-  std::vector<Vector2> octaves;              // (frequency in cycles per metre, amplitude in metres)
-  std::vector<std::vector<float>> ridges;    // x0, z0, x1, z1, width, height
-  std::vector<std::vector<float>> flats;     // x, z, radius, height [, falloff]
-  std::vector<std::vector<float>> waves;     // amplitude, kx, kz, phase: a·sin(kx·x + kz·z + phase)
+  std::vector<Vector2> octaves;            // (frequency in cycles per metre, amplitude in metres)
+  std::vector<std::vector<float>> ridges;  // x0, z0, x1, z1, width, height
+  std::vector<std::vector<float>> flats;   // x, z, radius, height [, falloff]
+  std::vector<std::vector<float>> waves;   // amplitude, kx, kz, phase: a·sin(kx·x + kz·z + phase)
 };
 
 // The grid, row-major (rows along z, points along x), heights clamped to 0..size.y: base

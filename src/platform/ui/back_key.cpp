@@ -1,6 +1,6 @@
 // The back key's choice of the top-most open panel.
-#include "platform/core/engine.h"
 #include "platform/ui/back_key.h"
+#include "platform/core/engine.h"
 
 #include "platform/ui/canvas.h"
 

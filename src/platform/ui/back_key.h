@@ -3,8 +3,8 @@
 // decides what Back does, so closing a dialog, pausing and resuming the hunt and asking to quit
 // from the main menu are one rule written into the scenes.
 #pragma once
-#include "platform/core/runtime.h"
 #include "platform/core/reflection.h"
+#include "platform/core/runtime.h"
 #include "platform/ui/widgets.h"
 
 namespace rt {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/runtime.h"
 #include "platform/core/math.h"
 #include "platform/core/rect.h"
 #include "platform/core/reflection.h"
+#include "platform/core/runtime.h"
 
 namespace rt {
 

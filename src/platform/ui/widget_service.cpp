@@ -122,7 +122,8 @@ std::vector<Button*> WidgetService::FocusableButtons() const {
     Button* b = item.object->GetComponent<Button>();
     if (!b || !Pressable(item.object, nullptr)) continue;
     const Vector2 c = item.screenRect.center();
-    if (!(item.screenRect.width > 0 && item.screenRect.height > 0) || c.x < 0 || c.y < 0 || c.x > w || c.y > h) continue;
+    if (!(item.screenRect.width > 0 && item.screenRect.height > 0) || c.x < 0 || c.y < 0 || c.x > w || c.y > h)
+      continue;
     if (Covered(c)) continue;
     // What a press at its centre reaches: the topmost widget there that takes presses.
     Button* reached = nullptr;
@@ -205,7 +206,8 @@ void WidgetService::UpdateFocus(InputService& input) {
 
 void WidgetService::Dispatch() {
   InputService* input = engine().GetService<InputService>();
-  if (!input) return ReportMissingService(&engine(), "InputService", "input reads as nothing (no touches, keys or axes)");
+  if (!input)
+    return ReportMissingService(&engine(), "InputService", "input reads as nothing (no touches, keys or axes)");
   // A copy, so that nothing a handler does to the input service can disturb the walk.
   const std::vector<Contact> contacts = input->contacts();
   auto live = [this](unsigned long long id) -> Object* {
@@ -238,8 +240,7 @@ void WidgetService::Dispatch() {
           for (PointerHandler* h : HandlersOn(*o)) h->OnDrag(e);
         break;
       }
-      case TouchPhase::Stationary:
-        break;
+      case TouchPhase::Stationary: break;
       case TouchPhase::Ended:
       case TouchPhase::Canceled: {
         auto it = presses_.find(c.id);

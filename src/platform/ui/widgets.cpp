@@ -7,8 +7,8 @@
 
 namespace rt {
 namespace {
-constexpr const char* kAlignmentNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                           "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr const char* kAlignmentNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                           "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 
 float Clamp01OrZero(float v) { return std::isnan(v) ? 0.0f : mathf::Clamp01(v); }
 }  // namespace

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/runtime.h"
-#include "platform/core/service.h"
 #include "platform/core/event.h"
 #include "platform/core/reflection.h"
+#include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/look/screen_look.h"
 #include "platform/ui/canvas.h"
 
@@ -21,10 +21,10 @@ class Engine;
 
 // What a pointer did, as a widget hears it. Positions are screen pixels.
 struct PointerEventData {
-  int pointerId = -1;      // the finger id, or -1 for the mouse
+  int pointerId = -1;  // the finger id, or -1 for the mouse
   Vector2 position;
-  Vector2 delta;           // movement since the last event of this pointer
-  Vector2 pressPosition;   // where it went down
+  Vector2 delta;          // movement since the last event of this pointer
+  Vector2 pressPosition;  // where it went down
 };
 
 // Mixed into a component (class Pad : public rt::Behaviour, public rt::PointerHandler) to

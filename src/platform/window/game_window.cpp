@@ -1,6 +1,6 @@
 // The SDL window, its GL context and the per-frame loop step.
-#include "platform/core/engine.h"
 #include "platform/window/game_window.h"
+#include "platform/core/engine.h"
 
 #include <SDL.h>
 
@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "platform/assets/asset_reader.h"
-#include "platform/host/app_events.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/host/app_events.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input_backend.h"
 #include "platform/render/gl.h"
@@ -63,10 +63,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
   }
   std::unique_ptr<GameWindow> w(new GameWindow(host));
   // Gamepads: the pads plugged in now arrive as added devices at the first events.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    Log::Warning(std::string("no gamepads: ") + SDL_GetError());
-  else
-    w->impl_->pads = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Warning(std::string("no gamepads: ") + SDL_GetError());
+  else w->impl_->pads = true;
 #if defined(__EMSCRIPTEN__)
   // The browser's WebGL 2 is GLES 3.0 (the shaders' GLSL ES 3.00 dialect).
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -127,7 +125,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(GameHost& host, const WindowOptions
 
 void GameWindow::ApplyVsync(bool on) {
   vsync_ = on;
-  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on)
+    Log::Warning(std::string("vsync is not available: ") + SDL_GetError());
 }
 
 GameWindow::~GameWindow() {
@@ -190,34 +189,25 @@ void GameWindow::HandleEvents() {
   while (SDL_PollEvent(&e)) {
     if (HandleLifecycleEvent(engine, e)) continue;
     switch (e.type) {
-      case SDL_QUIT:
-        closed_ = true;
-        break;
+      case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESIZED:
-            UpdateSizes();
-            break;
-          case SDL_WINDOWEVENT_CLOSE:
-            closed_ = true;
-            break;
-          default:
-            break;
+          case SDL_WINDOWEVENT_RESIZED: UpdateSizes(); break;
+          case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+          default: break;
         }
         break;
       case SDL_KEYDOWN:
         // The window's own keys: F11 and Alt+Enter switch fullscreen.
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+        if (!e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
           SetFullscreen(!fullscreen_);
           break;
         }
         impl_->input->Queue(e);
         break;
-      default:
-        impl_->input->Queue(e);
-        break;
+      default: impl_->input->Queue(e); break;
     }
   }
 }

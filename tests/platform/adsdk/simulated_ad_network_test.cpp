@@ -299,7 +299,9 @@ TEST(AdConfig, ReadsTheNetworkSettingsAndRecords) {
     "network": { "seed": 9, "fillRate": 0.25, "loadDelay": 2, "rewardedLength": 5, "closeAfter": 4, "online": false,
                  "reward": { "type": "gems", "amount": 2.5 } },
     "assets": [ { "type": "AdmobIDS", "name": "Ids", "fields": { "UseBanner": false, "BannerID": "x", "n": 3 } } ]
-  })", "ads.json", &f, &error)) << error;
+  })",
+                                "ads.json", &f, &error))
+      << error;
   EXPECT_EQ(f.network.seed, 9u);
   EXPECT_EQ(f.network.fillRate, 0.25);
   EXPECT_EQ(f.network.loadDelay, 2);
@@ -322,18 +324,24 @@ TEST(AdConfig, RefusesABadFileNamingWhere) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"{ \"network\": ", "ads.json: line 1, column 14: invalid JSON: syntax error while parsing value - unexpected end "
-                          "of input; expected '[', '{', or a literal"},
+      {"{ \"network\": ",
+       "ads.json: line 1, column 14: invalid JSON: syntax error while parsing value - unexpected end "
+       "of input; expected '[', '{', or a literal"},
       {"[]", "ads.json: (document): expected an object with network and assets, got an empty array"},
-      {"{ \"netwrk\": {} }", "ads.json: /netwrk: unknown top-level key \"netwrk\" (expected network, assets, video, videoNetwork)"},
-      {"{ \"network\": { \"fillRate\": 1.5 } }", "ads.json: /network/fillRate: expected a number from 0 to 1, got number 1.5"},
+      {"{ \"netwrk\": {} }",
+       "ads.json: /netwrk: unknown top-level key \"netwrk\" (expected network, assets, video, videoNetwork)"},
+      {"{ \"network\": { \"fillRate\": 1.5 } }",
+       "ads.json: /network/fillRate: expected a number from 0 to 1, got number 1.5"},
       {"{ \"network\": { \"loadDelay\": \"1\" } }",
        "ads.json: /network/loadDelay: expected a number from 0 to 3600, got string \"1\""},
       {"{ \"network\": { \"closeAfter\": -2 } }",
        "ads.json: /network/closeAfter: expected a number from 0 to 3600, got number -2"},
-      {"{ \"network\": { \"seed\": -1 } }", "ads.json: /network/seed: expected a whole number of 0 or more, got number -1"},
-      {"{ \"network\": { \"reward\": { \"type\": \"x\" } } }", "ads.json: /network/reward: a reward needs an \"amount\""},
-      {"{ \"network\": { \"online\": true, \"online\": false } }", "ads.json: /network/online: duplicate key \"online\""},
+      {"{ \"network\": { \"seed\": -1 } }",
+       "ads.json: /network/seed: expected a whole number of 0 or more, got number -1"},
+      {"{ \"network\": { \"reward\": { \"type\": \"x\" } } }",
+       "ads.json: /network/reward: a reward needs an \"amount\""},
+      {"{ \"network\": { \"online\": true, \"online\": false } }",
+       "ads.json: /network/online: duplicate key \"online\""},
       {"{ \"assets\": {} }", "ads.json: /assets: expected an array of records, got an object"},
       {"{ \"assets\": [ { \"type\": \"AdmobIDS\" } ] }", "ads.json: /assets/0: a record needs a \"name\""},
       {"{ \"assets\": [ { \"type\": \"A\", \"name\": \"B\", \"fields\": { \"x\": [] } } ] }",

@@ -329,7 +329,8 @@ TEST_F(VideoServiceTest, EachCallIsHeardByItsOwnListenerAtTheStartOfAFrame) {
   net->Click();
   Seconds(2);
   EXPECT_EQ(a.heard, (std::vector<std::string>{"init", "loaded p", "show failed q ALREADY_SHOWING"}));
-  EXPECT_EQ(b.heard, (std::vector<std::string>{"load failed p NOT_INITIALIZED", "start p", "click p", "complete p COMPLETED"}));
+  EXPECT_EQ(b.heard,
+            (std::vector<std::string>{"load failed p NOT_INITIALIZED", "start p", "click p", "complete p COMPLETED"}));
   EXPECT_EQ(service->pendingListeners(), 0);
 }
 
@@ -359,7 +360,9 @@ TEST(VideoAdConfig, ReadsTheIdentifiersAndTheNetworkSettings) {
   ASSERT_TRUE(rt::ParseAdConfig(R"({
     "video": { "gameId": "0012345", "rewardedPlacement": "rewardedVideo", "videoPlacement": "video" },
     "videoNetwork": { "seed": 3, "fillRate": 0.5, "delay": 2, "videoLength": 20, "skipAfter": 4, "online": false }
-  })", "ads.json", &f, &error)) << error;
+  })",
+                                "ads.json", &f, &error))
+      << error;
   EXPECT_EQ(f.video.gameId, "0012345");
   EXPECT_EQ(f.video.rewardedPlacement, "rewardedVideo");
   EXPECT_EQ(f.video.videoPlacement, "video");
@@ -390,7 +393,8 @@ TEST(VideoAdConfig, RefusesAnIdentifierOfTheWrongFormNamingWhere) {
       {R"({ "gameId": "4839217", "rewardedPlacement": "r", "videoPlacement": "" })",
        "ads.json: /video/videoPlacement: expected a placement identifier (1 to 32 letters, digits or _), got string "
        "\"\""},
-      {R"({ "gameId": "4839217", "rewardedPlacement": "r" })", "ads.json: /video: the video ads need a \"videoPlacement\""},
+      {R"({ "gameId": "4839217", "rewardedPlacement": "r" })",
+       "ads.json: /video: the video ads need a \"videoPlacement\""},
       {R"({ "gameId": "4839217", "rewardedPlacement": "r", "videoPlacement": "v", "extra": 1 })",
        "ads.json: /video/extra: unknown video key \"extra\" (expected gameId, rewardedPlacement, videoPlacement)"},
   };

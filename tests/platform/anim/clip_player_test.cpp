@@ -226,10 +226,12 @@ TEST(ModelFile, RefusesBadFilesNamingWhere) {
   for (int i = 0; i <= 256; ++i) tooMany += (i ? ", " : "") + std::string(R"({"name": "P)") + std::to_string(i) + "\"}";
   tooMany += "]}";
   const Case cases[] = {
-      {"{ \"parts\": [", "m.json: line 1, column 13: invalid JSON: syntax error while parsing value - unexpected end of "
-                         "input; expected '[', '{', or a literal"},
+      {"{ \"parts\": [",
+       "m.json: line 1, column 13: invalid JSON: syntax error while parsing value - unexpected end of "
+       "input; expected '[', '{', or a literal"},
       {R"({"parts": [{"name": "A"}, {"name": "A"}]})", "m.json: /parts/1/name: a second part named \"A\""},
-      {R"({"parts": [{"name": "B", "parent": "A"}, {"name": "A"}]})", "m.json: /parts/0/parent: no part \"A\" listed before this one"},
+      {R"({"parts": [{"name": "B", "parent": "A"}, {"name": "A"}]})",
+       "m.json: /parts/0/parent: no part \"A\" listed before this one"},
       {R"({"parts": [{"position": [0, 0, 0]}]})", "m.json: /parts/0: a part needs a \"name\""},
       {R"({"parts": [{"name": "A/B"}]})",
        "m.json: /parts/0/name: a part name is non-empty and holds no '/', got string \"A/B\""},
@@ -290,7 +292,7 @@ namespace {
 // including keys more than half a turn apart (the shorter arc is taken).
 TEST(ModelFile, PreparedTracksInterpolateAsSlerp) {
   const rt::Vector3 pairs[][2] = {
-      {{0, 0, 0}, {20, 0, 0}}, {{0, -10, 0}, {0, 10, 0}}, {{0, 0, 0}, {0, 170, 0}},
+      {{0, 0, 0}, {20, 0, 0}},  {{0, -10, 0}, {0, 10, 0}},     {{0, 0, 0}, {0, 170, 0}},
       {{0, 0, 0}, {0, 200, 0}}, {{10, 20, 30}, {-40, 250, 5}}, {{0, 0, 0}, {0, 0, 0}},
   };
   for (const auto& pair : pairs) {

@@ -52,8 +52,8 @@ TEST_F(AssetReaderTest, RefusesPathsThatLeaveTheAssetsWithoutOpeningThem) {
   Write("inside/secret.txt", "x");
   Write("secret.txt", "outside");
   const rt::AssetReader assets((dir / "inside").string());
-  for (const char* path : {"", "/etc/passwd", "../secret.txt", "a/../../secret.txt", "./secret.txt", "a//b",
-                           "a/", "..", "a\\..\\b"}) {
+  for (const char* path :
+       {"", "/etc/passwd", "../secret.txt", "a/../../secret.txt", "./secret.txt", "a//b", "a/", "..", "a\\..\\b"}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(rt::IsAssetPath(path));
     std::string text = "unchanged", error;
@@ -63,7 +63,8 @@ TEST_F(AssetReaderTest, RefusesPathsThatLeaveTheAssetsWithoutOpeningThem) {
     EXPECT_FALSE(assets.Exists(path));
     EXPECT_EQ(assets.PathOf(path), "");
   }
-  for (const char* path : {"secret.txt", "a/b.c", "scenes/Level1.json", "..x/y", "x.."}) EXPECT_TRUE(rt::IsAssetPath(path)) << path;
+  for (const char* path : {"secret.txt", "a/b.c", "scenes/Level1.json", "..x/y", "x.."})
+    EXPECT_TRUE(rt::IsAssetPath(path)) << path;
 }
 
 TEST_F(AssetReaderTest, WholeFileFaultsNameTheFileAndLeaveTheTextAsItWas) {
@@ -76,9 +77,9 @@ TEST_F(AssetReaderTest, WholeFileFaultsNameTheFileAndLeaveTheTextAsItWas) {
   };
   const std::string big = (dir / "big.json").string(), folder = (dir / "folder").string(),
                     gone = (dir / "gone.json").string();
-  for (const Case& c : {Case{gone, 1000, gone + ": cannot read the file"},
-                        Case{folder, 1000, folder + ": cannot read the file"},
-                        Case{big, 99, big + ": the file is 100 bytes, larger than the limit of 99 bytes"}}) {
+  for (const Case& c :
+       {Case{gone, 1000, gone + ": cannot read the file"}, Case{folder, 1000, folder + ": cannot read the file"},
+        Case{big, 99, big + ": the file is 100 bytes, larger than the limit of 99 bytes"}}) {
     std::string text = "unchanged", error;
     EXPECT_FALSE(rt::ReadWholeFile(c.path, &text, &error, c.limit));
     EXPECT_EQ(error, c.message);
@@ -120,14 +121,14 @@ TEST_F(AssetReaderTest, ListsOneFolderOfTheManifestBySuffix) {
         "scenes/Level2.json\r\n"
         "scenes/Level1.json\n"
         "\n"
-        "scenes/Level1.json\n"       // twice: listed once
-        "scenes/old/Level0.json\n"   // a folder below
+        "scenes/Level1.json\n"      // twice: listed once
+        "scenes/old/Level0.json\n"  // a folder below
         "scenes/notes.txt\n"
-        "scenes/.json\n"             // nothing before the suffix
-        "../scenes/Escape.json\n"    // leaves the assets
+        "scenes/.json\n"           // nothing before the suffix
+        "../scenes/Escape.json\n"  // leaves the assets
         "models/Stegosaurus.json\n"
         "scenesX/Other.json\n"
-        "scenes/Last.json");         // no line end
+        "scenes/Last.json");  // no line end
   const rt::AssetReader assets(dir.string());
   std::string error;
   EXPECT_EQ(assets.List("scenes", ".json", &error),

@@ -173,15 +173,17 @@ TEST(SoundBank, RefusesBadBanksNamingWhere) {
     const char* message;
   };
   const Case cases[] = {
-      {"[", "b.json: line 1, column 2: invalid JSON: syntax error while parsing value - unexpected end of input; "
-            "expected '[', '{', or a literal"},
+      {"[",
+       "b.json: line 1, column 2: invalid JSON: syntax error while parsing value - unexpected end of input; "
+       "expected '[', '{', or a literal"},
       {R"({"sounds": []})", "b.json: /sounds: unknown top-level key \"sounds\" (expected clips)"},
       {R"({"clips": [{"name": "a"}]})", "b.json: /clips/0: a clip needs a \"length\" in seconds"},
       {R"({"clips": [{"name": 7, "length": 1}]})",
        "b.json: /clips/0/name: expected the clip's name as a non-empty string, got number 7"},
       {R"({"clips": [{"name": "a", "length": -1}]})",
        "b.json: /clips/0/length: expected a number from 0.001 to 3600, got number -1"},
-      {R"({"clips": [{"name": "a", "length": 1}, {"name": "a", "length": 1}]})", "b.json: /clips/1/name: a second clip named \"a\""},
+      {R"({"clips": [{"name": "a", "length": 1}, {"name": "a", "length": 1}]})",
+       "b.json: /clips/1/name: a second clip named \"a\""},
       {R"({"clips": [{"name": "a", "length": 1, "recipe": {"wave": "organ"}}]})",
        "b.json: /clips/0/recipe/wave: expected sine, square, saw, triangle or noise, got string \"organ\""},
       {R"({"clips": [{"name": "a", "length": 1, "recipe": {"gain": 3}}]})",

@@ -3,6 +3,7 @@
 // is silence. About half a second of audio in real time.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
@@ -54,7 +54,8 @@ class DeviceTest : public ::testing::Test {
   // Loudest |sample| of frames [from, to) of the written output (16-bit stereo).
   int Peak(const std::vector<std::int16_t>& out, std::uint64_t from, std::uint64_t to) {
     int peak = 0;
-    for (std::uint64_t i = 2 * from; i < 2 * to && i < out.size(); ++i) peak = std::max(peak, std::abs(static_cast<int>(out[i])));
+    for (std::uint64_t i = 2 * from; i < 2 * to && i < out.size(); ++i)
+      peak = std::max(peak, std::abs(static_cast<int>(out[i])));
     return peak;
   }
 

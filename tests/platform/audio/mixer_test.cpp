@@ -14,7 +14,8 @@ constexpr int kRate = rt::ClipSamples::kBankRate;
 
 std::shared_ptr<const rt::ClipSamples> Tone(int frames, float level = 0.5f) {
   auto c = std::make_shared<rt::ClipSamples>();
-  for (int i = 0; i < frames; ++i) c->data.push_back(rt::ClipSamples::Step(level * std::sin(0.1f * static_cast<float>(i))));
+  for (int i = 0; i < frames; ++i)
+    c->data.push_back(rt::ClipSamples::Step(level * std::sin(0.1f * static_cast<float>(i))));
   return c;
 }
 
@@ -34,13 +35,13 @@ TEST(Spatialise, DistanceAndSide) {
     float volume, pan;
   };
   const Case cases[] = {
-      {{0, 0, 5}, 1, 0},            // within the full-volume radius, straight ahead
-      {{0, 0, 20}, 0.5f, 0},        // twice the radius: half
-      {{0, 0, 100}, 0.1f, 0},       // ten times: a tenth
-      {{40, 0, 0}, 0.25f, 1},       // on the right
-      {{-40, 0, 0}, 0.25f, -1},     // on the left
-      {{5, 0, 0}, 1, 0.5f},         // close in: partly surrounding
-      {{0, 0, 1500}, 0, 0},         // beyond the largest distance: silent
+      {{0, 0, 5}, 1, 0},         // within the full-volume radius, straight ahead
+      {{0, 0, 20}, 0.5f, 0},     // twice the radius: half
+      {{0, 0, 100}, 0.1f, 0},    // ten times: a tenth
+      {{40, 0, 0}, 0.25f, 1},    // on the right
+      {{-40, 0, 0}, 0.25f, -1},  // on the left
+      {{5, 0, 0}, 1, 0.5f},      // close in: partly surrounding
+      {{0, 0, 1500}, 0, 0},      // beyond the largest distance: silent
   };
   for (const Case& c : cases) {
     rt::AudioSpatial s = rt::Spatialise(origin, right, c.at, 10, 1000);

@@ -2,11 +2,11 @@
 // silence, clipping), the names the game uses, seeds, and loops that repeat without a click.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
-#include <unistd.h>
 
 #include "platform/audio/audio_service.h"
 #include "platform/audio/sound_synth.h"
@@ -24,16 +24,16 @@ struct Expected {
 
 // Every clip of the bank: the names the scenes and the code use, and the rest of the set.
 const Expected kBank[] = {
-    {"shot", 0.9f, false},        {"shot_light", 0.7f, false}, {"shot_heavy", 1.3f, false},
-    {"bolt", 0.35f, false},       {"reload", 1.2f, false},     {"dry_fire", 0.15f, false},
-    {"click", 0.08f, false},      {"tick", 0.1f, false},       {"success", 1.5f, false},
-    {"fail", 1.5f, false},        {"hit", 0.25f, false},       {"step_grass", 0.4f, false},
-    {"step_snow", 0.45f, false},  {"water", 8, true},          {"wind", 8, true},
-    {"music", 32, true},          {"music_hunt", 24, true},    {"stag_cry", 1.2f, false},
-    {"stag_death", 1.8f, false},  {"rabbit_cry", 0.5f, false}, {"rabbit_death", 1.2f, false},
-    {"wolf_cry", 1.8f, false},    {"wolf_death", 1.5f, false}, {"boar_cry", 0.8f, false},
-    {"boar_death", 1.6f, false},  {"bear_cry", 1.6f, false},   {"bear_death", 2.0f, false},
-    {"lion_cry", 1.8f, false},    {"lion_death", 2.2f, false},
+    {"shot", 0.9f, false},       {"shot_light", 0.7f, false}, {"shot_heavy", 1.3f, false},
+    {"bolt", 0.35f, false},      {"reload", 1.2f, false},     {"dry_fire", 0.15f, false},
+    {"click", 0.08f, false},     {"tick", 0.1f, false},       {"success", 1.5f, false},
+    {"fail", 1.5f, false},       {"hit", 0.25f, false},       {"step_grass", 0.4f, false},
+    {"step_snow", 0.45f, false}, {"water", 8, true},          {"wind", 8, true},
+    {"music", 32, true},         {"music_hunt", 24, true},    {"stag_cry", 1.2f, false},
+    {"stag_death", 1.8f, false}, {"rabbit_cry", 0.5f, false}, {"rabbit_death", 1.2f, false},
+    {"wolf_cry", 1.8f, false},   {"wolf_death", 1.5f, false}, {"boar_cry", 0.8f, false},
+    {"boar_death", 1.6f, false}, {"bear_cry", 1.6f, false},   {"bear_death", 2.0f, false},
+    {"lion_cry", 1.8f, false},   {"lion_death", 2.2f, false},
 };
 
 class SoundBankTest : public ::testing::Test {

@@ -16,10 +16,20 @@ class Probe : public rt::Behaviour {
  public:
   std::function<void(Probe&)> onStart, onUpdate, onAwake;
   int updates = 0;
-  void Awake() override { Rec("Awake"); if (onAwake) onAwake(*this); }
+  void Awake() override {
+    Rec("Awake");
+    if (onAwake) onAwake(*this);
+  }
   void OnEnable() override { Rec("OnEnable"); }
-  void Start() override { Rec("Start"); if (onStart) onStart(*this); }
-  void Update() override { ++updates; Rec("Update"); if (onUpdate) onUpdate(*this); }
+  void Start() override {
+    Rec("Start");
+    if (onStart) onStart(*this);
+  }
+  void Update() override {
+    ++updates;
+    Rec("Update");
+    if (onUpdate) onUpdate(*this);
+  }
   void LateUpdate() override { Rec("LateUpdate"); }
   void FixedUpdate() override { Rec("FixedUpdate"); }
   void OnGUI() override { Rec("OnGUI"); }
@@ -71,7 +81,8 @@ TEST_F(FrameTest, CreationOfAllActiveObjectsComesBeforeAnyStartAndStartBeforeUpd
     hidden->AddComponent<Probe>();
     hidden->SetActive(false);
   });
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"}));
   g_calls.clear();
   engine.SetGuiPasses(2);
   engine.Frame(kDt);
@@ -261,9 +272,9 @@ TEST_F(FrameTest, DestroyIsDeferredToTheEndOfTheFrameAndDelayedDestroyWaitsScale
   g_calls.clear();
   engine.Frame(kDt);
   // The victim still got its frame callbacks in the frame of the destroy.
-  EXPECT_EQ(Calls("Victim."), (std::vector<std::string>{"Victim.Start", "Victim.Update", "Victim.LateUpdate",
-                                                        "Victim.OnGUI", "Victim.OnGUI", "Victim.OnDisable",
-                                                        "Victim.OnDestroy"}));
+  EXPECT_EQ(Calls("Victim."),
+            (std::vector<std::string>{"Victim.Start", "Victim.Update", "Victim.LateUpdate", "Victim.OnGUI",
+                                      "Victim.OnGUI", "Victim.OnDisable", "Victim.OnDestroy"}));
   EXPECT_EQ(engine.Find("Victim"), nullptr);
   // Asked for at 1/60 s with a delay of 1 s: gone at the end of frame 61, when the clock passes 61/60.
   for (int i = 0; i < 59; ++i) engine.Frame(kDt);

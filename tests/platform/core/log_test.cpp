@@ -35,7 +35,10 @@ TEST(LogPrintable, ControlBytesBecomeEscapesAndTextStays) {
       {"\x1b[31mred\x07", "\\x1b[31mred\\x07"},
       {"cr\rdel\x7f", "cr\\x0ddel\\x7f"},
       {"two\nlines\tand a tab", "two\nlines\tand a tab"},
-      {"csi \xc2\x9b" "2J, no-break \xc2\xa0", "csi \\xc2\\x9b" "2J, no-break \xc2\xa0"},
+      {"csi \xc2\x9b"
+       "2J, no-break \xc2\xa0",
+       "csi \\xc2\\x9b"
+       "2J, no-break \xc2\xa0"},
       {std::string("nul \0 byte", 10), "nul \\x00 byte"},
   };
   for (const auto& c : cases) EXPECT_EQ(rt::Printable(c.in), c.out);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/core/statics.h"
 #include "platform/core/random.h"
+#include "platform/core/statics.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ TEST(Math, EulerRotationsTurnForwardAsTheGameExpects) {
 }
 
 TEST(Math, EulerAnglesReadBackInZeroTo360) {
-  struct Case { rt::Vector3 in, out; };
+  struct Case {
+    rt::Vector3 in, out;
+  };
   for (const Case& c : {Case{{0, 0, -30}, {0, 0, 330}}, Case{{10, 200, 45}, {10, 200, 45}},
                         Case{{-20, -90, 0}, {340, 270, 0}}, Case{{0, 0, 359.5f}, {0, 0, 359.5f}}}) {
     ExpectNear(rt::Quaternion::Euler(c.in).eulerAngles(), c.out, 1e-2f);
@@ -46,7 +48,8 @@ TEST(Math, LookRotationLooksAlongTheDirectionWithWorldUp) {
   for (int deg = 0; deg < 360; deg += 15) {
     const float a = static_cast<float>(deg) * rt::mathf::kDeg2Rad;
     const rt::Vector3 d{2.5f * std::sin(a), 0, 2.5f * std::cos(a)};
-    const rt::Quaternion level = rt::Quaternion::LookRotation(d), tilted = rt::Quaternion::LookRotation(d + rt::Vector3{0, 1e-4f, 0});
+    const rt::Quaternion level = rt::Quaternion::LookRotation(d),
+                         tilted = rt::Quaternion::LookRotation(d + rt::Vector3{0, 1e-4f, 0});
     SCOPED_TRACE(deg);
     EXPECT_NEAR(level.x, tilted.x, 1e-3f);
     EXPECT_NEAR(level.y, tilted.y, 1e-3f);
@@ -73,10 +76,11 @@ TEST(Math, SlerpFollowsTheArcClosely) {
     for (double t : {0.05, 0.5, 0.9}) {
       const double half = degrees * 3.14159265358979323846 / 360.0;
       rt::Quaternion a = rt::Quaternion::Euler(0, 30, 0);
-      rt::Quaternion b = a * rt::Quaternion{0, static_cast<float>(std::sin(half)), 0, static_cast<float>(std::cos(half))};
+      rt::Quaternion b =
+          a * rt::Quaternion{0, static_cast<float>(std::sin(half)), 0, static_cast<float>(std::cos(half))};
       rt::Quaternion s = rt::Quaternion::Slerp(a, b, static_cast<float>(t));
-      rt::Quaternion want = a * rt::Quaternion{0, static_cast<float>(std::sin(t * half)), 0,
-                                               static_cast<float>(std::cos(t * half))};
+      rt::Quaternion want =
+          a * rt::Quaternion{0, static_cast<float>(std::sin(t * half)), 0, static_cast<float>(std::cos(t * half))};
       EXPECT_NEAR(s.y, want.y, 2e-6f) << degrees << " degrees, t " << t;
       EXPECT_NEAR(s.w, want.w, 2e-6f) << degrees << " degrees, t " << t;
     }
@@ -87,10 +91,18 @@ TEST(Math, SlerpFollowsTheArcClosely) {
 // branch or a multiply treats specially: signed zeros, the smallest subnormal, the largest
 // finite, infinities and NaNs (a quiet one and one with a payload).
 const std::vector<float>& SpecialFloats() {
-  static const std::vector<float> values = {0.0f, -0.0f, 1.0f, -2.5f, 1e-45f, -1e-45f,
-                                            std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-                                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                                            std::numeric_limits<float>::quiet_NaN(), std::bit_cast<float>(0xffa00001u)};
+  static const std::vector<float> values = {0.0f,
+                                            -0.0f,
+                                            1.0f,
+                                            -2.5f,
+                                            1e-45f,
+                                            -1e-45f,
+                                            std::numeric_limits<float>::max(),
+                                            std::numeric_limits<float>::lowest(),
+                                            std::numeric_limits<float>::infinity(),
+                                            -std::numeric_limits<float>::infinity(),
+                                            std::numeric_limits<float>::quiet_NaN(),
+                                            std::bit_cast<float>(0xffa00001u)};
   return values;
 }
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }

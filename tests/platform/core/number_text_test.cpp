@@ -44,10 +44,34 @@ bool SameBits(T a, T b) {
 template <class T>
 std::vector<T> EdgeValues() {
   using L = std::numeric_limits<T>;
-  std::vector<T> v = {0,        -T(0),        1,          -1,          T(0.1),     T(1) / 3,  T(100000), T(1e5) + 1,
-                      T(123456), T(1e-4),      T(1e-5),    T(1e15),     T(1e16),    T(1e21),   T(1e22),   T(9.5),
-                      L::max(), L::lowest(),  L::min(),   L::denorm_min(), -L::denorm_min(), L::epsilon(),
-                      L::infinity(), -L::infinity(), T(5e-5), T(123.456), T(4.35), T(0.3)};
+  std::vector<T> v = {0,
+                      -T(0),
+                      1,
+                      -1,
+                      T(0.1),
+                      T(1) / 3,
+                      T(100000),
+                      T(1e5) + 1,
+                      T(123456),
+                      T(1e-4),
+                      T(1e-5),
+                      T(1e15),
+                      T(1e16),
+                      T(1e21),
+                      T(1e22),
+                      T(9.5),
+                      L::max(),
+                      L::lowest(),
+                      L::min(),
+                      L::denorm_min(),
+                      -L::denorm_min(),
+                      L::epsilon(),
+                      L::infinity(),
+                      -L::infinity(),
+                      T(5e-5),
+                      T(123.456),
+                      T(4.35),
+                      T(0.3)};
   for (int e = L::min_exponent - L::digits; e < L::max_exponent; ++e) {
     v.push_back(std::ldexp(T(1), e));
     v.push_back(std::nextafter(std::ldexp(T(1), e), T(0)));
@@ -67,7 +91,8 @@ void CheckWritesAsStandardAndReadsBack(unsigned seed, int randomCount) {
   int mismatches = 0;
   for (T v : values) {
     const std::string text = PortableText(v);
-    if (text != StdText(v) && ++mismatches <= 10) ADD_FAILURE() << "to_chars wrote " << StdText(v) << ", the portable form " << text;
+    if (text != StdText(v) && ++mismatches <= 10)
+      ADD_FAILURE() << "to_chars wrote " << StdText(v) << ", the portable form " << text;
     T back = 7;
     auto r = rt::number_text::PortableFromChars(text.data(), text.data() + text.size(), back);
     EXPECT_EQ(r.ec, std::errc()) << text;
@@ -79,8 +104,12 @@ void CheckWritesAsStandardAndReadsBack(unsigned seed, int randomCount) {
   EXPECT_EQ(mismatches, 0);
 }
 
-TEST(NumberText, DoublesWriteAsToCharsAndReadBack) { CheckWritesAsStandardAndReadsBack<double, std::uint64_t>(1, 200000); }
-TEST(NumberText, FloatsWriteAsToCharsAndReadBack) { CheckWritesAsStandardAndReadsBack<float, std::uint32_t>(2, 200000); }
+TEST(NumberText, DoublesWriteAsToCharsAndReadBack) {
+  CheckWritesAsStandardAndReadsBack<double, std::uint64_t>(1, 200000);
+}
+TEST(NumberText, FloatsWriteAsToCharsAndReadBack) {
+  CheckWritesAsStandardAndReadsBack<float, std::uint32_t>(2, 200000);
+}
 
 // The sequence the browser build checks its own texts against (tests/web/number_text_check.cpp).
 TEST(NumberText, TheBrowserBuildsSequenceHashesAsTheStandardLibraryWritesIt) {
@@ -109,22 +138,24 @@ void CheckReadsAsFromChars(const std::string& text) {
   auto b = std::from_chars(text.data(), text.data() + text.size(), theirs);
   EXPECT_EQ(a.ptr - text.data(), b.ptr - text.data()) << '"' << text << '"';
   EXPECT_EQ(a.ec, b.ec) << '"' << text << '"';
-  EXPECT_TRUE(SameBits(mine, theirs) || (std::isnan(mine) && std::isnan(theirs) && std::signbit(mine) == std::signbit(theirs)))
+  EXPECT_TRUE(SameBits(mine, theirs) ||
+              (std::isnan(mine) && std::isnan(theirs) && std::signbit(mine) == std::signbit(theirs)))
       << '"' << text << "\": " << mine << " vs " << theirs;
 }
 
 TEST(NumberText, ReadsAsFromChars) {
-  const char* cases[] = {"0", "-0", "1", "1.", ".5", "-.5", ".", "-", "", "+1", " 1", "1 ", "0x10", "1e", "1e+", "1e-",
-                         "1E5", "1e+05x", "2.5e-3", "00012.50", "12abc", "1.2.3", "e5", "-e5", "inf", "-inf", "INF",
-                         "Infinity", "-infinit", "infinityx", "nan", "-nan", "NaN(123_abc)", "nan(", "nan(a b)", "nanx",
-                         "1e400", "-1e400", "1e-400", "1e-310", "4.9e-324", "2e-324", "3e-324", "1e-46", "8e-46",
-                         "3.4028235e38", "3.5e38", "0.000000000000000000000000000000000000000000000000001e51",
-                         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one number over four lines
-                         "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000000"
-                         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
-                         "0.1000000000000000055511151231257827021181583404541015625", "9007199254740993"};
+  const char* cases[] = {
+      "0", "-0", "1", "1.", ".5", "-.5", ".", "-", "", "+1", " 1", "1 ", "0x10", "1e", "1e+", "1e-", "1E5", "1e+05x",
+      "2.5e-3", "00012.50", "12abc", "1.2.3", "e5", "-e5", "inf", "-inf", "INF", "Infinity", "-infinit", "infinityx",
+      "nan", "-nan", "NaN(123_abc)", "nan(", "nan(a b)", "nanx", "1e400", "-1e400", "1e-400", "1e-310", "4.9e-324",
+      "2e-324", "3e-324", "1e-46", "8e-46", "3.4028235e38", "3.5e38",
+      "0.000000000000000000000000000000000000000000000000001e51",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one number over four lines
+      "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000000"
+      "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+      "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+      "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+      "0.1000000000000000055511151231257827021181583404541015625", "9007199254740993"};
   for (const char* c : cases) {
     CheckReadsAsFromChars<double>(c);
     CheckReadsAsFromChars<float>(c);

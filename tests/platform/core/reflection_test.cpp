@@ -30,9 +30,9 @@ TEST(FieldsFromText, NonFiniteAndOversizedNumbersAreRefusedAndLeaveTheField) {
     const char* field;
     const char* text;
   } refused[] = {
-      {"speed", "nan"}, {"speed", "inf"}, {"speed", "-inf"}, {"speed", "1e39"},  // 1e39 is beyond a float
-      {"precise", "nan"}, {"precise", "-infinity"}, {"precise", "1e400"},
-      {"spot", "1 nan 3"}, {"spot", "inf 2 3"}, {"spot", "1 2 1e39"},
+      {"speed", "nan"},    {"speed", "inf"},         {"speed", "-inf"},    {"speed", "1e39"},  // 1e39 is beyond a float
+      {"precise", "nan"},  {"precise", "-infinity"}, {"precise", "1e400"}, {"spot", "1 nan 3"},
+      {"spot", "inf 2 3"}, {"spot", "1 2 1e39"},
   };
   for (const Case& k : refused) {
     std::string error;
@@ -49,7 +49,8 @@ TEST(FieldsFromText, NonFiniteAndOversizedNumbersAreRefusedAndLeaveTheField) {
   EXPECT_EQ(t.precise, 1e300);
 
   rt::HandlerArg arg;
-  for (const char* text : {"nan", "inf", "1e39"}) EXPECT_FALSE(rt::ParseHandlerArg(rt::ArgKind::Float, text, &arg, nullptr)) << text;
+  for (const char* text : {"nan", "inf", "1e39"})
+    EXPECT_FALSE(rt::ParseHandlerArg(rt::ArgKind::Float, text, &arg, nullptr)) << text;
   ASSERT_TRUE(rt::ParseHandlerArg(rt::ArgKind::Float, "-2.5", &arg, nullptr));
   EXPECT_EQ(std::get<float>(arg), -2.5f);
 }

@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
+#include "platform/core/detail/wait_wheel.h"
 #include "platform/core/engine.h"
 #include "platform/core/runtime.h"
-#include "platform/core/detail/wait_wheel.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST_F(SchedulerTest, DueRoutinesResumeInStartOrderAndLongWaitsEndOnTime) {
   engine.Frame(0.1f);
   w->StartRoutine(w->After(0.32f, 1));  // ends at 0.42
   engine.Frame(0.05f);
-  w->StartRoutine(w->After(0.22f, 2));  // ends at 0.37: due in the same frame as the first
+  w->StartRoutine(w->After(0.22f, 2));   // ends at 0.37: due in the same frame as the first
   w->StartRoutine(w->After(100.0f, 3));  // ends at 100.15
   engine.Frame(0.1f);
   engine.Frame(0.1f);  // clock 0.35
@@ -126,7 +126,7 @@ TEST_F(SchedulerTest, StoppingReachesEveryRunningRoutineAfterManyHaveEnded) {
   engine.Frame(0.1f);
   rt::RoutineRef first = w->StartRoutine(w->After(0.05f, 0));
   for (int f = 0; f < 300; ++f) {
-    w->StartRoutine(w->After(0.05f, 0));     // each ends in the next frame
+    w->StartRoutine(w->After(0.05f, 0));                    // each ends in the next frame
     if (f % 7 == 0) w->StartRoutine(w->After(1000.0f, 1));  // runs on
     engine.Frame(0.1f);
   }
@@ -166,8 +166,8 @@ TEST_F(SchedulerTest, StoppedRoutinesReleaseTheirWaitersAndNeverComeBack) {
   doomed->StartRoutine(doomed->After(0.2f, 5));
   EXPECT_EQ(engine.routineCount(), 5u);
 
-  w->gameObject().SetActive(false);          // stops the long one: its waiter goes on next step
-  engine.Destroy(&doomed->gameObject());     // its waiter and its timed routine never resume
+  w->gameObject().SetActive(false);       // stops the long one: its waiter goes on next step
+  engine.Destroy(&doomed->gameObject());  // its waiter and its timed routine never resume
   EXPECT_FALSE(longOne.running());
   EXPECT_EQ(engine.routineCount(), 4u);
   engine.Frame(0.1f);

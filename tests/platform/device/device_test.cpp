@@ -84,7 +84,8 @@ TEST(DeviceClock, FollowsRealTimeUntilSetThenRunsWithTheEngine) {
   rt::Engine engine;
   rt::DeviceService device(engine);
   auto gap = static_cast<std::int64_t>(device.NowTicks()) - static_cast<std::int64_t>(rt::RealLocalTicks());
-  EXPECT_LT(std::abs(gap), static_cast<std::int64_t>(10 * rt::kTicksPerSecond)) << "by default the clock is the real local time";
+  EXPECT_LT(std::abs(gap), static_cast<std::int64_t>(10 * rt::kTicksPerSecond))
+      << "by default the clock is the real local time";
 
   std::uint64_t set = rt::DateTime{2026, 12, 22, 10, 0, 0}.ticks();
   device.SetClock(set);
@@ -202,7 +203,8 @@ TEST(DeviceService, UrlsIdentityIndicatorAndFlags) {
 
 TEST(DeviceService, AppConfigGivesTheIdentifierOrKeepsTheDefault) {
   rt::Log::SetEcho(false);
-  auto dir = std::filesystem::temp_directory_path() / ("dino-device-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  auto dir = std::filesystem::temp_directory_path() /
+             ("dino-device-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::create_directories(dir);
   struct Case {
     const char* text;

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/host/app_events.h"
 #include "platform/host/app_pause.h"
 #include "platform/host/game_host.h"
-#include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
 

@@ -1,12 +1,12 @@
 // The game's process state: it always starts, keeps progress across quits, and plays the demo.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <fstream>
-#include <unistd.h>
 
-#include "platform/host/game_host.h"
 #include "platform/core/log.h"
+#include "platform/host/game_host.h"
 #include "platform/look/notice_look.h"
 #include "platform/prefs/prefs.h"
 
@@ -22,7 +22,8 @@ std::string NoticeFor(const rt::Engine& engine) {
 }
 
 std::filesystem::path TempDir(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / (std::string("dinoscope-host-") + name + "-" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() /
+             (std::string("dinoscope-host-") + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -37,7 +37,8 @@ const std::vector<Case>& Cases() {
          EXPECT_EQ(rt::Input::pointerDelta(), rt::Vector2{});
          EXPECT_FALSE(rt::Input::pointerHeld() || rt::Input::pointerDown() || rt::Input::pointerUp());
          EXPECT_EQ(rt::Input::GetAxis("Horizontal"), 0.0f);
-         EXPECT_FALSE(rt::Input::GetKey(rt::Key::W) || rt::Input::GetKeyDown(rt::Key::W) || rt::Input::GetKeyUp(rt::Key::W));
+         EXPECT_FALSE(rt::Input::GetKey(rt::Key::W) || rt::Input::GetKeyDown(rt::Key::W) ||
+                      rt::Input::GetKeyUp(rt::Key::W));
          rt::Input::SetCursorLocked(true);
          EXPECT_FALSE(rt::Input::cursorLocked());
          EXPECT_EQ(rt::Screen::width(), rt::InputService::kDefaultWidth);

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/anim/model.h"
-#include "platform/host/game_host.h"
 #include "platform/assets/asset_reader.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/log.h"
+#include "platform/host/game_host.h"
 #include "platform/kit/rifle_profile.h"
 
 namespace {

@@ -25,8 +25,10 @@ TEST(InputCommands, MistakesAreScriptErrorsWithAReason) {
       {"key Space up\n", "t.scn:1: error: key: key Space is not down\n"},
       {"axis Horizontal fast\n", "t.scn:1: error: axis: expected a finite number, got \"fast\"\n"},
       {"screen 0 720\n", "t.scn:1: error: screen: expected a whole number from 1 to 65536, got \"0\"\n"},
-      {"load-file fixtures/ui_screen.json\nexpect image-fill Canvas/Fire == 1\n", "t.scn:2: error: no image on Canvas/Fire\n"},
-      {"load-file fixtures/ui_screen.json\nexpect scrollbar Canvas/Gauge == 1\n", "t.scn:2: error: no scroll bar on Canvas/Gauge\n"},
+      {"load-file fixtures/ui_screen.json\nexpect image-fill Canvas/Fire == 1\n",
+       "t.scn:2: error: no image on Canvas/Fire\n"},
+      {"load-file fixtures/ui_screen.json\nexpect scrollbar Canvas/Gauge == 1\n",
+       "t.scn:2: error: no scroll bar on Canvas/Gauge\n"},
   };
   for (const Case& c : cases) {
     rt::ScenarioRunner runner;

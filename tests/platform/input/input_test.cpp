@@ -142,12 +142,27 @@ TEST_F(InputTest, ContradictoryEventsAreRefusedWithAReason) {
     const char* why;
   };
   const Case cases[] = {
-      {[&](std::string* w) { return input->BeginTouch(1, {0, 0}, w); }, "finger 1 is already down"},
-      {[&](std::string* w) { return input->BeginTouch(-1, {0, 0}, w); }, "finger ids are 0 and up, got -1"},
-      {[&](std::string* w) { return input->MoveTouch(7, {0, 0}, w); }, "finger 7 is not down"},
-      {[&](std::string* w) { return input->EndTouch(7, {0, 0}, w); }, "finger 7 is not down"},
+      {[&](std::string* w) {
+         return input->BeginTouch(1, {0, 0}, w);
+       },
+       "finger 1 is already down"},
+      {[&](std::string* w) {
+         return input->BeginTouch(-1, {0, 0}, w);
+       },
+       "finger ids are 0 and up, got -1"},
+      {[&](std::string* w) {
+         return input->MoveTouch(7, {0, 0}, w);
+       },
+       "finger 7 is not down"},
+      {[&](std::string* w) {
+         return input->EndTouch(7, {0, 0}, w);
+       },
+       "finger 7 is not down"},
       {[&](std::string* w) { return input->CancelTouch(7, w); }, "finger 7 is not down"},
-      {[&](std::string* w) { return input->PointerDown({0, 0}, w); }, "the pointer is already down"},
+      {[&](std::string* w) {
+         return input->PointerDown({0, 0}, w);
+       },
+       "the pointer is already down"},
       {[&](std::string* w) { return input->KeyDown(Key::Space, w); }, "key Space is already down"},
       {[&](std::string* w) { return input->KeyUp(Key::W, w); }, "key W is not down"},
       {[&](std::string* w) { return input->KeyDown(Key::None, w); }, "no such key"},

@@ -240,10 +240,19 @@ TEST_F(KitTest, ReloadFillsTheMagazineAtNineTenthsOfTheReloadClip) {
 
 TEST_F(KitTest, MagazineAfterReloadFollowsTheChosenRifle) {
   Gun* g = Rig("Rifle3");
-  const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 8}, {6, 6}, {7, 10}, {8, 8},
+  const std::pair<int, int> cases[] = {{1, 1},
+                                       {2, 2},
+                                       {3, 3},
+                                       {4, 4},
+                                       {5, 8},
+                                       {6, 6},
+                                       {7, 10},
+                                       {8, 8},
                                        // No rifle chosen yet, or a stale value: the rifle's own
                                        // magazine, never an empty one.
-                                       {0, 3}, {9, 3}, {-1, 3}};
+                                       {0, 3},
+                                       {9, 3},
+                                       {-1, 3}};
   for (auto [chosen, rounds] : cases) {
     prefs.SetInt("PlayerGuns", chosen);
     EXPECT_EQ(g->MagazineAfterReload(), rounds) << "PlayerGuns " << chosen;
@@ -256,9 +265,9 @@ TEST_F(KitTest, BoltAndReloadSoundsPlayOnlyWithEffectsOn) {
     Gun* g = Rig("Rifle2");
     Frames(1);
     int bolts = Heard("bolt"), reloads = Heard("reload");
-    g->Fire();  // bolt start
-    Frames(75);  // bolt end
-    g->Fire();  // empty: reload start
+    g->Fire();    // bolt start
+    Frames(75);   // bolt end
+    g->Fire();    // empty: reload start
     Frames(120);  // reload end
     EXPECT_EQ(g->AmmoIn, 2);
     EXPECT_EQ(Heard("bolt") - bolts, fx == 1 ? 2 : 0) << "FX " << fx;
@@ -287,7 +296,8 @@ TEST_F(KitTest, RifleWearsItsProfilesViewModelAndFiresItsOwnReport) {
     // The long barrel's muzzle moved out with its model.
     const rt::ModelPart& muzzle = heavy->parts[static_cast<std::size_t>(heavy->PartIndex("Muzzle"))];
     EXPECT_NEAR(rifle.transform().Find(muzzle.path)->localPosition().z, muzzle.rest.position.z, 1e-6f);
-    EXPECT_GT(muzzle.rest.position.z, plain->parts[static_cast<std::size_t>(plain->PartIndex("Muzzle"))].rest.position.z);
+    EXPECT_GT(muzzle.rest.position.z,
+              plain->parts[static_cast<std::size_t>(plain->PartIndex("Muzzle"))].rest.position.z);
     Frames(1);
     const int heard = Heard("shot_heavy");
     ASSERT_TRUE(g->Fire());
@@ -486,9 +496,11 @@ TEST(RifleProfiles, LooksAndSoundsAreReadOrRefusedWithThePlace) {
        Reticle::FineCross, "shot_heavy"},
       {R"(, "reticle": "duplex")", "", "Rifle", Reticle::Duplex, ""},
       {R"(, "reticle": "milDot")", "", "Rifle", Reticle::MilDot, ""},
-      {R"(, "reticle": "crosshair")", "r.json: /rifles/0/reticle: expected milDot, duplex or fineCross, got string \"crosshair\""},
+      {R"(, "reticle": "crosshair")",
+       "r.json: /rifles/0/reticle: expected milDot, duplex or fineCross, got string \"crosshair\""},
       {R"(, "reticle": 2)", "r.json: /rifles/0/reticle: expected milDot, duplex or fineCross, got number 2"},
-      {R"(, "viewModel": "")", "r.json: /rifles/0/viewModel: expected a model's name as a non-empty string, got string \"\""},
+      {R"(, "viewModel": "")",
+       "r.json: /rifles/0/viewModel: expected a model's name as a non-empty string, got string \"\""},
       {R"(, "shotSound": 3)", "r.json: /rifles/0/shotSound: expected a string, got number 3"},
   };
   for (const Case& c : cases) {
@@ -514,11 +526,14 @@ TEST(RifleProfiles, BadFilesAreRefusedWithThePlace) {
       {R"({})", "r.json: (document): a rifle file needs a \"rifles\" array"},
       {R"({"rifles": {}})", "r.json: /rifles: expected an array of rifles, got an object"},
       {R"({"rifles": [{"title": "x"}]})", "r.json: /rifles/0: a rifle needs a \"name\""},
-      {R"({"rifles": [{"name": ""}]})", "r.json: /rifles/0/name: expected the rifle's name as a non-empty string, got string \"\""},
+      {R"({"rifles": [{"name": ""}]})",
+       "r.json: /rifles/0/name: expected the rifle's name as a non-empty string, got string \"\""},
       {R"({"rifles": [{"name": "A"}, {"name": "B"}, {"name": "C", "magazine": "ten"}]})",
        "r.json: /rifles/2/magazine: expected an integer from 1 to 100, got string \"ten\""},
-      {R"({"rifles": [{"name": "A", "magazine": -3}]})", "r.json: /rifles/0/magazine: expected an integer from 1 to 100, got number -3"},
-      {R"({"rifles": [{"name": "A", "magazine": 2.5}]})", "r.json: /rifles/0/magazine: expected an integer from 1 to 100, got number 2.5"},
+      {R"({"rifles": [{"name": "A", "magazine": -3}]})",
+       "r.json: /rifles/0/magazine: expected an integer from 1 to 100, got number -3"},
+      {R"({"rifles": [{"name": "A", "magazine": 2.5}]})",
+       "r.json: /rifles/0/magazine: expected an integer from 1 to 100, got number 2.5"},
       {R"({"rifles": [{"name": "A", "muzzleSpeed": 1e999}]})",
        "r.json: line 1, column 46: invalid JSON: number overflow parsing '1e999'"},
       {R"({"rifles": [{"name": "A", "muzzleSpeed": 1e300}]})",
@@ -526,9 +541,11 @@ TEST(RifleProfiles, BadFilesAreRefusedWithThePlace) {
       {R"({"rifles": [{"name": "A", "reloadSeconds": 0}]})",
        "r.json: /rifles/0/reloadSeconds: expected a number from 0.01 to 30, got number 0"},
       {R"({"rifles": [{"name": "A", "speed": 3}]})",
-       "r.json: /rifles/0/speed: unknown rifle key \"speed\" (expected name, title, magazine, zoomFieldOfView, swayDegrees, "
+       "r.json: /rifles/0/speed: unknown rifle key \"speed\" (expected name, title, magazine, zoomFieldOfView, "
+       "swayDegrees, "
        "swaySpeed, muzzleSpeed, fireInterval, reloadSeconds, range, viewModel, reticle, shotSound)"},
-      {R"({"rifles": [{"name": "A", "range": 100, "range": 200}]})", "r.json: /rifles/0/range: duplicate key \"range\""},
+      {R"({"rifles": [{"name": "A", "range": 100, "range": 200}]})",
+       "r.json: /rifles/0/range: duplicate key \"range\""},
       {R"({"rifles": [{"name": "A"}, {"name": "A"}]})", "r.json: /rifles/1/name: the name \"A\" is used twice"},
   };
   for (auto [text, message] : cases) {

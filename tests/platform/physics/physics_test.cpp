@@ -145,8 +145,8 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsWorldTransformAndFields) {
   } cases[] = {
       {{0, 0, 0}, 0, {1, 1, 1}, -1},
       {{10, 0, 0}, 0, {1, 1, 1}, 9},
-      {{0, 0, 0}, 90, {1, 1, 1}, 1},   // turned: the centre's offset now points along +x
-      {{0, 0, 0}, 0, {2, 2, 2}, -2},   // scaled: radius 2, centre at z 4
+      {{0, 0, 0}, 90, {1, 1, 1}, 1},  // turned: the centre's offset now points along +x
+      {{0, 0, 0}, 0, {2, 2, 2}, -2},  // scaled: radius 2, centre at z 4
   };
   for (const Case& c : cases) {
     rig->transform().SetPosition(c.rigPos);
@@ -387,8 +387,8 @@ TEST_F(MoverTest, SlidesAlongAWallWithoutPassingIt) {
 }
 
 TEST_F(MoverTest, ClimbsLowLedgesAndStopsAtHighOnes) {
-  Box("Kerb", {3, 0.1f, 0}, {2, 0.2f, 4});   // top at 0.2: under the step offset
-  Box("Crate", {3, 0.5f, 8}, {2, 1, 4});     // top at 1.0: too high
+  Box("Kerb", {3, 0.1f, 0}, {2, 0.2f, 4});  // top at 0.2: under the step offset
+  Box("Crate", {3, 0.5f, 8}, {2, 1, 4});    // top at 1.0: too high
   Walk({0, 0, 0}, 10);
   Walk({3, 0, 0}, 60);
   EXPECT_NEAR(player->transform().position().x, 3, 0.05f);

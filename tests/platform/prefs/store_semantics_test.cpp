@@ -70,15 +70,25 @@ const ReadCase kReadCases[] = {
     {"int maximum", {{"b", INT_MAX}}, "b", INT_MAX, INT_MAX, "", "dflt", true},
     {"zero is a value, not a missing key", {{"spin", 0}}, "spin", 0, 0, "", "dflt", true},
     {"empty string is a value", {{"spinTime", ""s}}, "spinTime", 0, 77, "", "", true},
-    {"digits in a string stay a string", {{"LastOpenBox", "638000000000000000"s}}, "LastOpenBox", 0, 77,
-     "638000000000000000", "638000000000000000", true},
+    {"digits in a string stay a string",
+     {{"LastOpenBox", "638000000000000000"s}},
+     "LastOpenBox",
+     0,
+     77,
+     "638000000000000000",
+     "638000000000000000",
+     true},
     {"keys are case-sensitive", {{"Staglevel", 3}}, "StagLevel", 0, 77, "", "dflt", false},
     {"int overwritten by string", {{"spin", 1}, {"spin", "later"s}}, "spin", 0, 77, "later", "later", true},
     {"string overwritten by int", {{"Gun2", "true"s}, {"Gun2", 5}}, "Gun2", 5, 5, "", "dflt", true},
     {"last write wins", {{"Earnings", 10000}, {"Earnings", 6000}}, "Earnings", 6000, 6000, "", "dflt", true},
     {"quotes and SQL in keys and values are plain text",
      {{"it's \"odd\"; DROP TABLE prefs; --", "'); DELETE FROM prefs; --"s}},
-     "it's \"odd\"; DROP TABLE prefs; --", 0, 77, "'); DELETE FROM prefs; --", "'); DELETE FROM prefs; --",
+     "it's \"odd\"; DROP TABLE prefs; --",
+     0,
+     77,
+     "'); DELETE FROM prefs; --",
+     "'); DELETE FROM prefs; --",
      true},
     {"non-ASCII and embedded NUL survive", {{"名前", "a\0b é"s}}, "名前", 0, 77, "a\0b é"s, "a\0b é"s, true},
 };
@@ -124,8 +134,7 @@ TEST_P(StoreSemantics, PeekTellsTheType) {
   EXPECT_EQ(reader.Peek("fx"), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreSemantics,
-                         ::testing::Values(Kind::kMemory, Kind::kSqlite, Kind::kSqliteReopened),
+INSTANTIATE_TEST_SUITE_P(Stores, StoreSemantics, ::testing::Values(Kind::kMemory, Kind::kSqlite, Kind::kSqliteReopened),
                          [](const auto& info) {
                            switch (info.param) {
                              case Kind::kMemory: return "Memory";

@@ -89,7 +89,8 @@ TEST_F(StoreTrouble, AFlushWaitsForAnotherProcessToLetGoOfTheFile) {
 }
 
 TEST_F(StoreTrouble, ALockHeldPastTheTimeoutFailsTheFlushOnceAndLosesNothing) {
-  auto store = SqlitePrefStore::Open(dir_.path(), {.flushAfter = std::chrono::hours(1), .busyTimeout = milliseconds(50)});
+  auto store =
+      SqlitePrefStore::Open(dir_.path(), {.flushAfter = std::chrono::hours(1), .busyTimeout = milliseconds(50)});
   OtherConnection other(File());
   other.Exec("BEGIN IMMEDIATE");
   for (int save = 1; save <= 3; ++save) {
@@ -272,7 +273,8 @@ TEST_F(StoreTrouble, AStoreFromANewerVersionIsReadAndNeverWritten) {
     OtherConnection newer(File());
     newer.Exec(
         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL, changed INTEGER) WITHOUT ROWID;"
-        "INSERT INTO prefs VALUES ('Earnings', 7000, 11), ('Gun4', 'true', 12), ('spinTime', '3/14/2025 9:26:53 AM', 13);"
+        "INSERT INTO prefs VALUES ('Earnings', 7000, 11), ('Gun4', 'true', 12), ('spinTime', '3/14/2025 9:26:53 AM', "
+        "13);"
         "PRAGMA user_version = 9;");
   }
   ExpectReadOnlyRun(dir_.path(), {},

@@ -24,12 +24,12 @@ TEST(PartMeshes, EachShapeIsAClosedFlatShadedSolidInTheUnitCube) {
     std::size_t triangles;
   };
   const Case cases[] = {
-      {rt::PartShape::Box, MeshDetail::Near, 12},       {rt::PartShape::RoundedBox, MeshDetail::Near, 12 + 24 + 8},
-      {rt::PartShape::Ellipsoid, MeshDetail::Near, 80}, {rt::PartShape::Cone, MeshDetail::Near, 8 + 6},
-      {rt::PartShape::Cylinder, MeshDetail::Near, 16 + 12},
-      {rt::PartShape::RoundedBox, MeshDetail::Far, 12}, {rt::PartShape::Ellipsoid, MeshDetail::Far, 48},
-      {rt::PartShape::RoundedBox, MeshDetail::Tiny, 12}, {rt::PartShape::Ellipsoid, MeshDetail::Tiny, 8},
-      {rt::PartShape::Cone, MeshDetail::Tiny, 4 + 2},    {rt::PartShape::Cylinder, MeshDetail::Tiny, 8 + 4},
+      {rt::PartShape::Box, MeshDetail::Near, 12},           {rt::PartShape::RoundedBox, MeshDetail::Near, 12 + 24 + 8},
+      {rt::PartShape::Ellipsoid, MeshDetail::Near, 80},     {rt::PartShape::Cone, MeshDetail::Near, 8 + 6},
+      {rt::PartShape::Cylinder, MeshDetail::Near, 16 + 12}, {rt::PartShape::RoundedBox, MeshDetail::Far, 12},
+      {rt::PartShape::Ellipsoid, MeshDetail::Far, 48},      {rt::PartShape::RoundedBox, MeshDetail::Tiny, 12},
+      {rt::PartShape::Ellipsoid, MeshDetail::Tiny, 8},      {rt::PartShape::Cone, MeshDetail::Tiny, 4 + 2},
+      {rt::PartShape::Cylinder, MeshDetail::Tiny, 8 + 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(rt::PartShapeName(c.shape)) + " detail " + std::to_string(static_cast<int>(c.detail)));
@@ -77,14 +77,15 @@ TEST(PartMeshes, AModelTakesTheFarMeshesOnlyWhereItIsAFewDozenPixelsTall) {
     float radius, distance, fieldOfView;
     bool far;
   } cases[] = {
-      {2, 10, 60, false},   // close by
-      {2, 150, 60, true},   // across the meadow: about 14 pixels
-      {2, 150, 6, false},   // the same through the scope
-      {2, 1, 60, false},    // the eye inside its reach
-      {0.3f, 20, 60, true}, // a small one not far off
+      {2, 10, 60, false},    // close by
+      {2, 150, 60, true},    // across the meadow: about 14 pixels
+      {2, 150, 6, false},    // the same through the scope
+      {2, 1, 60, false},     // the eye inside its reach
+      {0.3f, 20, 60, true},  // a small one not far off
   };
   for (const Case& c : cases)
-    EXPECT_EQ(rt::render::ModelIsFar(c.radius, c.distance, 720, c.fieldOfView), c.far) << c.radius << " m at " << c.distance;
+    EXPECT_EQ(rt::render::ModelIsFar(c.radius, c.distance, 720, c.fieldOfView), c.far)
+        << c.radius << " m at " << c.distance;
 }
 
 TEST(PartMeshes, ASolidTakesItsMeshByItsSizeOnScreen) {

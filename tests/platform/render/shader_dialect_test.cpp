@@ -2,11 +2,11 @@
 // loader hands it to the driver, checked by the reference compiler (glslangValidator).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/assets/asset_reader.h"
 #include "platform/render/shader.h"
@@ -49,14 +49,17 @@ TEST(Shaders, EveryShaderCompilesInBothDialects) {
 
 TEST(Shaders, SourceGetsItsDialectAndIncludes) {
   std::string es, desktop, error;
-  ASSERT_TRUE(rt::render::ShaderSource(rt::AssetFiles(), kShaders, "model", ShaderStage::Fragment, ShaderDialect::Es300, &es, &error));
-  ASSERT_TRUE(rt::render::ShaderSource(rt::AssetFiles(), kShaders, "model", ShaderStage::Fragment, ShaderDialect::Glsl330, &desktop, &error));
+  ASSERT_TRUE(rt::render::ShaderSource(rt::AssetFiles(), kShaders, "model", ShaderStage::Fragment, ShaderDialect::Es300,
+                                       &es, &error));
+  ASSERT_TRUE(rt::render::ShaderSource(rt::AssetFiles(), kShaders, "model", ShaderStage::Fragment,
+                                       ShaderDialect::Glsl330, &desktop, &error));
   EXPECT_EQ(es.rfind("#version 300 es\nprecision highp float;\n", 0), 0u);
   EXPECT_EQ(desktop.rfind("#version 330 core\n", 0), 0u);
   EXPECT_EQ(es.find("#include"), std::string::npos);
   EXPECT_NE(es.find("vec3 Fogged("), std::string::npos);
   // A missing file is named.
-  EXPECT_FALSE(rt::render::ShaderSource(rt::AssetFiles(), kShaders, "nothing", ShaderStage::Vertex, ShaderDialect::Glsl330, &es, &error));
+  EXPECT_FALSE(rt::render::ShaderSource(rt::AssetFiles(), kShaders, "nothing", ShaderStage::Vertex,
+                                        ShaderDialect::Glsl330, &es, &error));
   EXPECT_NE(error.find("nothing.vert"), std::string::npos) << error;
 }
 

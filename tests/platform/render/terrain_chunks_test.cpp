@@ -60,7 +60,8 @@ struct SkirtEnd {
   float along, top, foot;
 };
 using SkirtLines = std::map<std::pair<int, float>, std::vector<std::pair<SkirtEnd, SkirtEnd>>>;
-SkirtLines SkirtsOf(const rt::render::TerrainChunks& m, const rt::render::TerrainChunk::Level& l, std::size_t gridVertices) {
+SkirtLines SkirtsOf(const rt::render::TerrainChunks& m, const rt::render::TerrainChunk::Level& l,
+                    std::size_t gridVertices) {
   SkirtLines lines;
   for (std::uint32_t i = l.first; i + 5 < l.first + l.count; i += 6) {
     if (m.indices[i + 1] < gridVertices) continue;  // a cell's two triangles, not a skirt
@@ -157,8 +158,7 @@ TEST_F(TerrainChunks, EveryLevelCoversTheGroundAndTheBoxesHoldTheSkirts) {
   EXPECT_FLOAT_EQ(m.chunks.back().hi.z, 30);
   for (const auto& v : m.vertices) {
     bool inside = false;
-    for (const auto& c : m.chunks)
-      inside |= v.position[1] >= c.lo.y - 1e-4f && v.position[1] <= c.hi.y + 1e-4f;
+    for (const auto& c : m.chunks) inside |= v.position[1] >= c.lo.y - 1e-4f && v.position[1] <= c.hi.y + 1e-4f;
     ASSERT_TRUE(inside);
   }
 }
@@ -212,7 +212,8 @@ TEST_F(TerrainChunks, FacetsCarryTheirUpwardFaceAndOneShadeAndSkirtsTheSmoothGro
     const auto& first = m.vertices[m.indices[i]].position;
     const auto& second = m.vertices[m.indices[i + 1]].position;
     const auto& third = m.vertices[m.indices[i + 2]].position;
-    const glm::vec3 a(first[0], first[1], first[2]), b(second[0], second[1], second[2]), c(third[0], third[1], third[2]);
+    const glm::vec3 a(first[0], first[1], first[2]), b(second[0], second[1], second[2]),
+        c(third[0], third[1], third[2]);
     glm::vec3 face = glm::normalize(glm::cross(b - a, c - a));
     if (face.y < 0) face = -face;
     for (int k = 0; k < 3; ++k) {
@@ -247,12 +248,12 @@ TEST(Frustum, KeepsBoxesInViewAndDropsThoseBehindOrBeside) {
     glm::vec3 lo, hi;
     bool visible;
   } cases[] = {
-      {{-1, -1, 10}, {1, 1, 12}, true},        // ahead
-      {{-1, -1, -12}, {1, 1, -10}, false},     // behind
-      {{200, -1, 10}, {210, 1, 12}, false},    // far to the right of a near box
-      {{-500, -1, -5}, {500, 1, 5}, true},     // a wide box across the eye
-      {{-1, -1, 1100}, {1, 1, 1200}, false},   // past the far plane
-      {{-1, 40, 10}, {1, 50, 12}, false},      // above the view
+      {{-1, -1, 10}, {1, 1, 12}, true},       // ahead
+      {{-1, -1, -12}, {1, 1, -10}, false},    // behind
+      {{200, -1, 10}, {210, 1, 12}, false},   // far to the right of a near box
+      {{-500, -1, -5}, {500, 1, 5}, true},    // a wide box across the eye
+      {{-1, -1, 1100}, {1, 1, 1200}, false},  // past the far plane
+      {{-1, 40, 10}, {1, 50, 12}, false},     // above the view
   };
   for (const auto& c : cases)
     EXPECT_EQ(f.BoxVisible(c.lo, c.hi), c.visible) << c.lo.x << " " << c.lo.y << " " << c.lo.z;

@@ -65,13 +65,13 @@ TEST(TextLayout, LinesBreakAtSpacesThatFitAndAtTheTextsBreaks) {
     float width;
     std::vector<std::string> lines;
   } cases[] = {
-      {"aaa bbb ccc", 75, {"aaabbb", "ccc"}},       // "aaa bbb" is 70 wide
+      {"aaa bbb ccc", 75, {"aaabbb", "ccc"}},  // "aaa bbb" is 70 wide
       {"aaa bbb ccc", 69, {"aaa", "bbb", "ccc"}},
-      {"aaa bbb ccc", 110, {"aaabbbccc"}},         // exactly fits
+      {"aaa bbb ccc", 110, {"aaabbbccc"}},          // exactly fits
       {"abcdefghij xy", 50, {"abcdefghij", "xy"}},  // a word wider than the line keeps its line
       {"aa\nbb", 500, {"aa", "bb"}},
-      {"aa\r\n\nbb", 500, {"aa", "", "bb"}},        // blank lines count
-      {"aa   bb", 25, {"aa", "bb"}},                // the spaces at a break go
+      {"aa\r\n\nbb", 500, {"aa", "", "bb"}},  // blank lines count
+      {"aa   bb", 25, {"aa", "bb"}},          // the spaces at a break go
   };
   for (const Case& c : cases) {
     const TextBlock b = LayOutText(m, c.text, 10, {0, 0, c.width, 100}, TextAlignment::UpperLeft);
@@ -96,12 +96,16 @@ TEST(TextLayout, DecodesUtf8AndReplacesWhatIsNotACharacter) {
     std::u32string chars;
   } cases[] = {
       {"ab", U"ab"},
-      {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},          // two bytes
-      {"\xE2\x80\x94", U"\u2014"},                        // three
-      {"\xF0\x9F\xA6\x96", U"\U0001F996"},                // four
-      {"a\xFF" "b", U"a\uFFFDb"},                         // no lead byte
-      {"\xC3", U"\uFFFD"},                                // cut short
-      {"\xE2\x80" "a", U"\uFFFD\uFFFDa"},
+      {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},  // two bytes
+      {"\xE2\x80\x94", U"\u2014"},              // three
+      {"\xF0\x9F\xA6\x96", U"\U0001F996"},      // four
+      {"a\xFF"
+       "b",
+       U"a\uFFFDb"},        // no lead byte
+      {"\xC3", U"\uFFFD"},  // cut short
+      {"\xE2\x80"
+       "a",
+       U"\uFFFD\uFFFDa"},
       {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong '/'
       {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
       {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF

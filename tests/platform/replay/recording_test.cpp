@@ -2,11 +2,11 @@
 // a message (never crashed on), and the recorder writes as it goes, frame by frame.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -34,12 +34,16 @@ rt::Recording Sample() {
               {rt::Recording::Value::Kind::Text, "caf\xc3\xa9", "\x80\xff \x7f\xc3\xa9"},
               {rt::Recording::Value::Kind::Static, "GUI_Controller.hint", "Hunt Two Stegosaurus's by sniper gun."}};
   r.AddFrame(1.0f / 60, {}, {{K::TouchDown, 0, {640, 224}, 0, {}}, {K::Axis, 0, {}, 1e-7f, "Mouse Y"}});
-  r.AddFrame(0.1f, {"leave"},
-             {{K::TouchMove, 0, {641.5f, 223}, 0, {}}, {K::TouchUp, 0, {641.5f, 223}, 0, {}}, {K::TouchCancel, 4, {}, 0, {}}});
+  r.AddFrame(
+      0.1f, {"leave"},
+      {{K::TouchMove, 0, {641.5f, 223}, 0, {}}, {K::TouchUp, 0, {641.5f, 223}, 0, {}}, {K::TouchCancel, 4, {}, 0, {}}});
   r.AddFrame(0, {"leave", "odd mark"}, {});
   r.AddFrame(1.0f / 30, {},
-             {{K::PointerDown, 0, {1, 2}, 0, {}}, {K::PointerMove, 0, {-3, 4e5f}, 0, {}}, {K::PointerUp, 0, {5, 6}, 0, {}},
-              {K::KeyDown, static_cast<int>(rt::Key::Mouse0), {}, 0, {}}, {K::KeyUp, static_cast<int>(rt::Key::R), {}, 0, {}}});
+             {{K::PointerDown, 0, {1, 2}, 0, {}},
+              {K::PointerMove, 0, {-3, 4e5f}, 0, {}},
+              {K::PointerUp, 0, {5, 6}, 0, {}},
+              {K::KeyDown, static_cast<int>(rt::Key::Mouse0), {}, 0, {}},
+              {K::KeyUp, static_cast<int>(rt::Key::R), {}, 0, {}}});
   r.outcome = {"won", {{"kills", 2}, {"pay", -9000000000ll}}};
   return r;
 }
@@ -69,7 +73,8 @@ void ExpectSame(const rt::Recording& a, const rt::Recording& b) {
     ASSERT_EQ(ea.size(), eb.size()) << "frame " << i;
     for (std::size_t j = 0; j < ea.size(); ++j) {
       const rt::InputEvent &x = ea[j], &y = eb[j];
-      EXPECT_TRUE(x.kind == y.kind && x.id == y.id && x.position == y.position && x.value == y.value && x.name == y.name)
+      EXPECT_TRUE(x.kind == y.kind && x.id == y.id && x.position == y.position && x.value == y.value &&
+                  x.name == y.name)
           << "frame " << i << " event " << j;
     }
   }
@@ -112,7 +117,8 @@ TEST(Recording, RefusesBadFilesWithAMessage) {
       {"dinoscope-replay 1\nscene Level5\nclock 1 1 5 0 1\nhunt\nend won\n", "clock values out of range"},
       // Clocks no session reaches, which would overflow the hunt's whole seconds.
       {"dinoscope-replay 1\nscene Level5\nclock 1e17 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
-      {"dinoscope-replay 1\nscene Level5\nclock 9007199254740992 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
+      {"dinoscope-replay 1\nscene Level5\nclock 9007199254740992 0 0 0 1\nhunt\nend won\n",
+       "clock values out of range"},
       {"dinoscope-replay 1\nscene Level5\nclock 0 1e300 0 0 1\nhunt\nend won\n", "clock values out of range"},
       {"dinoscope-replay 1\nscene Level5\nclock 3.4028235e+38 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
       {"dinoscope-replay 1\nscene Level5\nclock 1073741824.5 0 0 0 1\nhunt\nend won\n", "clock values out of range"},
@@ -164,8 +170,8 @@ TEST(Recording, TakesAFewTimesItsFileInMemoryHoweverDense) {
     rt::Recording r;
     std::string why;
     ASSERT_TRUE(rt::ParseRecording(text, &r, &why)) << line << why;
-    const std::size_t held = r.frames.capacity() * sizeof(rt::Recording::Frame) +
-                             r.entries.capacity() * sizeof(rt::Recording::Entry);
+    const std::size_t held =
+        r.frames.capacity() * sizeof(rt::Recording::Frame) + r.entries.capacity() * sizeof(rt::Recording::Entry);
     EXPECT_LE(held, 4 * text.size()) << line;
   }
   std::string names = "dinoscope-replay 1\nscene Level5\nhunt\nf 0\n";

@@ -35,16 +35,20 @@ TEST(ScenarioRunner, ResultsAndMessagesNameTheFileAndLine) {
       {"\n# comment\nexpect pref-int A == 2\n", rt::ScenarioRunner::kFailed,
        "t.scn:3: expect pref-int A == 2 failed\n  expected: 2\n  actual:   0\n"},
       {"jump high\n", rt::ScenarioRunner::kError, "t.scn:1: error: unknown command jump\n"},
-      {"frames many\n", rt::ScenarioRunner::kError, "t.scn:1: error: frames: expected a whole number from 0 to 86400000, got \"many\"\n"},
+      {"frames many\n", rt::ScenarioRunner::kError,
+       "t.scn:1: error: frames: expected a whole number from 0 to 86400000, got \"many\"\n"},
       {"expect nothing == 1\n", rt::ScenarioRunner::kError, "t.scn:1: error: unknown expression nothing\n"},
-      {"load Demo\nexpect active Nobody == true\n", rt::ScenarioRunner::kError, "t.scn:2: error: no object named Nobody\n"},
+      {"load Demo\nexpect active Nobody == true\n", rt::ScenarioRunner::kError,
+       "t.scn:2: error: no object named Nobody\n"},
       {"load Demo\nset-active Canvas/PauseButton false\npress Canvas/PauseButton\n", rt::ScenarioRunner::kError,
        "t.scn:3: error: cannot press Canvas/PauseButton: Canvas/PauseButton is not active\n"},
       {"load Demo\npress Canvas/Arrivals\n", rt::ScenarioRunner::kError,
        "t.scn:2: error: cannot press Canvas/Arrivals: Canvas/Arrivals has no button\n"},
-      {"load Demo\nset Canvas/PauseButton Button interactable false\npress Canvas/PauseButton\n", rt::ScenarioRunner::kError,
+      {"load Demo\nset Canvas/PauseButton Button interactable false\npress Canvas/PauseButton\n",
+       rt::ScenarioRunner::kError,
        "t.scn:3: error: cannot press Canvas/PauseButton: the button on Canvas/PauseButton is not pressable\n"},
-      {"load Nowhere\n", rt::ScenarioRunner::kError, "t.scn:1: error: cannot load scene Nowhere: scene \"Nowhere\" is not registered\n"},
+      {"load Nowhere\n", rt::ScenarioRunner::kError,
+       "t.scn:1: error: cannot load scene Nowhere: scene \"Nowhere\" is not registered\n"},
       {"static set DemoWalker.totalArrivals x\n", rt::ScenarioRunner::kError,
        "t.scn:1: error: static DemoWalker.totalArrivals is int, got \"x\"\n"},
       {"load Demo\ncall Stegosaurus DemoWalker TogglePause 3\n", rt::ScenarioRunner::kError,
@@ -119,18 +123,23 @@ TEST(ScenarioRunner, AssetFilesAreRefusedAsTheGameRefusesThem) {
       {"asset-file model Hopper fixtures/assets/bad_model.json",
        "asset-file model: " + dir + "bad_model.json: /clips/0/tracks/Tail: no part named \"Tail\" in the model"},
       {"asset-file sound chirp fixtures/assets/bad_bank.json",
-       "asset-file sound: " + dir + "bad_bank.json: /clips/0/length: expected a number from 0.001 to 3600, got number 0"},
+       "asset-file sound: " + dir +
+           "bad_bank.json: /clips/0/length: expected a number from 0.001 to 3600, got number 0"},
       {"asset-file sound hum fixtures/assets/bank.json", "asset-file sound: " + dir + "bank.json has no clip hum"},
       {"asset-file rifle Rifle1 fixtures/assets/bad_rifles.json",
-       "asset-file rifle: " + dir + "bad_rifles.json: /rifles/0/magazine: expected an integer from 1 to 100, got string \"three\""},
-      {"asset-file rifle Rifle9 fixtures/assets/rifles.json", "asset-file rifle: " + dir + "rifles.json has no rifle Rifle9"},
+       "asset-file rifle: " + dir +
+           "bad_rifles.json: /rifles/0/magazine: expected an integer from 1 to 100, got string \"three\""},
+      {"asset-file rifle Rifle9 fixtures/assets/rifles.json",
+       "asset-file rifle: " + dir + "rifles.json has no rifle Rifle9"},
       {"asset-file ad-config NoBanner fixtures/assets/bad_ads.json",
-       "asset-file ad-config: " + dir + "bad_ads.json: /netwrk: unknown top-level key \"netwrk\" (expected network, assets, video, videoNetwork)"},
+       "asset-file ad-config: " + dir +
+           "bad_ads.json: /netwrk: unknown top-level key \"netwrk\" (expected network, assets, video, videoNetwork)"},
       {"asset-file ad-config Broken fixtures/assets/ads.json",
        "asset-file ad-config: " + dir + "ads.json: /assets/1/fields/UseBanner: expected true or false"},
       {"asset-file ad-config Stranger fixtures/assets/ads.json",
        "asset-file ad-config: " + dir + "ads.json: /assets/2: unknown asset type \"AdmobUnit\" (expected AdmobIDS)"},
-      {"asset-file texture Grass fixtures/assets/bank.json", "asset-file: unknown kind texture (ad-config, model, rifle, sound)"},
+      {"asset-file texture Grass fixtures/assets/bank.json",
+       "asset-file: unknown kind texture (ad-config, model, rifle, sound)"},
       {"asset-file sound chirp fixtures/assets", "asset-file: fixtures/assets is a folder, not a file"},
       {"asset-file sound chirp fixtures/assets/none.json", "asset-file: no file fixtures/assets/none.json"},
   };
@@ -170,11 +179,9 @@ TEST(ScenarioRunner, SecondsAdvanceTheGameClockAtAnyFrameRate) {
     const char* time;
   };
   const Case cases[] = {
-      {"fps 1\nseconds 3\n", "3"},
-      {"fps 4\nseconds 0.5\n", "0.5"},
+      {"fps 1\nseconds 3\n", "3"},      {"fps 4\nseconds 0.5\n", "0.5"},
       {"fps 1\nframes 3\n", "0.3"},  // a frame alone stays clamped
-      {"fps 10\nseconds 2.5\n", "2.5"},
-      {"fps 30\nseconds 2.5\n", "2.5"},
+      {"fps 10\nseconds 2.5\n", "2.5"}, {"fps 30\nseconds 2.5\n", "2.5"},
   };
   for (const Case& c : cases) {
     Outcome o = RunScript(std::string(c.script) + "expect time ~= " + c.time + "\n");
@@ -210,16 +217,19 @@ TEST(ScenarioRunner, AmbiguousBareNamesNeedAPath) {
   Outcome o = RunScript("load-file fixtures/twins.json\nexpect active Twin == true\n");
   EXPECT_EQ(o.result, rt::ScenarioRunner::kError);
   EXPECT_EQ(o.output, "t.scn:2: error: several objects are named Twin; give a path\n");
-  EXPECT_EQ(RunScript("load-file fixtures/twins.json\nexpect active Left/Twin == true\n").result, rt::ScenarioRunner::kPassed);
+  EXPECT_EQ(RunScript("load-file fixtures/twins.json\nexpect active Left/Twin == true\n").result,
+            rt::ScenarioRunner::kPassed);
 }
 
 TEST(ScenarioLine, WordsAndQuotes) {
   std::string err;
-  EXPECT_EQ(rt::SplitScenarioLine("  press   Canvas/Start  ", &err), (std::vector<std::string>{"press", "Canvas/Start"}));
+  EXPECT_EQ(rt::SplitScenarioLine("  press   Canvas/Start  ", &err),
+            (std::vector<std::string>{"press", "Canvas/Start"}));
   EXPECT_EQ(rt::SplitScenarioLine("pref set-string hint \"Hunt Two Stegosaurus's\"", &err),
             (std::vector<std::string>{"pref", "set-string", "hint", "Hunt Two Stegosaurus's"}));
   EXPECT_EQ(rt::SplitScenarioLine("x \"\" # trailing comment", &err), (std::vector<std::string>{"x", ""}));
-  EXPECT_EQ(rt::SplitScenarioLine("say \"a \\\"quoted\\\" word\"", &err), (std::vector<std::string>{"say", "a \"quoted\" word"}));
+  EXPECT_EQ(rt::SplitScenarioLine("say \"a \\\"quoted\\\" word\"", &err),
+            (std::vector<std::string>{"say", "a \"quoted\" word"}));
   // In quotes \n is a line break and \\ a backslash, so a script can check a text of several lines.
   EXPECT_EQ(rt::SplitScenarioLine("x \"Reward Successfully\\nItem: a\"", &err),
             (std::vector<std::string>{"x", "Reward Successfully\nItem: a"}));
@@ -246,7 +256,8 @@ TEST(ScenarioRunner, CountdownReadsBothClockFormsAndRefusesOthers) {
       EXPECT_EQ(o.result, rt::ScenarioRunner::kPassed) << c.text << ": " << o.output;
     } else {
       EXPECT_EQ(o.result, rt::ScenarioRunner::kError) << c.text;
-      EXPECT_NE(o.output.find(std::string("the text \"") + c.text + "\" of Canvas/Arrivals is no duration"), std::string::npos)
+      EXPECT_NE(o.output.find(std::string("the text \"") + c.text + "\" of Canvas/Arrivals is no duration"),
+                std::string::npos)
           << o.output;
     }
   }

@@ -2,14 +2,14 @@
 // game whose every asset file is bad still starts, logs each and falls back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/adsdk/ad_config.h"
-#include "platform/assets/asset_reader.h"
 #include "platform/adsdk/ad_service.h"
 #include "platform/anim/model.h"
+#include "platform/assets/asset_reader.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -53,18 +53,22 @@ TEST(CheckedReader, RefusesWhatNoFileMayHold) {
     std::string message;
   };
   const Case cases[] = {
-      {"", "f.json: line 1, column 1: invalid JSON: syntax error while parsing value - unexpected end of input; "
-           "expected '[', '{', or a literal"},
-      {"{\"a\": 1,\n \"b\": }", "f.json: line 2, column 7: invalid JSON: syntax error while parsing value - unexpected "
-                               "'}'; expected '[', '{', or a literal"},
+      {"",
+       "f.json: line 1, column 1: invalid JSON: syntax error while parsing value - unexpected end of input; "
+       "expected '[', '{', or a literal"},
+      {"{\"a\": 1,\n \"b\": }",
+       "f.json: line 2, column 7: invalid JSON: syntax error while parsing value - unexpected "
+       "'}'; expected '[', '{', or a literal"},
       {std::string(100000, '['), "f.json: (document): JSON nested deeper than 64 levels"},
       // Keys in pointers escape '/' and '~'.
       {R"({"a/b~": 1})", "f.json: /a~1b~0: unknown top-level key \"a/b~\" (expected identifier)"},
-      {R"({"identifier": null})", "f.json: /identifier: expected a package name such as \"com.dinoscope.game\", got null"},
+      {R"({"identifier": null})",
+       "f.json: /identifier: expected a package name such as \"com.dinoscope.game\", got null"},
       {R"({"identifier": "single"})",
        "f.json: /identifier: expected a package name such as \"com.dinoscope.game\", got string \"single\""},
       {R"({"identifier": "com.example/evil?x=1"})",
-       "f.json: /identifier: expected a package name such as \"com.dinoscope.game\", got string \"com.example/evil?x=1\""},
+       "f.json: /identifier: expected a package name such as \"com.dinoscope.game\", got string "
+       "\"com.example/evil?x=1\""},
   };
   for (const Case& c : cases) {
     rt::AppConfig out{"unchanged"};
@@ -102,24 +106,31 @@ TEST(BadAssets, TheGameStartsLogsEachAndFallsBack) {
   std::ofstream(dir / "config" / "app.json") << R"({"identifier": 42})";
   std::ofstream(dir / "models" / "Bad.json") << R"({"parts": [{"name": "Body", "size": [1, 1]}]})";
   std::ofstream(dir / "models" / "Good.json") << R"({"parts": [{"name": "Body"}]})";
-  std::ofstream(dir / "manifest.txt") << rt::AssetReader::ManifestText(
-      {"config/ads.json", "config/app.json", "config/rifles.json", "models/Bad.json", "models/Good.json",
-       "sounds/bank.json"});
+  std::ofstream(dir / "manifest.txt") << rt::AssetReader::ManifestText({"config/ads.json", "config/app.json",
+                                                                        "config/rifles.json", "models/Bad.json",
+                                                                        "models/Good.json", "sounds/bank.json"});
   const std::string d = dir.string() + "/";
   {
     rt::Engine engine;
     engine.SetAssetsDir(dir.string());
     rt::GameHost::InstallServices(engine);
-    EXPECT_EQ(rt::Log::Count("sound bank refused: " + d + "sounds/bank.json: /clips/0/length: expected a number from "
-                             "0.001 to 3600, got string \"long\""), 1);
-    EXPECT_EQ(rt::Log::Count("rifle profiles refused: " + d + "config/rifles.json: /rifles/0/magazine: expected an "
-                             "integer from 1 to 100, got number -1"), 1);
+    EXPECT_EQ(rt::Log::Count("sound bank refused: " + d +
+                             "sounds/bank.json: /clips/0/length: expected a number from "
+                             "0.001 to 3600, got string \"long\""),
+              1);
+    EXPECT_EQ(rt::Log::Count("rifle profiles refused: " + d +
+                             "config/rifles.json: /rifles/0/magazine: expected an "
+                             "integer from 1 to 100, got number -1"),
+              1);
     EXPECT_EQ(rt::Log::Count(d + "config/ads.json: /network/fillRate: expected a number from 0 to 1, got number 2"), 1);
     EXPECT_EQ(rt::Log::Count(d + "config/app.json: /identifier: expected a package name such as "
-                             "\"com.dinoscope.game\", got number 42; the application identifier stays "
-                             "com.dinoscope.game"), 1);
-    EXPECT_EQ(rt::Log::Count("model refused: " + d + "models/Bad.json: /parts/0/size: expected an array of 3 numbers "
-                             "[x, y, z], got an array of 2 elements"), 1);
+                                 "\"com.dinoscope.game\", got number 42; the application identifier stays "
+                                 "com.dinoscope.game"),
+              1);
+    EXPECT_EQ(rt::Log::Count("model refused: " + d +
+                             "models/Bad.json: /parts/0/size: expected an array of 3 numbers "
+                             "[x, y, z], got an array of 2 elements"),
+              1);
     // The fallbacks: no clips or rifles from a refused file, the other models, the network's
     // and the identifier's defaults.
     EXPECT_EQ(engine.FindAsset<rt::SoundClip>("shot"), nullptr);

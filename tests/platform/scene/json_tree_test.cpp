@@ -38,18 +38,35 @@ void ExpectSame(const sj::Node& n, const sj::Value& v, const std::string& at) {
 
 std::string ManyKeys(int n, bool repeatOne) {
   std::string s = "{";
-  for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::string("\"k") + std::to_string(n - i) + "\":" + std::to_string(i);
+  for (int i = 0; i < n; ++i)
+    s += (i ? "," : "") + std::string("\"k") + std::to_string(n - i) + "\":" + std::to_string(i);
   if (repeatOne) s += ",\"k7\":true,\"k3\":false";
   return s + "}";
 }
 
 TEST(JsonDocument, ReadsEveryTextAsThePlainTreeDoes) {
   const std::vector<std::string> texts = {
-      "0", "-7", "18446744073709551615", "9223372036854775807", "-9223372036854775808", "2.50", "1e300", "-0.0",
-      "true", "null", R"("")", R"("a\"b\\c\u00e9\n")", "[]", "{}", "[[], {}, [[]], [{}]]",
+      "0",
+      "-7",
+      "18446744073709551615",
+      "9223372036854775807",
+      "-9223372036854775808",
+      "2.50",
+      "1e300",
+      "-0.0",
+      "true",
+      "null",
+      R"("")",
+      R"("a\"b\\c\u00e9\n")",
+      "[]",
+      "{}",
+      "[[], {}, [[]], [{}]]",
       R"({"objects": [{"name": "A", "children": [{"name": "B", "position": [1, 2.5, -3]}]}], "x": null})",
-      R"({"a": 1, "b": 2, "a": 3})", ManyKeys(40, false), ManyKeys(40, true),
-      R"([{"k": [1, {"k": ["x", [true, false, null]]}]}, "s", 3])", " \t\r\n [ 1 , [ 2 ] ] \n",
+      R"({"a": 1, "b": 2, "a": 3})",
+      ManyKeys(40, false),
+      ManyKeys(40, true),
+      R"([{"k": [1, {"k": ["x", [true, false, null]]}]}, "s", 3])",
+      " \t\r\n [ 1 , [ 2 ] ] \n",
       R"(["[", "]", "{", ",", "\"", "\\"])"};
   for (const std::string& t : texts) {
     sj::Value v;
@@ -62,9 +79,24 @@ TEST(JsonDocument, ReadsEveryTextAsThePlainTreeDoes) {
 }
 
 TEST(JsonDocument, RefusesWhatThePlainTreeRefusesWithTheSameMessage) {
-  const std::vector<std::string> texts = {
-      "", "[", "]", "[1,]", "[1 2]", "{\"a\"}", "{\"a\":1,}", "[1]]", "[1] 2", "{\"a\":[}", "\"abc", "[\"a\\\"]",
-      "[[[[1]]]]", std::string(70, '[') + std::string(70, ']'), "[1,[2,[3,{\"k\":[4,]}]]]", "nul", "[,1]", "{,}"};
+  const std::vector<std::string> texts = {"",
+                                          "[",
+                                          "]",
+                                          "[1,]",
+                                          "[1 2]",
+                                          "{\"a\"}",
+                                          "{\"a\":1,}",
+                                          "[1]]",
+                                          "[1] 2",
+                                          "{\"a\":[}",
+                                          "\"abc",
+                                          "[\"a\\\"]",
+                                          "[[[[1]]]]",
+                                          std::string(70, '[') + std::string(70, ']'),
+                                          "[1,[2,[3,{\"k\":[4,]}]]]",
+                                          "nul",
+                                          "[,1]",
+                                          "{,}"};
   for (const std::string& t : texts) {
     sj::Value v;
     sj::Document d;
@@ -92,9 +124,13 @@ TEST(JsonDocument, HoldsAFewBytesPerByteOfText) {
   std::string keys = "{";
   for (int i = 0; i < 100000; ++i) keys += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
   keys += "}";
-  const std::vector<std::string> texts = {repeat("[", "0", "]", 200000), repeat("[", "[]", "]", 200000),
-                                          repeat("[", "{}", "]", 200000), repeat("[", "\"\"", "]", 200000),
-                                          repeat("[", "1.5", "]", 200000), keys, deep};
+  const std::vector<std::string> texts = {repeat("[", "0", "]", 200000),
+                                          repeat("[", "[]", "]", 200000),
+                                          repeat("[", "{}", "]", 200000),
+                                          repeat("[", "\"\"", "]", 200000),
+                                          repeat("[", "1.5", "]", 200000),
+                                          keys,
+                                          deep};
   for (const std::string& t : texts) {
     sj::Document d;
     ASSERT_TRUE(sj::Parse(t, d, 600).ok) << t.substr(0, 40);

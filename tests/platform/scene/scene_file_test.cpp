@@ -157,10 +157,12 @@ struct BadCase {
 };
 
 const BadCase kBadCases[] = {
-    {"syntax", "{\n  \"objects\": [\n    {\"name\": \"A\"\n     \"tag\": \"x\"}\n  ]\n}", "line 4, column 10", "invalid JSON"},
+    {"syntax", "{\n  \"objects\": [\n    {\"name\": \"A\"\n     \"tag\": \"x\"}\n  ]\n}", "line 4, column 10",
+     "invalid JSON"},
     {"truncated", "{\"objects\": [", "line 1", "invalid JSON"},
     {"empty file", "", "line 1, column 1", "invalid JSON"},
-    {"duplicate key", R"({"objects": [{"name": "A", "tag": "a", "name": "B"}]})", "/objects/0/name", "duplicate key \"name\""},
+    {"duplicate key", R"({"objects": [{"name": "A", "tag": "a", "name": "B"}]})", "/objects/0/name",
+     "duplicate key \"name\""},
     {"document not an object", "[]", "(document)", "expected a JSON object"},
     {"unknown top-level key", R"({"objects": [], "lights": 1})", "/lights", "unknown top-level key \"lights\""},
     {"objects not array", R"({"objects": {}})", "/objects", "expected an array of objects, got an object"},
@@ -169,7 +171,8 @@ const BadCase kBadCases[] = {
     {"name not string", R"({"objects": [{"name": 5}]})", "/objects/0/name", "as a string, got number 5"},
     {"empty name", R"({"objects": [{"name": ""}]})", "/objects/0/name", "non-empty"},
     {"slash in name", R"({"objects": [{"name": "a/b"}]})", "/objects/0/name", "cannot contain '/'"},
-    {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour", "unknown object key \"colour\""},
+    {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour",
+     "unknown object key \"colour\""},
     {"tag not string", R"({"objects": [{"name": "A", "tag": true}]})", "/objects/0/tag", "got true"},
     {"active not bool", R"({"objects": [{"name": "A", "active": 1}]})", "/objects/0/active", "expected true or false"},
     {"position too short", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position",
@@ -185,7 +188,8 @@ const BadCase kBadCases[] = {
      "expected an array of child objects"},
     {"duplicate siblings", R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "B"}]}]})",
      "/objects/0/children/1/name", "duplicate object path \"A/B\" (also at /objects/0/children/0)"},
-    {"duplicate roots", R"({"objects": [{"name": "A"}, {"name": "A"}]})", "/objects/1/name", "duplicate object path \"A\""},
+    {"duplicate roots", R"({"objects": [{"name": "A"}, {"name": "A"}]})", "/objects/1/name",
+     "duplicate object path \"A\""},
     {"components not array", R"({"objects": [{"name": "A", "components": {}}]})", "/objects/0/components",
      "expected an array of components"},
     {"component without type", R"({"objects": [{"name": "A", "components": [{}]}]})", "/objects/0/components/0",
@@ -202,20 +206,26 @@ const BadCase kBadCases[] = {
      "/objects/0/components/0/fields/sped", "unknown field \"sped\" of TestMover (expected one of: flag, count, speed"},
     {"state field", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"number": 1}}]}]})",
      "/objects/0/components/0/fields/number", "is the component's own state, not set by scenes"},
-    {"int from fraction", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"count": 2.5}}]}]})",
-     "/objects/0/components/0/fields/count", "expected an integer for int field \"count\" of TestMover, got number 2.5"},
+    {"int from fraction",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"count": 2.5}}]}]})",
+     "/objects/0/components/0/fields/count",
+     "expected an integer for int field \"count\" of TestMover, got number 2.5"},
     {"int out of range",
      R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"count": 3000000000}}]}]})",
      "/objects/0/components/0/fields/count", "out of range"},
     {"float from string",
      R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"speed": "fast"}}]}]})",
-     "/objects/0/components/0/fields/speed", "expected a number for float field \"speed\" of TestMover, got string \"fast\""},
-    {"float out of range", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"speed": 1e300}}]}]})",
+     "/objects/0/components/0/fields/speed",
+     "expected a number for float field \"speed\" of TestMover, got string \"fast\""},
+    {"float out of range",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"speed": 1e300}}]}]})",
      "/objects/0/components/0/fields/speed", "out of range"},
-    {"int above its range", R"({"objects": [{"name": "A", "components": [{"type": "TestRanged", "fields": {"lives": 10}}]}]})",
+    {"int above its range",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestRanged", "fields": {"lives": 10}}]}]})",
      "/objects/0/components/0/fields/lives",
      "expected an integer from 0 to 9 for int field \"lives\" of TestRanged, got number 10"},
-    {"float below its range", R"({"objects": [{"name": "A", "components": [{"type": "TestRanged", "fields": {"pace": -1}}]}]})",
+    {"float below its range",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestRanged", "fields": {"pace": -1}}]}]})",
      "/objects/0/components/0/fields/pace",
      "expected a number from 0 to 10000 for float field \"pace\" of TestRanged, got number -1"},
     {"vector component out of its range",
@@ -223,7 +233,8 @@ const BadCase kBadCases[] = {
      "/objects/0/components/0/fields/spot/1", "expected a number from -100000 to 100000 for vector3 field \"spot\""},
     {"nested list element out of its range",
      R"({"objects": [{"name": "A", "components": [{"type": "TestRanged", "fields": {"marks": [[0, 1], [-1, 2]]}}]}]})",
-     "/objects/0/components/0/fields/marks/1/1", "expected a number from -1 to 1 for element of element of list<list<float>>"},
+     "/objects/0/components/0/fields/marks/1/1",
+     "expected a number from -1 to 1 for element of element of list<list<float>>"},
     {"position beyond the world", R"({"objects": [{"name": "A", "position": [0, 0, -1e30]}]})", "/objects/0/position/2",
      "expected a number from -100000 to 100000 for position, got number -1e30"},
     {"position beyond a float", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})", "/objects/0/position/0",
@@ -232,17 +243,23 @@ const BadCase kBadCases[] = {
      "expected a number from -3600 to 3600 for rotation"},
     {"huge scale", R"({"objects": [{"name": "A", "children": [{"name": "B", "scale": [1, 1, 1e30]}]}]})",
      "/objects/0/children/0/scale/2", "expected a number from -1000 to 1000 for scale"},
-    {"bool from string", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"flag": "true"}}]}]})",
+    {"bool from string",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"flag": "true"}}]}]})",
      "/objects/0/components/0/fields/flag", "expected true or false"},
-    {"string from number", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"label": 4}}]}]})",
+    {"string from number",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"label": 4}}]}]})",
      "/objects/0/components/0/fields/label", "expected a string"},
-    {"null for a scalar", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"count": null}}]}]})",
+    {"null for a scalar",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"count": null}}]}]})",
      "/objects/0/components/0/fields/count", "expected an integer for int field \"count\" of TestMover, got null"},
-    {"vector2 of 3", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"size": [1, 2, 3]}}]}]})",
+    {"vector2 of 3",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"size": [1, 2, 3]}}]}]})",
      "/objects/0/components/0/fields/size", "an array of 2 numbers"},
-    {"color of 5", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"tint": [1, 1, 1, 1, 1]}}]}]})",
+    {"color of 5",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"tint": [1, 1, 1, 1, 1]}}]}]})",
      "/objects/0/components/0/fields/tint", "an array of 3 or 4 numbers"},
-    {"reference from number", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"goal": 1}}]}]})",
+    {"reference from number",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"goal": 1}}]}]})",
      "/objects/0/components/0/fields/goal", "expected an object path (string) or null"},
     {"dangling reference",
      R"({"objects": [{"name": "A", "children": [{"name": "B"}], "components": [{"type": "TestMover", "fields": {"other": "A/C"}}]}]})",
@@ -253,7 +270,8 @@ const BadCase kBadCases[] = {
     {"component missing on referenced object",
      R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"target": "B"}}]}, {"name": "B"}]})",
      "/objects/0/components/0/fields/target", "object \"B\" has no TestTarget component"},
-    {"unknown asset", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"clip": "boom"}}]}]})",
+    {"unknown asset",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"clip": "boom"}}]}]})",
      "/objects/0/components/0/fields/clip", "unknown TestClip asset \"boom\""},
     {"list element of wrong type",
      R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"points": ["a", 2]}}]}]})",
@@ -261,16 +279,19 @@ const BadCase kBadCases[] = {
     {"dangling list reference",
      R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"waypoints": ["A", "W"]}}]}]})",
      "/objects/0/components/0/fields/waypoints/1", "no object at path \"W\""},
-    {"list from scalar", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"points": "a"}}]}]})",
+    {"list from scalar",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"points": "a"}}]}]})",
      "/objects/0/components/0/fields/points", "expected an array for list<string> field"},
-    {"required unset", R"({"objects": [{"name": "A", "components": [{"type": "TestNeedy"}]}]})", "/objects/0/components/0",
-     "required field \"starttarget\" (Transform) of TestNeedy is not set"},
+    {"required unset", R"({"objects": [{"name": "A", "components": [{"type": "TestNeedy"}]}]})",
+     "/objects/0/components/0", "required field \"starttarget\" (Transform) of TestNeedy is not set"},
     {"required null",
      R"({"objects": [{"name": "A", "components": [{"type": "TestNeedy", "fields": {"starttarget": null}}]}]})",
      "/objects/0/components/0/fields/starttarget", "is required"},
-    {"event not array", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"onClick": {}}}]}]})",
+    {"event not array",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"onClick": {}}}]}]})",
      "/objects/0/components/0/fields/onClick", "expected an array of event bindings"},
-    {"binding not object", R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"onClick": [1]}}]}]})",
+    {"binding not object",
+     R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"onClick": [1]}}]}]})",
      "/objects/0/components/0/fields/onClick/0", "expected an event binding"},
     {"binding without method",
      R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"onClick": [{"target": "A", "component": "TestMover"}]}}]}]})",
@@ -289,7 +310,8 @@ const BadCase kBadCases[] = {
      "/objects/0/components/0/fields/onClick/0/component", "object \"A\" has no TestTarget component"},
     {"binding subclass handler through base name",
      R"({"objects": [{"name": "A", "components": [{"type": "TestTarget"}, {"type": "TestMover", "fields": {"onClick": [{"target": "A", "component": "TestTarget", "method": "Extra"}]}}]}]})",
-     "/objects/0/components/1/fields/onClick/0/method", "TestTarget has no handler \"Extra\" (expected one of: Hit, Named"},
+     "/objects/0/components/1/fields/onClick/0/method",
+     "TestTarget has no handler \"Extra\" (expected one of: Hit, Named"},
     {"binding arg of wrong kind",
      R"({"objects": [{"name": "A", "components": [{"type": "TestTarget"}, {"type": "TestMover", "fields": {"onClick": [{"target": "A", "component": "TestTarget", "method": "Hit", "arg": "2"}]}}]}]})",
      "/objects/0/components/1/fields/onClick/0/arg", "handler TestTarget.Hit takes an int argument, got string \"2\""},
@@ -319,7 +341,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadSceneFile, ::testing::ValuesIn(kBadCases), []
 
 TEST_F(SceneFileTest, RefusedLoadKeepsTheOldSceneAndBuildsNothing) {
   Load(R"({"objects": [{"name": "Old"}]})", "First");
-  auto bad = rt::JsonSceneSource::FromText(engine, R"({"objects": [{"name": "New"}, {"name": "X", "tag": 1}]})", "second.json");
+  auto bad = rt::JsonSceneSource::FromText(engine, R"({"objects": [{"name": "New"}, {"name": "X", "tag": 1}]})",
+                                           "second.json");
   EXPECT_FALSE(engine.LoadSceneNow("Second", bad));
   EXPECT_NE(engine.lastLoadError().find("second.json: /objects/1/tag"), std::string::npos);
   EXPECT_NE(At("Old"), nullptr);
@@ -340,16 +363,35 @@ TEST_F(SceneFileTest, DeepNestingIsRefusedNotOverflowed) {
 // Every value slot of a good file, given every wrong JSON type, and every truncation of it:
 // each either builds or is refused with a message naming the file; none crashes.
 TEST_F(SceneFileTest, MalformedInputsAreRefusedNeverCrash) {
-  const std::vector<std::string> parts = {
-      R"({"objects": [{"name": )", R"(, "tag": )", R"(, "active": )", R"(, "position": )", R"(, "children": )",
-      R"(, "components": [{"type": "TestTarget"}, {"type": )", R"(, "enabled": )", R"(, "fields": {"count": )",
-      R"(, "speed": )", R"(, "tint": )", R"(, "target": )", R"(, "waypoints": )", R"(, "onClick": [{"target": )",
-      R"(, "component": "TestTarget", "method": "Hit", "arg": )", "}]}}]}]}"};
-  const std::vector<std::string> good = {R"("A")", R"("t")", "true", "[1, 2, 3]", R"([{"name": "B"}])",
-                                         R"("TestMover")", "false", "3", "2.5", "[1, 0, 0]", R"("A")",
-                                         R"(["A/B", "A"])", R"("A")", "4"};
-  const std::vector<std::string> wrong = {"null", "0", "-1.5", R"("")", R"("A/B/C")", "[]", "[null, {}]", "{}",
-                                          "true", R"({"name": "A"})", "99999999999999999999"};
+  const std::vector<std::string> parts = {R"({"objects": [{"name": )",
+                                          R"(, "tag": )",
+                                          R"(, "active": )",
+                                          R"(, "position": )",
+                                          R"(, "children": )",
+                                          R"(, "components": [{"type": "TestTarget"}, {"type": )",
+                                          R"(, "enabled": )",
+                                          R"(, "fields": {"count": )",
+                                          R"(, "speed": )",
+                                          R"(, "tint": )",
+                                          R"(, "target": )",
+                                          R"(, "waypoints": )",
+                                          R"(, "onClick": [{"target": )",
+                                          R"(, "component": "TestTarget", "method": "Hit", "arg": )",
+                                          "}]}}]}]}"};
+  const std::vector<std::string> good = {
+      R"("A")", R"("t")", "true",      "[1, 2, 3]", R"([{"name": "B"}])", R"("TestMover")", "false",
+      "3",      "2.5",    "[1, 0, 0]", R"("A")",    R"(["A/B", "A"])",    R"("A")",         "4"};
+  const std::vector<std::string> wrong = {"null",
+                                          "0",
+                                          "-1.5",
+                                          R"("")",
+                                          R"("A/B/C")",
+                                          "[]",
+                                          "[null, {}]",
+                                          "{}",
+                                          "true",
+                                          R"({"name": "A"})",
+                                          "99999999999999999999"};
   auto compose = [&](std::size_t slot, const std::string& value) {
     std::string text = parts[0];
     for (std::size_t i = 0; i < good.size(); ++i) text += (i == slot ? value : good[i]) + parts[i + 1];
@@ -450,7 +492,7 @@ TEST_F(SceneFileTest, EventBindingsCallTheirHandlersWithTheirArguments) {
   g_log.clear();
   Get<TestMover>("Button")->onClick.Invoke();
   EXPECT_EQ(g_log, (std::vector<std::string>{"Panel:Hit 2", "Panel:Named Level3", "Panel:Scale 2.000000",
-                                              "Panel:Toggle true", "Panel:Hit 0", "Panel:Plain", "Shop:Extra"}));
+                                             "Panel:Toggle true", "Panel:Hit 0", "Panel:Plain", "Shop:Extra"}));
 }
 
 TEST_F(SceneFileTest, AwakeRunsObjectByObjectInFileOrderAndSkipsDisabledComponents) {
@@ -510,8 +552,9 @@ TEST_F(SceneFolder, RegistersEverySceneTheManifestListsUnderItsStemAndReadsItAtL
   Write("scenes/MainMenu.json", R"({"objects": [{"name": "Canvas"}]})");
   std::string level = Write("scenes/Level1.json", R"({"objects": [{"name": "Terrain"}]})");
   Write("scenes/Unlisted.json", R"({"objects": []})");  // on disk, not in the manifest: not a scene
-  Write("manifest.txt", rt::AssetReader::ManifestText({"models/Level2.json", "scenes/Level1.json", "scenes/MainMenu.json",
-                                                      "scenes/notes.txt", "scenes/old/Level0.json"}));
+  Write("manifest.txt",
+        rt::AssetReader::ManifestText({"models/Level2.json", "scenes/Level1.json", "scenes/MainMenu.json",
+                                       "scenes/notes.txt", "scenes/old/Level0.json"}));
   const rt::AssetReader assets(dir.string());
   EXPECT_EQ(rt::RegisterAssetScenes(engine, assets), 2);
   EXPECT_EQ(engine.SceneNames(), (std::vector<std::string>{"Level1", "MainMenu"}));
@@ -519,7 +562,8 @@ TEST_F(SceneFolder, RegistersEverySceneTheManifestListsUnderItsStemAndReadsItAtL
   EXPECT_NE(At("Canvas"), nullptr);
   Write("scenes/Level1.json", R"({"objects": [{"name": "Terrain", "speed": 1}]})");  // broken after registering
   EXPECT_FALSE(engine.LoadSceneNow("Level1"));
-  EXPECT_EQ(engine.lastLoadError().rfind(level + ": /objects/0/speed: unknown object key", 0), 0u) << engine.lastLoadError();
+  EXPECT_EQ(engine.lastLoadError().rfind(level + ": /objects/0/speed: unknown object key", 0), 0u)
+      << engine.lastLoadError();
   EXPECT_EQ(rt::RegisterAssetScenes(engine, rt::AssetReader((dir / "missing").string())), 0);
 }
 
@@ -528,7 +572,8 @@ TEST_F(SceneFolder, ValidatesAndLoadsSingleFiles) {
   std::string bad = Write("Bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
   EXPECT_EQ(rt::ValidateSceneFile(engine, good), "");
   EXPECT_TRUE(g_log.empty());  // validating builds nothing
-  EXPECT_EQ(rt::ValidateSceneFile(engine, bad), bad + ": /objects/0/components/0/type: unknown component class \"Nope\"");
+  EXPECT_EQ(rt::ValidateSceneFile(engine, bad),
+            bad + ": /objects/0/components/0/type: unknown component class \"Nope\"");
   std::string missing = (dir / "Gone.json").string();
   EXPECT_EQ(rt::ValidateSceneFile(engine, missing), missing + ": cannot read the scene file (no such file)");
   std::string error = "unchanged";
@@ -546,7 +591,8 @@ TEST_F(SceneFolder, FilesOverTheSizeLimitAreRefusedUnread) {
   std::string fits = Write("Fits.json", text);
   EXPECT_EQ(rt::ValidateSceneFile(engine, fits), "");
   std::string big = Write("Big.json", text + " ");
-  EXPECT_EQ(rt::ValidateSceneFile(engine, big), big + ": the file is 16777217 bytes, larger than the limit of 16777216 bytes");
+  EXPECT_EQ(rt::ValidateSceneFile(engine, big),
+            big + ": the file is 16777217 bytes, larger than the limit of 16777216 bytes");
   EXPECT_EQ(Prepare(text + " "), "bad.json: the scene is 16777217 bytes, larger than the limit of 16777216 bytes");
 }
 
@@ -555,7 +601,8 @@ TEST_F(SceneFileTest, ListFieldsAreBoundedInLength) {
   auto scene = [](std::size_t n) {
     std::string list = "[\"a\"";
     for (std::size_t i = 1; i < n; ++i) list += ",\"a\"";
-    return R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"points": )" + list + "]}}]}]}";
+    return R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"points": )" + list +
+           "]}}]}]}";
   };
   Load(scene(257 * 257));
   EXPECT_EQ(Get<TestMover>("A")->points.size(), 257u * 257u);
@@ -566,7 +613,8 @@ TEST_F(SceneFileTest, ListFieldsAreBoundedInLength) {
 }
 
 TEST_F(SceneFileTest, RangesHoldTheirBounds) {
-  Load(R"({"objects": [{"name": "A", "position": [-1e5, 1e5, 0], "rotation": [3600, -3600, 0], "scale": [-1000, 0, 1000],
+  Load(
+      R"({"objects": [{"name": "A", "position": [-1e5, 1e5, 0], "rotation": [3600, -3600, 0], "scale": [-1000, 0, 1000],
             "components": [{"type": "TestRanged", "fields": {"lives": 9, "pace": 10000, "spot": [100000, -100000, 0],
                                                             "marks": [[-1, 1]]}}]},
            {"name": "B", "components": [{"type": "TestRanged", "fields": {"lives": 0, "pace": 0}}]}]})");
@@ -598,7 +646,9 @@ TEST_F(SceneFileTest, ListsComponentsWithFieldsDefaultsAndHandlers) {
   EXPECT_NE(list.find(R"("range": {
             "min": 0.0,
             "max": 9.0
-          })", list.find(R"("name": "lives",)")), std::string::npos);
+          })",
+                      list.find(R"("name": "lives",)")),
+            std::string::npos);
   EXPECT_TRUE(has(R"("range": null)"));
 }
 

@@ -44,9 +44,9 @@ std::string ZlibZeros(std::size_t zeros) {
       if (++count == 8) z += static_cast<char>(bits), bits = 0, count = 0;
     }
   };
-  put(1, 1, false);  // the last block
-  put(1, 2, false);  // of fixed codes
-  put(0x30, 8, true);  // the literal 0
+  put(1, 1, false);                                                                                  // the last block
+  put(1, 2, false);                                                                                  // of fixed codes
+  put(0x30, 8, true);                                                                                // the literal 0
   for (std::size_t left = zeros - 1; left >= 258; left -= 258) put(0xC5, 8, true), put(0, 5, true);  // 258 back 1
   for (std::size_t left = (zeros - 1) % 258; left > 0; --left) put(0x30, 8, true);
   put(0, 7, true);  // the block's end
@@ -126,7 +126,8 @@ class HeightFileTest : public ::testing::Test {
   // Loads a scene of one 5 x 5 terrain with `fields` (JSON members) and returns its grid.
   std::string Load(const std::string& fields, std::vector<float>* grid = nullptr) {
     Write("Valley.json", R"({"objects": [{"name": "Ground", "components": [{"type": "Terrain", "fields": {
-        "size": [40, 30, 40], "resolution": 5, )" + fields + "}}]}]}");
+        "size": [40, 30, 40], "resolution": 5, )" +
+                             fields + "}}]}]}");
     std::string error;
     if (!rt::LoadSceneFileNow(engine, (dir / "Valley.json").string(), &error)) return error;
     if (grid) *grid = engine.Find("Ground")->GetComponent<rt::Terrain>()->heightGrid();
@@ -164,8 +165,9 @@ TEST_F(HeightFileTest, PngAndRawGridsGiveTheHeightsTheSceneWouldGive) {
 }
 
 TEST_F(HeightFileTest, BrokenFilesGiveAFlatGroundAndOneError) {
-  const std::vector<std::uint16_t> ramp = {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 11000, 12000,
-                                           13000, 14000, 15000, 16000, 17000, 18000, 19000, 20000, 21000, 22000, 23000, 24000};
+  const std::vector<std::uint16_t> ramp = {0,     1000,  2000,  3000,  4000,  5000,  6000,  7000,  8000,
+                                           9000,  10000, 11000, 12000, 13000, 14000, 15000, 16000, 17000,
+                                           18000, 19000, 20000, 21000, 22000, 23000, 24000};
   const std::string png = Png(5, 5, ramp);
   struct Case {
     const char* file;
@@ -220,8 +222,8 @@ TEST_F(HeightFileTest, PathsOutsideTheScenesFolderAreRefusedWithTheScene) {
   std::filesystem::create_directory_symlink(dir / "maps", dir / "same");
   Write("maps/inside.r16", std::string(50, '\0'));
   EXPECT_EQ(Load(R"("heightMap": "same/inside.r16")"), "");
-  const std::string escaping[] = {"../valley.png", "maps/../../valley.png", "/etc/hostname", "..", "linked/valley.r16",
-                                  "maps/linked.r16", "linked/none.png"};
+  const std::string escaping[] = {"../valley.png",     "maps/../../valley.png", "/etc/hostname",  "..",
+                                  "linked/valley.r16", "maps/linked.r16",       "linked/none.png"};
   for (const std::string& path : escaping) {
     std::string error = Load("\"heightMap\": \"" + path + "\"");
     EXPECT_NE(error.find("Valley.json: /objects/0/components/0/fields/heightMap: side file \"" + path + "\""),

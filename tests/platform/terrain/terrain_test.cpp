@@ -71,12 +71,17 @@ TEST_F(TerrainTest, SamplingIsTheGridAtGridPointsAndLinearOnTheColliderTriangles
     float x, z;  // from the corner
     float expect;
   } cases[] = {
-      {0, 0, 0}, {10, 0, 2}, {20, 0, 4}, {10, 10, 3}, {20, 20, 10},  // grid points
-      {5, 0, 1},                                                     // along an edge
-      {2.5f, 2.5f, 0 + 2 * 0.25f + 1 * 0.25f},  // first triangle of the first cell
+      {0, 0, 0},
+      {10, 0, 2},
+      {20, 0, 4},
+      {10, 10, 3},
+      {20, 20, 10},                                         // grid points
+      {5, 0, 1},                                            // along an edge
+      {2.5f, 2.5f, 0 + 2 * 0.25f + 1 * 0.25f},              // first triangle of the first cell
       {7.5f, 7.5f, 3 + (1 - 3) * 0.25f + (2 - 3) * 0.25f},  // its second triangle
-      {5, 5, 1.5f},                             // on the diagonal: halfway between (10,0) and (0,10)
-      {-50, -50, 0}, {99, 10, 8},               // outside: the nearest edge
+      {5, 5, 1.5f},                                         // on the diagonal: halfway between (10,0) and (0,10)
+      {-50, -50, 0},
+      {99, 10, 8},  // outside: the nearest edge
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(t->SampleHeight({100 + c.x, -1000, 200 + c.z}), 5 + c.expect) << c.x << ", " << c.z;
@@ -159,7 +164,10 @@ TEST_F(TerrainTest, TheRecipeIsDeterministicForASeedAndKeepsItsFlatsAndRidges) {
 
 // Waves give an exact formula: a product of sines as the sum of two waves, beside a third.
 TEST_F(TerrainTest, WavesAddTheirSinesExactlyAndBadOnesAreSkipped) {
-  rt::TerrainRecipe r{65, {640, 60, 640}, 0, 30, {}, {}, {}, {{10, 0.01f, 0.013f, -3}, {10, 0.01f, -0.013f, 1}, {5, 0.05f, 0.04f, 0}, {1, 2}}};
+  rt::TerrainRecipe r{65, {640, 60, 640},
+                      0,  30,
+                      {}, {},
+                      {}, {{10, 0.01f, 0.013f, -3}, {10, 0.01f, -0.013f, 1}, {5, 0.05f, 0.04f, 0}, {1, 2}}};
   std::vector<std::string> problems;
   const auto grid = rt::GrowTerrain(r, &problems);
   ASSERT_EQ(problems.size(), 1u);
@@ -177,14 +185,35 @@ TEST_F(TerrainTest, BadFieldsAreReportedAndTheTerrainStillWorks) {
     std::function<void(rt::Terrain&)> fields;
     const char* logged;
   } cases[] = {
-      {[](rt::Terrain& t) { t.resolution = 3; t.heights = {1, 2, 3}; }, "heights has 3 values; a resolution of 3 needs 9"},
+      {[](rt::Terrain& t) {
+         t.resolution = 3;
+         t.heights = {1, 2, 3};
+       },
+       "heights has 3 values; a resolution of 3 needs 9"},
       {[](rt::Terrain& t) { t.resolution = 1; }, "resolution 1 is outside 2..4097"},
-      {[](rt::Terrain& t) { t.resolution = 2; t.size = {10, 5, 10}; t.heights = {0, 9, 1, -2}; }, "2 heights lie outside 0..5"},
-      {[](rt::Terrain& t) { t.flats = {{1, 2, 3}}; }, "flats[0] needs 4 or 5 numbers"},
-      {[](rt::Terrain& t) { t.ridges = {{0, 0, 1, 1, 0, 5}}; }, "ridges[0]: width must be above 0"},
+      {[](rt::Terrain& t) {
+         t.resolution = 2;
+         t.size = {10, 5, 10};
+         t.heights = {0, 9, 1, -2};
+       },
+       "2 heights lie outside 0..5"},
+      {[](rt::Terrain& t) {
+         t.flats = {{1, 2, 3}};
+       },
+       "flats[0] needs 4 or 5 numbers"},
+      {[](rt::Terrain& t) {
+         t.ridges = {{0, 0, 1, 1, 0, 5}};
+       },
+       "ridges[0]: width must be above 0"},
       // Set by code, where no validator stands guard.
-      {[](rt::Terrain& t) { t.size = {NAN, 5, 10}; }, "size needs an x and z extent above 0"},
-      {[](rt::Terrain& t) { t.size = {10, 5, 1e30f}; }, "size is beyond the world's bound"},
+      {[](rt::Terrain& t) {
+         t.size = {NAN, 5, 10};
+       },
+       "size needs an x and z extent above 0"},
+      {[](rt::Terrain& t) {
+         t.size = {10, 5, 1e30f};
+       },
+       "size is beyond the world's bound"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -213,9 +242,9 @@ TEST_F(TerrainTest, AnyFloatPositionSamplesTheNearestEdgeAndNaNTheFirstRowOrColu
     float x, z;
     float expect;  // the grid height at the corner the point clamps to
   } cases[] = {
-      {nan, nan, 0},       {nan, 210, 1},        {110, nan, 2},       {inf, inf, 10},   {-inf, inf, 2},
-      {inf, -inf, 4},      {1e30f, 1e30f, 10},   {-1e30f, 210, 1},    {3.4e38f, -3.4e38f, 4},
-      {-3.4e38f, nan, 0},  {1e-38f, 1e-38f, 0},  {nan, inf, 2},
+      {nan, nan, 0},          {nan, 210, 1},      {110, nan, 2},       {inf, inf, 10},
+      {-inf, inf, 2},         {inf, -inf, 4},     {1e30f, 1e30f, 10},  {-1e30f, 210, 1},
+      {3.4e38f, -3.4e38f, 4}, {-3.4e38f, nan, 0}, {1e-38f, 1e-38f, 0}, {nan, inf, 2},
   };
   rt::TerrainCell walker;
   t->SampleHeight({105, 0, 205}, walker);  // a walker that stood on the first cell
@@ -325,8 +354,8 @@ TEST_F(TerrainTest, TheMoverWalksOverHillsOnTheGround) {
 
 TEST_F(TerrainTest, ASceneFileWithATerrainAndCollidersLoads) {
   std::string error;
-  ASSERT_TRUE(rt::LoadSceneFileNow(engine, std::string(DINO_SOURCE_DIR) + "/tests/scenarios/fixtures/physics_terrain.json",
-                                   &error))
+  ASSERT_TRUE(rt::LoadSceneFileNow(
+      engine, std::string(DINO_SOURCE_DIR) + "/tests/scenarios/fixtures/physics_terrain.json", &error))
       << error;
   rt::Terrain* t = rt::Terrain::activeTerrain();
   ASSERT_NE(t, nullptr);

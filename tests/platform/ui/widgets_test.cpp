@@ -67,8 +67,8 @@ TEST_F(WidgetTest, CanvasScalingMapsReferenceUnitsToTheScreen) {
     float scale;
   };
   const Case cases[] = {
-      {1280, 720, 0.5f, 1},   {2560, 1440, 0.5f, 2}, {640, 360, 0.0f, 0.5f},
-      {2560, 720, 0.0f, 2},   {2560, 720, 1.0f, 1},  {2560, 360, 0.5f, 1},  // twice as wide, half as high
+      {1280, 720, 0.5f, 1}, {2560, 1440, 0.5f, 2}, {640, 360, 0.0f, 0.5f},
+      {2560, 720, 0.0f, 2}, {2560, 720, 1.0f, 1},  {2560, 360, 0.5f, 1},  // twice as wide, half as high
   };
   for (const Case& c : cases) {
     input->SetScreenSize(c.w, c.h);
@@ -81,8 +81,11 @@ TEST_F(WidgetTest, CanvasScalingMapsReferenceUnitsToTheScreen) {
     int w, h;
     const char* mode;
     float scale;
-  } modes[] = {{2400, 1080, "Expand", 1.5f}, {1024, 768, "Expand", 0.8f}, {720, 1280, "Expand", 0.5625f},
-               {2400, 1080, "Shrink", 1.875f}, {2400, 1080, "Fill", 1.5f}};
+  } modes[] = {{2400, 1080, "Expand", 1.5f},
+               {1024, 768, "Expand", 0.8f},
+               {720, 1280, "Expand", 0.5625f},
+               {2400, 1080, "Shrink", 1.875f},
+               {2400, 1080, "Fill", 1.5f}};
   canvas->matchWidthOrHeight = 1;
   for (const auto& c : modes) {
     input->SetScreenSize(c.w, c.h);
@@ -189,7 +192,7 @@ TEST_F(WidgetTest, ATurnedWidgetTurnsAboutItsPivotWithItsChildren) {
     Vector2 at;
     bool inside;
   };
-  const Case cases[] = {{{640, 455}, true}, {{640, 265}, true}, {{685, 360}, true},
+  const Case cases[] = {{{640, 455}, true},  {{640, 265}, true},  {{685, 360}, true},
                         {{700, 360}, false}, {{560, 360}, false}, {{640, 465}, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(dr->ContainsScreenPoint(c.at), c.inside) << c.at.x << "," << c.at.y;
@@ -239,7 +242,8 @@ TEST_F(WidgetTest, TheScreenIsDescribedWithWhatEachWidgetShows) {
 
   rt::Engine bare;
   bare.AddService<rt::WidgetService>();
-  EXPECT_EQ(rt::LookSource<rt::ScreenLook>::Of(&bare), nullptr) << "a service made without its engine describes nothing";
+  EXPECT_EQ(rt::LookSource<rt::ScreenLook>::Of(&bare), nullptr)
+      << "a service made without its engine describes nothing";
 }
 
 TEST_F(WidgetTest, ATapOnAButtonsRectanglePressesItAndOutsideDoesNot) {
@@ -248,7 +252,7 @@ TEST_F(WidgetTest, ATapOnAButtonsRectanglePressesItAndOutsideDoesNot) {
     Vector2 at;
     bool pressed;
   };
-  const Case cases[] = {{{1180, 100}, true}, {{1080, 0}, true}, {{1279, 199}, true},
+  const Case cases[] = {{{1180, 100}, true},  {{1080, 0}, true},    {{1279, 199}, true},
                         {{1079, 100}, false}, {{1180, 200}, false}, {{100, 100}, false}};
   for (const Case& c : cases) {
     presses.clear();
@@ -401,7 +405,8 @@ TEST_F(WidgetTest, PointerHandlersHearTheirPointerWhereverItDrags) {
   input->EndTouch(5, {400, 100});
   input->EndTouch(6, {950, 100});
   Frame();
-  EXPECT_EQ(p->heard, (std::vector<std::string>{"down 5 100 0 from 100", "drag 5 400 300 from 100", "up 5 400 0 from 100"}));
+  EXPECT_EQ(p->heard,
+            (std::vector<std::string>{"down 5 100 0 from 100", "drag 5 400 300 from 100", "up 5 400 0 from 100"}));
   // The mouse is pointer -1.
   p->heard.clear();
   input->PointerDown({10, 10});
@@ -511,7 +516,9 @@ TEST(WidgetScene, ScenesSetWidgetFieldsAndOutOfRangeValuesAreClamped) {
   EXPECT_EQ(image->sprite, "bar");
   EXPECT_EQ(bar->GetComponent<rt::Scrollbar>()->value(), 0);
   EXPECT_EQ(bar->GetComponent<rt::Text>()->alignmentValue(), rt::TextAlignment::MiddleCenter);
-  EXPECT_EQ(rt::Log::Count("text on Canvas/Bar: unknown alignment \"Sideways\" (UpperLeft ... LowerRight); MiddleCenter is used"), 1);
+  EXPECT_EQ(rt::Log::Count(
+                "text on Canvas/Bar: unknown alignment \"Sideways\" (UpperLeft ... LowerRight); MiddleCenter is used"),
+            1);
   // 1280x720 against a 1920x1080 reference: two thirds.
   EXPECT_FLOAT_EQ(engine.FindPath("Canvas")->GetComponent<rt::Canvas>()->scaleFactor(), 2.0f / 3);
   Rect r = bar->GetComponent<rt::RectTransform>()->ScreenRect();

@@ -14,7 +14,7 @@ constexpr std::size_t kHugePage = BlockPool::kLargestSlab;
 
 // `bytes` (a multiple of a huge page) aligned to a huge page and advised as such.
 void* NewHugePages(std::size_t bytes) {
-  void* p = ::operator new(bytes, std::align_val_t{kHugePage});
+  void* p = ::operator new (bytes, std::align_val_t{kHugePage});
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the memory works the same
 #endif
@@ -24,7 +24,7 @@ void* NewHugePages(std::size_t bytes) {
 // A slab of `bytes`, aligned to a cache line (so blocks of a multiple of 64 bytes are too);
 // slabs of a huge page are huge pages.
 char* NewSlab(std::size_t bytes) {
-  if (bytes < kHugePage) return static_cast<char*>(::operator new(bytes, std::align_val_t{BlockPool::kLine}));
+  if (bytes < kHugePage) return static_cast<char*>(::operator new (bytes, std::align_val_t{BlockPool::kLine}));
   return static_cast<char*>(NewHugePages(bytes));
 }
 }  // namespace
@@ -36,11 +36,11 @@ void* TakeTable(std::size_t bytes) {
 
 void GiveTable(void* block, std::size_t bytes) noexcept {
   if (bytes < kHugePage) ::operator delete(block);
-  else ::operator delete(block, std::align_val_t{kHugePage});
+  else ::operator delete (block, std::align_val_t{kHugePage});
 }
 
 void* BlockPool::TakeNew(std::size_t size) {
-  if (!kPooled || size == 0 || size > kLargest) return ::operator new(size, std::align_val_t{kLine});
+  if (!kPooled || size == 0 || size > kLargest) return ::operator new (size, std::align_val_t{kLine});
   const std::size_t index = (size - 1) / kGrain;
   SizeClass& c = classes_[index];
   const std::size_t bytes = (index + 1) * kGrain;
@@ -58,7 +58,7 @@ void* BlockPool::TakeNew(std::size_t size) {
 }
 
 void BlockPool::GiveBack(void* block) noexcept {
-  if (block) ::operator delete(block, std::align_val_t{kLine});
+  if (block) ::operator delete (block, std::align_val_t{kLine});
 }
 
 }  // namespace rt

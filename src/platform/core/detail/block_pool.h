@@ -18,9 +18,9 @@ namespace rt {
 
 class BlockPool {
  public:
-  static constexpr std::size_t kGrain = 16;        // block sizes are multiples of this
-  static constexpr std::size_t kLine = 64;         // slabs start on a cache line
-  static constexpr std::size_t kLargest = 4096;    // larger requests use the heap
+  static constexpr std::size_t kGrain = 16;      // block sizes are multiples of this
+  static constexpr std::size_t kLine = 64;       // slabs start on a cache line
+  static constexpr std::size_t kLargest = 4096;  // larger requests use the heap
   static constexpr std::size_t kFirstSlab = 64 * 1024;
   static constexpr std::size_t kLargestSlab = 2 * 1024 * 1024;  // a huge page
   // Every block suits any ordinary type (16 bytes on x86-64 and on ARM64 alike).
@@ -82,7 +82,7 @@ class BlockPool {
 #else
   static constexpr bool kPooled = true;
 #endif
-  void* TakeNew(std::size_t size);          // a block carved from a slab, or from the heap
+  void* TakeNew(std::size_t size);      // a block carved from a slab, or from the heap
   void GiveBack(void* block) noexcept;  // a block from the heap
   static constexpr std::size_t kClasses = kLargest / kGrain;
   struct SizeClass {

@@ -36,7 +36,7 @@ class EngineState {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   int nextSceneHandle_ = 1;
-  bool building_ = false;  // a scene is being built: callbacks wait for the awake pass
+  bool building_ = false;                  // a scene is being built: callbacks wait for the awake pass
   std::vector<Object*> survivorsOfBuild_;  // marked to survive loads while being built
 
   // Callback lists in creation order, by CallbackList.

@@ -27,8 +27,8 @@ struct RoutinePromise {
   std::uint32_t slot = 0;  // its place in the engine's table of routines
   Wait wait = Wait::None;
   bool running = false;
-  bool failed = false;     // ended by an exception: stopped, not finished
-  bool awaited = false;    // other routines wait for it to end
+  bool failed = false;   // ended by an exception: stopped, not finished
+  bool awaited = false;  // other routines wait for it to end
 };
 static_assert(sizeof(RoutinePromise) == 8, "a short routine's frame must stay one cache line");
 

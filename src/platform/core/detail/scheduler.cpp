@@ -68,9 +68,7 @@ Scheduler::RoutineEntry* Scheduler::Find(RoutineRef ref) {
   return e.seq == ref.seq ? &e : nullptr;
 }
 
-const Scheduler::RoutineEntry* Scheduler::Find(RoutineRef ref) const {
-  return const_cast<Scheduler*>(this)->Find(ref);
-}
+const Scheduler::RoutineEntry* Scheduler::Find(RoutineRef ref) const { return const_cast<Scheduler*>(this)->Find(ref); }
 
 void Scheduler::Finish(Routine::Handle h) {
   auto& p = h.promise();

@@ -57,7 +57,8 @@ class WaitWheel {
   class Bucket {
    public:
     void Add(const PendingWait& w) {
-      if (size_ == waits_.size()) [[unlikely]] Grow();
+      if (size_ == waits_.size()) [[unlikely]]
+        Grow();
       waits_[size_++] = w;
       // A bucket fills in order, on memory last used a turn of the ring ago: fetch the line
       // that the waits after the next few will be written to.
@@ -79,7 +80,7 @@ class WaitWheel {
   void Place(const PendingWait& w);  // any wait: one already over, or beyond the ring
 
   std::vector<Bucket> buckets_;
-  std::int64_t cursor_ = 0;  // the earliest slice that may hold waits; the ring covers kBuckets from it
+  std::int64_t cursor_ = 0;            // the earliest slice that may hold waits; the ring covers kBuckets from it
   std::vector<PendingWait> overflow_;  // a min-heap on `until`: waits beyond the ring
   std::size_t size_ = 0;
 };

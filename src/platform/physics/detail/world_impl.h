@@ -58,7 +58,7 @@ struct BulletWorld {
   std::uint64_t syncedAt = ~0ull;  // Transform::changeCount() at the last full refresh
   std::uint64_t nextOrder = 1;
   std::size_t proxyCount = 0;
-  std::size_t addedSinceOptimize = 0;  // colliders put in the broadphase tree one by one
+  std::size_t addedSinceOptimize = 0;      // colliders put in the broadphase tree one by one
   std::map<ContactKey, Contact> contacts;  // touching after the last step
 
   BulletWorld() {

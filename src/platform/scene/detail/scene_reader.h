@@ -34,7 +34,6 @@ void ReadPlan(Engine& engine, Plan& plan, const std::filesystem::path& folder);
 // Converts the plan's field values into the components of `built` (the plan's objects as
 // created, in plan order). A value refused now (something the file names went away since it
 // was read) is logged under `fileName`, and its field keeps its default.
-void WriteFields(Engine& engine, Plan& plan, const std::vector<Object*>& built,
-                 const std::string& fileName);
+void WriteFields(Engine& engine, Plan& plan, const std::vector<Object*>& built, const std::string& fileName);
 
 }  // namespace rt::scenefile
