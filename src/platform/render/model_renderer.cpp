@@ -7,9 +7,9 @@
 
 #include "platform/anim/animation_service.h"
 #include "platform/anim/clip_player.h"
+#include "platform/look/ground_look.h"
 #include "platform/look/rig_look.h"
 #include "platform/render/lit_program.h"
-#include "platform/terrain/terrain.h"
 
 namespace rt::render {
 namespace {
@@ -151,8 +151,7 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
   drawn_ = culled_ = 0;
   auto* anim = engine.GetService<AnimationService>();
   if (!anim) return;
-  const Terrain* terrain = Terrain::activeTerrain();
-  if (terrain && &terrain->gameObject().engine() != &engine) terrain = nullptr;
+  const GroundLook ground = GroundLook::Of(&engine);
   // The preset's shadow distance counts what the eye sees: through the scope it reaches further.
   const float shadowReach = view.shadowDistance * std::max(1.0f, 60.0f / view.fieldOfView);
 
@@ -192,12 +191,12 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
     const glm::vec3 side(along.z, 0, -along.x);
     glm::vec3 at = origin + side * shape.footprintCenter.x * scale.x + along * shape.footprintCenter.y * scale.z;
     glm::vec3 up(0, 1, 0);
-    if (terrain) {
-      const Vector3 o = terrain->transform().position();
-      const Vector3 size = terrain->size;
+    if (ground) {
+      const Vector3 o = ground.origin;
+      const Vector3 size = ground.size;
       if (at.x >= o.x && at.x <= o.x + size.x && at.z >= o.z && at.z <= o.z + size.z) {
-        at.y = terrain->SampleHeight(Vector3{at.x, at.y, at.z});
-        up = ToGlm(terrain->SampleNormal(Vector3{at.x, at.y, at.z}));
+        at.y = ground.SampleHeight(Vector3{at.x, at.y, at.z});
+        up = ToGlm(ground.SampleNormal(Vector3{at.x, at.y, at.z}));
       }
     }
     along = glm::normalize(along - up * glm::dot(along, up));

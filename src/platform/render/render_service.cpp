@@ -8,9 +8,9 @@
 
 #include "platform/core/log.h"
 #include "platform/look/camera_view.h"
+#include "platform/look/ground_look.h"
 #include "platform/look/scene_look.h"
 #include "platform/render/gl.h"
-#include "platform/terrain/terrain.h"
 
 namespace rt::render {
 namespace {
@@ -108,10 +108,10 @@ void RenderService::ReadView() {
     v.eye = ToGlm(eye->position());
     v.forward = ToGlm(eye->forward());
     up = ToGlm(eye->up());
-  } else if (Terrain* t = Terrain::activeTerrain(); t && &t->gameObject().engine() == e) {
+  } else if (const GroundLook ground = GroundLook::Of(e)) {
     // From above one edge of the ground, looking across it.
-    const Vector3 o = t->transform().position();
-    v.eye = {o.x + t->size.x * 0.5f, o.y + t->size.y * 1.2f + 5.0f, o.z - t->size.z * 0.1f};
+    const Vector3 o = ground.origin, size = ground.size;
+    v.eye = {o.x + size.x * 0.5f, o.y + size.y * 1.2f + 5.0f, o.z - size.z * 0.1f};
     v.forward = glm::normalize(glm::vec3(0, -0.35f, 1));
   } else {
     v.eye = {0, 2, -10};

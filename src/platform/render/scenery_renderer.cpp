@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/look/ground_look.h"
 #include "platform/render/lit_program.h"
-#include "platform/terrain/terrain.h"
 
 namespace rt::render {
 namespace {
@@ -170,14 +170,13 @@ std::size_t SceneryRenderer::itemsDrawn() const {
 }
 
 void SceneryRenderer::Rebuild(Engine& engine) {
-  const Terrain* t = Terrain::activeTerrain();
-  if (t && &t->gameObject().engine() != &engine) t = nullptr;
+  const GroundLook t = GroundLook::Of(&engine);
   SceneryGround ground;
   if (t) {
-    ground.height = [t](float x, float z) { return t->SampleHeight({x, 0, z}); };
-    ground.normal = [t](float x, float z) { return t->SampleNormal({x, 0, z}); };
-    const Vector3 o = t->transform().position();
-    ground = {ground.height, ground.normal, o.x, o.z, o.x + t->size.x, o.z + t->size.z};
+    ground.height = [t](float x, float z) { return t.SampleHeight({x, 0, z}); };
+    ground.normal = [t](float x, float z) { return t.SampleNormal({x, 0, z}); };
+    const Vector3 o = t.origin;
+    ground = {ground.height, ground.normal, o.x, o.z, o.x + t.size.x, o.z + t.size.z};
   }
   std::vector<SceneryItem> items;
   Scenery::ForEachOf(&engine, [&](Scenery& s) {
@@ -231,10 +230,9 @@ void SceneryRenderer::Rebuild(Engine& engine) {
 void SceneryRenderer::Prepare(Engine& engine, const FrameView& view) {
   std::vector<std::uint64_t> revisions;
   Scenery::ForEachOf(&engine, [&](Scenery& s) { revisions.push_back(s.revision()); });
-  const Terrain* t = Terrain::activeTerrain();
-  const bool ours = t && &t->gameObject().engine() == &engine;
-  const std::uint64_t version = ours ? t->version() : 0;
-  const Vector3 origin = ours ? t->transform().position() : Vector3{};
+  const GroundLook t = GroundLook::Of(&engine);
+  const std::uint64_t version = t ? t.grid->version : 0;
+  const Vector3 origin = t ? t.origin : Vector3{};
   if (revisions != revisions_ || version != terrainVersion_ || !(origin == terrainOrigin_)) {
     revisions_ = std::move(revisions);
     terrainVersion_ = version;

@@ -8,7 +8,6 @@
 #include "platform/look/scene_look.h"
 #include "platform/look/terrain_look.h"
 #include "platform/render/lit_program.h"
-#include "platform/terrain/terrain.h"
 
 namespace rt::render {
 namespace {
@@ -21,29 +20,29 @@ void LevelLines(int a, int b, int step, std::vector<int>* out) {
 }
 
 // The height of the level's triangle under grid point (x, z), from its four corners.
-float LevelHeight(const Terrain& t, int xa, int xb, int za, int zb, int x, int z) {
+float LevelHeight(const GroundGrid& t, int xa, int xb, int za, int zb, int x, int z) {
   const float tx = static_cast<float>(x - xa) / static_cast<float>(xb - xa);
   const float tz = static_cast<float>(z - za) / static_cast<float>(zb - za);
   const float h00 = t.GridHeight(xa, za), h10 = t.GridHeight(xb, za), h01 = t.GridHeight(xa, zb),
               h11 = t.GridHeight(xb, zb);
-  if (tx + tz <= 1) return h00 + (h10 - h00) * tx + (h01 - h00) * tz;
-  return h11 + (h01 - h11) * (1 - tx) + (h10 - h11) * (1 - tz);
+  return GroundGrid::CellHeight(h00, h10, h01, h11, tx, tz);
 }
 
 }  // namespace
 
-void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
+void BuildTerrainChunks(const GroundLook& ground, TerrainChunks* out) {
   *out = {};
-  const int n = t.gridResolution();
+  const GroundGrid& t = *ground.grid;
+  const int n = t.res;
   if (n < 2) return;
   const int cells = n - 1;
-  const float cx = t.cellSizeX(), cz = t.cellSizeZ();
+  const float cx = t.cellX, cz = t.cellZ;
   out->chunksX = out->chunksZ = (cells + kTerrainChunkCells - 1) / kTerrainChunkCells;
   auto& vertices = out->vertices;
   vertices.reserve(static_cast<std::size_t>(n) * n);
   for (int z = 0; z < n; ++z) {
     for (int x = 0; x < n; ++x) {
-      const Vector3 p = t.GridPoint(x, z);
+      const Vector3 p = ground.GridPoint(x, z);
       // Central differences (one-sided at the edges, as GridHeight clamps).
       const float dx = (t.GridHeight(x + 1, z) - t.GridHeight(x - 1, z)) / (cx * (x > 0 && x < n - 1 ? 2 : 1));
       const float dz = (t.GridHeight(x, z + 1) - t.GridHeight(x, z - 1)) / (cz * (z > 0 && z < n - 1 ? 2 : 1));
@@ -135,7 +134,7 @@ void BuildTerrainChunks(const Terrain& t, TerrainChunks* out) {
         lo = std::min(lo, vertices[index(x, z)].position[1]);
         hi = std::max(hi, vertices[index(x, z)].position[1]);
       }
-    const Vector3 a = t.GridPoint(s.x0, s.z0), b = t.GridPoint(s.x1, s.z1);
+    const Vector3 a = ground.GridPoint(s.x0, s.z0), b = ground.GridPoint(s.x1, s.z1);
     const Sides& d = sides[c];
     chunk.lo = {a.x, lo - std::max({d.z0, d.z1, d.x0, d.x1}), a.z};
     chunk.hi = {b.x, hi, b.z};
@@ -301,16 +300,17 @@ TerrainRenderer::~TerrainRenderer() {
 }
 
 void TerrainRenderer::Prepare(Engine& engine, const FrameView& view) {
-  const Terrain* t = Terrain::activeTerrain();
-  show_ = t && &t->gameObject().engine() == &engine;
+  const GroundLook ground = GroundLook::Of(&engine);
+  show_ = static_cast<bool>(ground);
   draws_.clear();
   triangles_ = 0;
   if (!show_) return;
-  const Vector3 origin = t->transform().position();
-  if (t != terrain_ || t->version() != version_ || !(origin == origin_)) {
+  const GroundGrid* t = ground.grid;
+  const Vector3 origin = ground.origin;
+  if (t != grid_ || t->version != version_ || !(origin == origin_)) {
     TerrainChunks built;
-    BuildTerrainChunks(*t, &built);
-    frame_ = TerrainFacetFrameOf(built, origin.x, origin.z, t->cellSizeX(), t->cellSizeZ());
+    BuildTerrainChunks(ground, &built);
+    frame_ = TerrainFacetFrameOf(built, origin.x, origin.z, t->cellX, t->cellZ);
     if (!vao_) {
       glGenVertexArrays(1, &vao_);
       glGenBuffers(1, &vbo_);
@@ -336,16 +336,16 @@ void TerrainRenderer::Prepare(Engine& engine, const FrameView& view) {
     std::vector<TerrainFacetVertex> block;
     constexpr std::size_t kBlock = 16384;
     for (std::size_t first = 0; first < triangles; first += kBlock) {
-      BuildTerrainFacets(built, frame_, origin.x, origin.z, t->cellSizeX(), t->cellSizeZ(), first, kBlock, &block);
+      BuildTerrainFacets(built, frame_, origin.x, origin.z, t->cellX, t->cellZ, first, kBlock, &block);
       glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * 3 * sizeof(TerrainFacetVertex)),
                       static_cast<GLsizeiptr>(block.size() * sizeof(TerrainFacetVertex)), block.data());
     }
     glBindVertexArray(0);
     chunks_ = std::move(built.chunks);
-    terrain_ = t;
-    version_ = t->version();
+    grid_ = t;
+    version_ = t->version;
     origin_ = origin;
-    height_ = std::max(0.01f, t->size.y);
+    height_ = std::max(0.01f, ground.size.y);
     originY_ = origin.y;
   }
   triangles_ = ChooseTerrainDraws(chunks_, view, &draws_);

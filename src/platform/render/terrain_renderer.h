@@ -9,13 +9,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/look/ground_look.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_service.h"
 #include "platform/render/shader.h"
-
-namespace rt {
-class Terrain;
-}
 
 namespace rt::render {
 
@@ -50,7 +47,7 @@ struct TerrainChunks {
   int chunksX = 0, chunksZ = 0;
   float skirtDepth = 0;  // the deepest skirt
 };
-void BuildTerrainChunks(const Terrain& terrain, TerrainChunks* out);
+void BuildTerrainChunks(const GroundLook& ground, TerrainChunks* out);
 
 // One corner of a ground facet, packed into 16 bytes (the ground's buffer holds three of them
 // for each of its few hundred thousand triangles): the grid point's column and row and its
@@ -112,7 +109,7 @@ class TerrainRenderer : public Renderer {
   std::vector<TerrainChunk> chunks_;
   std::vector<TerrainDraw> draws_;
   std::size_t triangles_ = 0;
-  const Terrain* terrain_ = nullptr;  // the terrain the mesh was built from
+  const GroundGrid* grid_ = nullptr;  // the grid the mesh was built from
   std::uint64_t version_ = 0;
   Vector3 origin_;
   float height_ = 1;  // the terrain's size.y, for the snow line

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/terrain/height_file.h"
 #include "platform/terrain/terrain_recipe.h"
@@ -14,6 +16,20 @@ namespace rt {
 namespace {
 constexpr int kMaxResolution = 4097;
 }  // namespace
+
+// Tells the renderer of the terrain's engine what ground it shows, while the terrain is on.
+class Terrain::GroundSource : public LookSource<GroundLook> {
+ public:
+  explicit GroundSource(const Terrain& terrain)
+      : LookSource<GroundLook>(&terrain.gameObject().engine()), terrain_(terrain) {}
+  void Describe(GroundLook& look) const override { look = terrain_.ground(); }
+
+ private:
+  const Terrain& terrain_;
+};
+
+Terrain::Terrain() = default;
+Terrain::~Terrain() = default;
 
 void Terrain::Reflect(ClassBuilder<Terrain>& c) {
   c.Base<Collider>();
@@ -40,11 +56,14 @@ void Terrain::Awake() { Grow(); }
 void Terrain::OnEnable() {
   std::erase(enabled_, this);
   enabled_.push_back(this);
+  source_.reset();  // registered anew: the terrain switched on last is the one shown
+  source_ = std::make_unique<GroundSource>(*this);
   Collider::OnEnable();
 }
 
 void Terrain::OnDisable() {
   std::erase(enabled_, this);
+  source_.reset();
   Collider::OnDisable();
 }
 
@@ -110,74 +129,42 @@ void Terrain::Grow() {
     grid = GrowTerrain(recipe, &problems);
     for (const auto& p : problems) Log::Error(who + p + "; skipped");
   }
-  grid_ = std::move(grid);
-  res_ = n;
-  cellX_ = sz.x / static_cast<float>(n - 1);
-  cellZ_ = sz.z / static_cast<float>(n - 1);
-  invCellX_ = 1.0f / cellX_;
-  invCellZ_ = 1.0f / cellZ_;
-  auto [lo, hi] = std::minmax_element(grid_.begin(), grid_.end());
-  minH_ = *lo;
-  maxH_ = std::max(*hi, *lo + 0.001f);  // a flat grid still has a box of some height
-  version_ = ++versions_;
+  GroundGrid& g = ground_;
+  g.heights = std::move(grid);
+  g.res = n;
+  g.cellX = sz.x / static_cast<float>(n - 1);
+  g.cellZ = sz.z / static_cast<float>(n - 1);
+  g.invCellX = 1.0f / g.cellX;
+  g.invCellZ = 1.0f / g.cellZ;
+  auto [lo, hi] = std::minmax_element(g.heights.begin(), g.heights.end());
+  g.minHeight = *lo;
+  g.maxHeight = std::max(*hi, *lo + 0.001f);  // a flat grid still has a box of some height
+  g.version = ++versions_;
 }
 
 ColliderShape Terrain::Shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Heightfield;
-  s.heights = grid_.data();
-  s.columns = res_;
-  s.rows = res_;
-  s.cellX = cellX_;
-  s.cellZ = cellZ_;
-  s.minHeight = minH_;
-  s.maxHeight = maxH_;
-  s.version = version_;
+  s.heights = ground_.heights.data();
+  s.columns = ground_.res;
+  s.rows = ground_.res;
+  s.cellX = ground_.cellX;
+  s.cellZ = ground_.cellZ;
+  s.minHeight = ground_.minHeight;
+  s.maxHeight = ground_.maxHeight;
+  s.version = ground_.version;
   return s;
 }
 
-float Terrain::SampleHeight(const Vector3& worldPos) const {
-  const Vector3 origin = Origin();
-  if (res_ < 2) return origin.y;
-  const CellPoint c = CellUnder(worldPos, origin);
-  const float* row = grid_.data() + static_cast<std::size_t>(c.j) * res_ + c.i;
-  return origin.y + CellHeight(row[0], row[1], row[res_], row[res_ + 1], c.tx, c.tz);
+float Terrain::SampleHeight(const Vector3& worldPos) const { return ground_.SampleHeight(worldPos, Origin()); }
+
+void Terrain::ReadCell(const GroundGrid::CellPoint& c, TerrainCell& cell) const {
+  const float* row = ground_.CellCorners(c);
+  const int res = ground_.res;
+  cell = {ground_.version, c.i, c.j, row[0], row[1], row[res], row[res + 1]};
 }
 
-void Terrain::ReadCell(const CellPoint& c, TerrainCell& cell) const {
-  const float* row = grid_.data() + static_cast<std::size_t>(c.j) * res_ + c.i;
-  cell = {version_, c.i, c.j, row[0], row[1], row[res_], row[res_ + 1]};
-}
-
-Vector3 Terrain::SampleNormal(Vector3 worldPos) const {
-  if (res_ < 2) return Vector3::up();
-  const CellPoint c = CellUnder(worldPos, Origin());
-  const float h00 = GridHeight(c.i, c.j), h10 = GridHeight(c.i + 1, c.j), h01 = GridHeight(c.i, c.j + 1),
-              h11 = GridHeight(c.i + 1, c.j + 1);
-  float dhdx, dhdz;  // slopes across the triangle under the point
-  if (c.tx + c.tz <= 1) {
-    dhdx = (h10 - h00) / cellX_;
-    dhdz = (h01 - h00) / cellZ_;
-  } else {
-    dhdx = (h11 - h01) / cellX_;
-    dhdz = (h11 - h10) / cellZ_;
-  }
-  return Vector3{-dhdx, 1, -dhdz}.normalized();
-}
-
-float Terrain::GridHeight(int x, int z) const {
-  if (res_ < 2) return 0;
-  x = std::clamp(x, 0, res_ - 1);
-  z = std::clamp(z, 0, res_ - 1);
-  return grid_[static_cast<std::size_t>(z) * res_ + x];
-}
-
-Vector3 Terrain::GridPoint(int x, int z) const {
-  Vector3 o = transform().position();
-  x = std::clamp(x, 0, std::max(0, res_ - 1));
-  z = std::clamp(z, 0, std::max(0, res_ - 1));
-  return {o.x + x * cellX_, o.y + GridHeight(x, z), o.z + z * cellZ_};
-}
+Vector3 Terrain::SampleNormal(Vector3 worldPos) const { return ground_.SampleNormal(worldPos, Origin()); }
 
 DINO_COMPONENT(Terrain)
 

@@ -2,14 +2,15 @@
 // is at once the ground's collider (ray casts strike it), the source of height sampling, and
 // the data the renderer builds its mesh from. docs/physics.md lists the scene fields.
 #pragma once
-#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
+#include "platform/look/ground_look.h"
 #include "platform/physics/collider.h"
 
 namespace rt {
@@ -61,19 +62,24 @@ class Terrain : public Collider {
   // Regrows the grid from the fields (after changing them by code); the collider follows.
   void Rebuild();
 
-  // The grid, read-only (for the renderer): gridResolution() points per side, row-major
-  // (index z * gridResolution() + x), heights in metres above the terrain's origin.
-  const std::vector<float>& heightGrid() const { return grid_; }
-  int gridResolution() const { return res_; }
-  float cellSizeX() const { return cellX_; }
-  float cellSizeZ() const { return cellZ_; }
-  float GridHeight(int x, int z) const;  // clamped to the grid
+  // The grid, read-only: gridResolution() points per side, row-major (index
+  // z * gridResolution() + x), heights in metres above the terrain's origin.
+  const std::vector<float>& heightGrid() const { return ground_.heights; }
+  int gridResolution() const { return ground_.res; }
+  float cellSizeX() const { return ground_.cellX; }
+  float cellSizeZ() const { return ground_.cellZ; }
+  float GridHeight(int x, int z) const { return ground_.GridHeight(x, z); }  // clamped to the grid
   // The world position of grid point (x, z).
-  Vector3 GridPoint(int x, int z) const;
+  Vector3 GridPoint(int x, int z) const { return ground_.GridPoint(x, z, Origin()); }
   // Changes each time the grid is regrown, so a mesh built from it knows to follow; never
   // the same for two grids, even of two terrains.
-  std::uint64_t version() const { return version_; }
+  std::uint64_t version() const { return ground_.version; }
+  // What the renderer draws of it: its grid (not a copy), where it lies and its extent.
+  GroundLook ground() const { return {&ground_, Origin(), size}; }
+  operator GroundLook() const { return ground(); }  // a terrain reads as the ground it is
 
+  Terrain();  // out of line, as the ground source is known only there
+  ~Terrain() override;
   ColliderShape Shape() const override;
   void Awake() override;
   void OnEnable() override;
@@ -83,44 +89,10 @@ class Terrain : public Collider {
   static Terrain* LastEnabledOf(const World* world);
   void Grow();
   Vector3 Origin() const { return transform().position(); }
-  // The cell under a world position (clamped to the grid) and the position within it (0..1).
-  // Any float is safe: huge and infinite coordinates clamp to the nearest edge, NaN to the
-  // grid's first row or column.
-  struct CellPoint {
-    int i, j;
-    float tx, tz;
-  };
-  // x clamped to 0..hi, NaN giving 0: max(0, NaN) keeps its first operand, so no value can
-  // leave the grid through the int conversion.
-  static float ClampToGrid(float x, float hi) { return std::min(std::max(0.0f, x), hi); }
-  // A world position in grid units from the terrain's origin (unclamped).
-  Vector2 GridCoords(const Vector3& worldPos, const Vector3& origin) const {
-    return {(worldPos.x - origin.x) * invCellX_, (worldPos.z - origin.z) * invCellZ_};
-  }
-  CellPoint CellUnder(const Vector3& worldPos, const Vector3& origin) const {
-    const float last = static_cast<float>(res_ - 1);
-    const Vector2 g = GridCoords(worldPos, origin);
-    const float fx = ClampToGrid(g.x, last);
-    const float fz = ClampToGrid(g.y, last);
-    const int i = std::min(static_cast<int>(fx), res_ - 2);
-    const int j = std::min(static_cast<int>(fz), res_ - 2);
-    return {i, j, fx - static_cast<float>(i), fz - static_cast<float>(j)};
-  }
-  // Each cell is two triangles split along the diagonal from (x+1, z) to (x, z+1), as the
-  // collision shape splits it.
-  // Both triangles' heights are worked out and one is picked without a branch (which
-  // triangle each walker of a herd stands on is a coin toss to the branch predictor).
-  static float CellHeight(float h00, float h10, float h01, float h11, float tx, float tz) {
-    const float lower = h00 + (h10 - h00) * tx + (h01 - h00) * tz;
-    const float upper = h11 + (h01 - h11) * (1 - tx) + (h10 - h11) * (1 - tz);
-    return mathf::Select(tx + tz <= 1, lower, upper);
-  }
-  void ReadCell(const CellPoint& c, TerrainCell& cell) const;
-  std::vector<float> grid_;
-  int res_ = 0;
-  float cellX_ = 1, cellZ_ = 1, invCellX_ = 1, invCellZ_ = 1;
-  float minH_ = 0, maxH_ = 0;
-  std::uint64_t version_ = 0;
+  void ReadCell(const GroundGrid::CellPoint& c, TerrainCell& cell) const;
+  GroundGrid ground_;
+  class GroundSource;
+  std::unique_ptr<GroundSource> source_;  // while switched on: what the renderer reads
   inline static std::uint64_t versions_ = 0;
   inline static std::vector<Terrain*> enabled_;  // switched on, in the order they were
 };
@@ -129,14 +101,14 @@ inline float Terrain::SampleHeight(const Vector3& worldPos, TerrainCell& cell) c
   const Vector3 origin = Origin();
   // Still over the cell it read last, of this grid (a walker's usual frame): the clamps and
   // the cell lookup of the general way give this same cell and position within it.
-  const Vector2 g = GridCoords(worldPos, origin);
+  const Vector2 g = ground_.GridCoords(worldPos, origin);
   const float tx = g.x - static_cast<float>(cell.i), tz = g.y - static_cast<float>(cell.j);
-  if (cell.grid == version_ && tx >= 0 && tx < 1 && tz >= 0 && tz < 1) [[likely]]
-    return origin.y + CellHeight(cell.h00, cell.h10, cell.h01, cell.h11, tx, tz);
-  if (res_ < 2) return origin.y;
-  const CellPoint c = CellUnder(worldPos, origin);
+  if (cell.grid == ground_.version && tx >= 0 && tx < 1 && tz >= 0 && tz < 1) [[likely]]
+    return origin.y + GroundGrid::CellHeight(cell.h00, cell.h10, cell.h01, cell.h11, tx, tz);
+  if (ground_.res < 2) return origin.y;
+  const GroundGrid::CellPoint c = ground_.CellUnder(worldPos, origin);
   ReadCell(c, cell);
-  return origin.y + CellHeight(cell.h00, cell.h10, cell.h01, cell.h11, c.tx, c.tz);
+  return origin.y + GroundGrid::CellHeight(cell.h00, cell.h10, cell.h01, cell.h11, c.tx, c.tz);
 }
 
 }  // namespace rt
