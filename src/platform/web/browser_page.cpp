@@ -14,6 +14,8 @@
 #include "platform/prefs/prefs.h"
 
 // The page's side, in its own script.
+// Laid out as JavaScript, not C++: the C++ layout tool would break its operators (=== into == =).
+// clang-format off
 EM_JS(void, dino_mount_saves, (const char* where), {
   const folder = UTF8ToString(where);
   Module.dinoSaves = {state : 0, folder : folder, writing : false, again : false};
@@ -21,11 +23,10 @@ EM_JS(void, dino_mount_saves, (const char* where), {
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
     // A browser without IndexedDB (or one that refuses it) fails here or in the read.
-    FS.syncfs(
-        true, function(err) {
-          if (err) console.error('saves: the browser refused its storage: ' + err);
-          Module.dinoSaves.state = err ? 2 : 1;
-        });
+    FS.syncfs(true, function(err) {
+      if (err) console.error('saves: the browser refused its storage: ' + err);
+      Module.dinoSaves.state = err ? 2 : 1;
+    });
   } catch (e) {
     console.error('saves: the browser refused its storage: ' + e);
     Module.dinoSaves.state = 2;
@@ -40,31 +41,28 @@ EM_JS(void, dino_write_saves_back, (), {
   const write = function() {
     saves.writing = true;
     saves.again = false;
-    FS.syncfs(
-        false, function(err) {
-          saves.writing = false;
-          if (err) console.error('saves: could not write to IndexedDB: ' + err);
-          if (saves.again) write();
-          else (window.dinoscope = window.dinoscope || {}).savedAt = String(performance.now());
-        });
+    FS.syncfs(false, function(err) {
+      saves.writing = false;
+      if (err) console.error('saves: could not write to IndexedDB: ' + err);
+      if (saves.again) write();
+      else (window.dinoscope = window.dinoscope || {}).savedAt = String(performance.now());
+    });
   };
   if (saves.writing) saves.again = true;
   else write();
 });
 
 EM_JS(void, dino_listen_for_hiding, (), {
-  document.addEventListener(
-      'visibilitychange', function() {
-        if (document.visibilityState == = 'hidden') Module._dino_page_hidden();
-      });
-  window.addEventListener(
-      'pagehide', function() { Module._dino_page_hidden(); });
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') Module._dino_page_hidden();
+  });
+  window.addEventListener('pagehide', function() { Module._dino_page_hidden(); });
 });
 
 // A malloc'ed copy of the address's value, or null.
 EM_JS(char*, dino_address_option, (const char* name), {
   const v = new URLSearchParams(window.location.search).get(UTF8ToString(name));
-  if (v == = null) return 0;
+  if (v === null) return 0;
   const size = lengthBytesUTF8(v) + 1;
   const p = _malloc(size);
   stringToUTF8(v, p, size);
@@ -75,6 +73,7 @@ EM_JS(void, dino_report, (const char* key, const char* value), {
   window.dinoscope = window.dinoscope || {};
   window.dinoscope[UTF8ToString(key)] = UTF8ToString(value);
 });
+// clang-format on
 
 namespace rt::web {
 namespace {
