@@ -44,7 +44,7 @@ void BM_Models_PoseAndPlaceSolids(benchmark::State& state) {
   for (auto _ : state) {
     placed.clear();
     for (rt::ClipPlayer* p : players) {
-      rt::render::PoseParts(*p, shape, rt::render::WorldMatrix(p->transform()), &world);
+      rt::render::PoseParts(p->PartTransforms(), shape, rt::render::WorldMatrix(p->transform()), &world);
       for (const rt::render::ModelSolid& s : shape.solids)
         placed.push_back(world[static_cast<std::size_t>(s.part)] * s.local);
     }

@@ -11,7 +11,7 @@
 
 namespace rt {
 
-AnimationService::AnimationService(Engine& engine) : engine_(engine) {
+AnimationService::AnimationService(Engine& engine) : LookSource<ModelsLook>(engine), engine_(engine) {
   if (const AssetReader assets(engine.assetsDir()); !assets.empty()) LoadModels(assets);
 }
 DINO_SERVICE(AnimationService)
@@ -52,6 +52,14 @@ void AnimationService::Remove(ClipPlayer& p) {
   last->slot_ = p.slot_;
   players_.pop_back();
   p.service_ = nullptr;
+}
+
+void AnimationService::Describe(ModelsLook& look) const {
+  look.models.clear();
+  for (ClipPlayer* p : players_) {
+    if (!p->model || !p->gameObject().activeInHierarchy()) continue;
+    look.models.push_back({&p->transform(), p->model, &p->PartTransforms()});
+  }
 }
 
 void AnimationService::Advance(float dt) {

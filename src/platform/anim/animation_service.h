@@ -1,5 +1,6 @@
 // The animation service: loads the models of assets/models when installed and, once a frame
-// after the late callbacks, moves every enabled clip player on by the scaled frame time.
+// after the late callbacks, moves every enabled clip player on by the scaled frame time. It
+// describes the posed models to the renderer (look/model_look.h).
 #pragma once
 #include <cstddef>
 #include <string>
@@ -8,6 +9,8 @@
 #include "platform/assets/asset_reader.h"
 #include "platform/core/runtime.h"
 #include "platform/core/service.h"
+#include "platform/look/look_source.h"
+#include "platform/look/model_look.h"
 
 namespace rt {
 
@@ -15,7 +18,7 @@ class Engine;
 
 class ClipPlayer;
 
-class AnimationService : public Service {
+class AnimationService : public Service, public LookSource<ModelsLook> {
  public:
   explicit AnimationService(Engine& engine);
 
@@ -27,6 +30,8 @@ class AnimationService : public Service {
   std::size_t playerCount() const { return players_.size(); }
   // The enabled clip players, in no particular order (the renderer draws their models).
   const std::vector<ClipPlayer*>& players() const { return players_; }
+  // The models of the enabled clip players on active objects, each with its parts as posed now.
+  void Describe(ModelsLook& look) const override;
 
   void OnRender() override;
   void OnObjectsDestroyed() override;

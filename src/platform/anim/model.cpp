@@ -135,18 +135,6 @@ void ReadClips(const Node& list, Model& m) {
 
 }  // namespace
 
-const char* PartShapeName(PartShape shape) {
-  switch (shape) {
-    case PartShape::Box: return "box";
-    case PartShape::RoundedBox: return "roundedBox";
-    case PartShape::Ellipsoid: return "ellipsoid";
-    case PartShape::Cone: return "cone";
-    case PartShape::Cylinder: return "cylinder";
-    case PartShape::None: return "none";
-  }
-  return "box";
-}
-
 PartPose ClipTrack::Sample(float t) const {
   if (keys.empty()) return {};
   if (t <= keys.front().time) return keys.front().pose;
@@ -201,12 +189,6 @@ const AnimClip* Model::FindClip(std::string_view name) const {
 int Model::ClipIndex(std::string_view name) const {
   for (std::size_t i = 0; i < clips.size(); ++i)
     if (clips[i].name == name) return static_cast<int>(i);
-  return -1;
-}
-
-int Model::PartIndex(std::string_view name) const {
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    if (parts[i].name == name) return static_cast<int>(i);
   return -1;
 }
 

@@ -49,5 +49,6 @@ void KitService::Describe(rt::RigLook& look) const {
   rt::ClipPlayer* clips = gun->Animation && gun->Animation->model ? gun->Animation : nullptr;
   look.viewModel = clips ? clips->model : gun->viewModel();
   look.viewModelClips = clips;
+  if (clips) look.viewModelPose = {&clips->transform(), clips->model, &clips->PartTransforms()};
   look.rifleTransform = &gun->transform();
 }

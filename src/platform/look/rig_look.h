@@ -9,11 +9,9 @@
 #include "platform/core/math.h"
 #include "platform/core/runtime.h"
 #include "platform/look/look_source.h"
+#include "platform/look/model_look.h"
 
 namespace rt {
-
-class ClipPlayer;
-class Model;
 
 // A camera that carries the rifle: objects under it are drawn over the world by the rig's
 // renderer, never in the world by the models' one. The kit's rig camera is one.
@@ -50,11 +48,13 @@ struct RigLook {
   int shotsFired = 0;
   bool scope = false;  // the scope overlay covers the view
   ScopeReticle reticle = ScopeReticle::MilDot;
-  // The rifle's view model while it shows (a rig, not scoped, not following): its model, the
-  // clip player that poses it (nullptr: it stands at rest) and the rifle's own transform, which
-  // the posed parts are placed relative to.
-  const Model* viewModel = nullptr;
-  ClipPlayer* viewModelClips = nullptr;
+  // The rifle's view model while it shows (a rig, not scoped, not following): its form, the
+  // clip player that poses it (nullptr: it stands at rest; named, never read), its pose (the
+  // clip player's object and parts; no parts: at rest) and the rifle's own transform, which the
+  // posed parts are placed relative to.
+  const ModelForm* viewModel = nullptr;
+  const void* viewModelClips = nullptr;
+  PosedModel viewModelPose{};
   const Transform* rifleTransform = nullptr;
 
   // The latest strikes, oldest first (nullptr: none kept).

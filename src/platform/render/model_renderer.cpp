@@ -5,8 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "platform/anim/animation_service.h"
-#include "platform/anim/clip_player.h"
 #include "platform/look/ground_look.h"
 #include "platform/look/rig_look.h"
 #include "platform/render/lit_program.h"
@@ -68,7 +66,7 @@ MeshDetail SolidDetail(bool farModel, float across) {
   return farModel || across < kFarSolidPixels ? MeshDetail::Far : MeshDetail::Near;
 }
 
-ModelShape MeasureModel(const Model& model) {
+ModelShape MeasureModel(const ModelForm& model) {
   ModelShape s;
   s.serial = model.serial();
   const std::size_t n = model.parts.size();
@@ -110,8 +108,8 @@ ModelShape MeasureModel(const Model& model) {
   return s;
 }
 
-bool PoseParts(ClipPlayer& player, const ModelShape& shape, const glm::mat4& root, std::vector<glm::mat4>* world) {
-  const std::vector<Transform*>& parts = player.PartTransforms();
+bool PoseParts(const std::vector<Transform*>& parts, const ModelShape& shape, const glm::mat4& root,
+               std::vector<glm::mat4>* world) {
   if (parts.size() != shape.parent.size()) return false;
   world->resize(parts.size());
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -138,7 +136,7 @@ ModelRenderer::ModelRenderer(RenderService& service) {
   blobMesh_.Upload(quad, {0, 2, 1, 0, 3, 2});
 }
 
-const ModelShape& ModelRenderer::Shape(const Model& model) {
+const ModelShape& ModelRenderer::Shape(const ModelForm& model) {
   auto it = shapes_.find(&model);
   if (it == shapes_.end() || it->second.serial != model.serial())
     it = shapes_.insert_or_assign(&model, MeasureModel(model)).first;
@@ -149,19 +147,18 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
   batch_->Clear();
   blobs_.clear();
   drawn_ = culled_ = 0;
-  auto* anim = engine.GetService<AnimationService>();
-  if (!anim) return;
+  const auto* source = LookSource<ModelsLook>::Of(&engine);
+  if (!source) return;
+  source->Describe(models_);
   const GroundLook ground = GroundLook::Of(&engine);
   // The preset's shadow distance counts what the eye sees: through the scope it reaches further.
   const float shadowReach = view.shadowDistance * std::max(1.0f, 60.0f / view.fieldOfView);
 
-  for (ClipPlayer* player : anim->players()) {
-    if (!player->model || !player->gameObject().activeInHierarchy()) continue;
+  for (const PosedModel& posed : models_.models) {
+    const Transform& t = *posed.root;
     // The rifle in the hunter's hands is drawn over the world by the rig renderer.
-    if (player->gameObject().GetComponentInParent<RigView>()) continue;
-    const Model& model = *player->model;
-    const ModelShape& shape = Shape(model);
-    const Transform& t = player->transform();
+    if (t.gameObject().GetComponentInParent<RigView>()) continue;
+    const ModelShape& shape = Shape(*posed.model);
     const glm::vec3 origin = ToGlm(t.position());
     const Vector3 scale = t.lossyScale();
     const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
@@ -170,7 +167,7 @@ void ModelRenderer::Prepare(Engine& engine, const FrameView& view) {
       continue;
     }
     const glm::mat4 root = Compose(t.position(), t.rotation(), scale);
-    if (!PoseParts(*player, shape, root, &world_)) continue;
+    if (!PoseParts(*posed.parts, shape, root, &world_)) continue;
     ++drawn_;
     const float pixels =
         PixelsPerMetre(glm::distance(origin, view.eye), static_cast<float>(view.height), view.fieldOfView);

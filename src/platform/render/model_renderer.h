@@ -1,5 +1,5 @@
-// Creatures and every other object whose clip player has a model: each part drawn as its
-// low-poly solid where the clip player's pose put it, all parts of one shape in one instanced
+// Creatures and every other posed model (look/model_look.h): each part drawn as its
+// low-poly solid where its pose put it, all parts of one shape in one instanced
 // call, with a soft blob shadow on the ground under each creature. The rifle's own model is
 // the rig renderer's (it draws in the overlay).
 #pragma once
@@ -10,14 +10,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/look/model_look.h"
 #include "platform/render/part_batch.h"
 #include "platform/render/render_service.h"
 #include "platform/render/shader.h"
-
-namespace rt {
-class ClipPlayer;
-class Model;
-}  // namespace rt
 
 namespace rt::render {
 
@@ -67,12 +63,14 @@ struct ModelShape {
   glm::vec2 footprintCenter{0.0f};  // on the ground (x, z) in the object's frame
   glm::vec2 footprintHalf{0.5f};
 };
-ModelShape MeasureModel(const Model& model);
+ModelShape MeasureModel(const ModelForm& model);
 
-// The world matrix of every part of `player`'s model as posed now (parents before children;
-// a part the object lacks stands at its rest pose on its parent), after `root` places the
-// object. False when the player's parts cannot be read this frame.
-bool PoseParts(ClipPlayer& player, const ModelShape& shape, const glm::mat4& root, std::vector<glm::mat4>* world);
+// The world matrix of every part of a model posed by `parts` (each part's transform, as
+// PosedModel gives them; parents before children; a part the object lacks stands at its rest
+// pose on its parent), after `root` places the object. False when the parts cannot be read
+// this frame (they do not match the model's).
+bool PoseParts(const std::vector<Transform*>& parts, const ModelShape& shape, const glm::mat4& root,
+               std::vector<glm::mat4>* world);
 // An object's world matrix from its transform.
 glm::mat4 WorldMatrix(const Transform& t);
 
@@ -87,12 +85,13 @@ class ModelRenderer : public Renderer {
   std::size_t culledModels() const { return culled_; }
 
  private:
-  const ModelShape& Shape(const Model& model);
+  const ModelShape& Shape(const ModelForm& model);
   std::unique_ptr<ShaderProgram> program_, blobProgram_;
   std::optional<PartBatch> batch_;
   InstancedMesh blobMesh_;
   std::vector<PartInstance> blobs_;
-  std::unordered_map<const Model*, ModelShape> shapes_;
+  std::unordered_map<const ModelForm*, ModelShape> shapes_;
+  ModelsLook models_;  // this frame's, as the animation service described them
   std::vector<glm::mat4> world_;
   std::size_t drawn_ = 0, culled_ = 0;
 };

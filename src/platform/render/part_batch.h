@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/anim/model.h"
+#include "platform/look/model_look.h"
 #include "platform/render/gl.h"
 #include "platform/render/mesh.h"
 #include "platform/render/part_meshes.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/anim/model.h"
+#include "platform/look/model_look.h"
 #include "platform/render/mesh.h"
 
 namespace rt::render {

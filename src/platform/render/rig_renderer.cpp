@@ -8,7 +8,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/anim/clip_player.h"
 #include "platform/render/lit_program.h"
 
 namespace rt::render {
@@ -56,7 +55,7 @@ RigRenderer::RigRenderer(RenderService& service) : look_(service.rigLook()) {
 
 RigRenderer::~RigRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
 
-const ModelShape& RigRenderer::Shape(const Model& model) {
+const ModelShape& RigRenderer::Shape(const ModelForm& model) {
   auto it = shapes_.find(&model);
   if (it == shapes_.end() || it->second.serial != model.serial())
     it = shapes_.insert_or_assign(&model, MeasureModel(model)).first;
@@ -89,15 +88,15 @@ void RigRenderer::Prepare(Engine& engine, const FrameView& view) {
 
 void RigRenderer::PrepareRifle(const FrameView& view) {
   // The rifle's own model posed by its clips, or the plain rifle model standing still.
-  ClipPlayer* player = look_.viewModelClips;
-  const Model* model = look_.viewModel;
+  const PosedModel& pose = look_.viewModelPose;
+  const ModelForm* model = look_.viewModel;
   const ModelShape& shape = Shape(*model);
   const glm::mat4 place = RifleInView();
   bool posed = false;
-  if (player && look_.rifleTransform) {
+  if (pose.root && pose.parts && look_.rifleTransform) {
     // Parts relative to the rifle's object, so that only the clips move them in the view.
-    const glm::mat4 root = glm::inverse(WorldMatrix(*look_.rifleTransform)) * WorldMatrix(player->transform());
-    posed = PoseParts(*player, shape, place * root, &world_);
+    const glm::mat4 root = glm::inverse(WorldMatrix(*look_.rifleTransform)) * WorldMatrix(*pose.root);
+    posed = PoseParts(*pose.parts, shape, place * root, &world_);
   }
   if (!posed) {
     world_.resize(shape.parent.size());

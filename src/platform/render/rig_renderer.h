@@ -39,11 +39,11 @@ class RigRenderer : public Renderer {
  private:
   void PrepareRifle(const FrameView& view);
   void PreparePuffs(Engine& engine, const FrameView& view);
-  const ModelShape& Shape(const Model& model);
+  const ModelShape& Shape(const ModelForm& model);
   std::unique_ptr<ShaderProgram> model_, scopeProgram_;
   GLuint emptyVao_ = 0;
   std::optional<PartBatch> rifle_, flash_, puffs_;
-  std::unordered_map<const Model*, ModelShape> shapes_;
+  std::unordered_map<const ModelForm*, ModelShape> shapes_;
   std::vector<glm::mat4> world_;
   const RigLook& look_;  // this frame's, as the render service read it with the view
   const void* lastRifle_ = nullptr;
