@@ -18,7 +18,7 @@ constexpr int kMaxResolution = 4097;
 }  // namespace
 
 // Tells the renderer of the terrain's engine what ground it shows, while the terrain is on.
-class Terrain::GroundSource : public LookSource<GroundLook> {
+class Terrain::GroundSource final : public LookSource<GroundLook> {
  public:
   explicit GroundSource(const Terrain& terrain)
       : LookSource<GroundLook>(&terrain.gameObject().engine()), terrain_(terrain) {}
