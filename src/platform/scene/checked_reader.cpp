@@ -8,7 +8,6 @@
 #include <sstream>
 
 namespace rt::checked {
-namespace {
 
 std::string PointerToken(std::string_view key) {
   std::string out;
@@ -19,6 +18,8 @@ std::string PointerToken(std::string_view key) {
   }
   return out;
 }
+
+namespace {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 

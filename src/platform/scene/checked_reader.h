@@ -23,6 +23,10 @@ inline constexpr int kMaxDepth = 64;
 // same limit as scene files).
 inline constexpr std::uintmax_t kMaxFileBytes = scenejson::kMaxFileBytes;
 
+// `key` as one step of a JSON pointer ("~" as "~0", "/" as "~1"): the paths every file's
+// messages name, scene files' too.
+std::string PointerToken(std::string_view key);
+
 // Why a file is refused: thrown by a Node's checks, turned into the message by Read.
 struct Refusal {
   std::string where;  // JSON pointer; "" for the whole document

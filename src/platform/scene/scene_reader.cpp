@@ -15,6 +15,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
+#include "platform/scene/checked_reader.h"
 
 namespace rt::scenefile {
 
@@ -22,15 +23,7 @@ namespace {
 
 void Apply(void* p, const TypeDesc& t, const PlanValue& v, const std::vector<Object*>& objs);
 
-std::string PointerToken(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
+using checked::PointerToken;
 
 // A JSON path ("/objects/0/components/1/fields/speed"), spelled out only when a message needs it.
 struct Loc {
